@@ -1,0 +1,32 @@
+# The two commands of the README:
+#   make run    install what is missing, build, open the desktop window
+#   make test   install what is missing, build, run every test suite
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test deps-run deps-test configure bench clean
+
+run: deps-run configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
+	tools/run.sh $(BUILD)
+
+test: deps-test configure
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j 2
+
+bench: deps-test configure
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/run.sh $(BUILD)
+
+deps-run:
+	tools/install-deps.sh run
+
+deps-test:
+	tools/install-deps.sh test
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+clean:
+	rm -rf $(BUILD)

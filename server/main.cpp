@@ -1,0 +1,65 @@
+// quillmere-server: the standalone server. Serves the interface and, for
+// teams, the shared backend that desktop programs and browsers connect to.
+#include <spdlog/spdlog.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+
+#include "platform/config.h"
+#include "platform/logging.h"
+#include "platform/server.h"
+#include "web_assets.h"
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+  using namespace quillmere::platform;
+
+  CLI::App app{"quillmere-server: the Quillmere backend and interface server"};
+  app.set_version_flag("--version", "quillmere-server 0.1.0");
+  std::string config_file, listen, data_dir, log_level;
+  app.add_option("-c,--config", config_file, "Configuration file (key = value lines)")
+      ->check(CLI::ExistingFile);
+  app.add_option("-l,--listen", listen, "Address and port to listen on [127.0.0.1:8080]");
+  app.add_option("-d,--data-dir", data_dir,
+                 "Data location [$XDG_DATA_HOME/quillmere or ~/.local/share/quillmere]");
+  app.add_option("--log-level", log_level, "trace, debug, info, warn, error or off [info]");
+  CLI11_PARSE(app, argc, argv);
+
+  ServerConfig config;
+  try {
+    loadConfig(config, config_file, environ);
+    if (!listen.empty()) parseListen(config, listen);
+    if (!data_dir.empty()) config.set("data_dir", data_dir);
+    if (!log_level.empty()) config.set("log.level", log_level);
+  } catch (const ConfigError& error) {
+    std::cerr << "quillmere-server: " << error.what() << "\n";
+    return 2;
+  }
+  setupLogging(config.log_level);
+
+  // Block the stop signals before any thread starts so that only the wait
+  // below receives them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  static const quillmere::assets::AssetTable assets(web_assets());
+  Server server(config, assets);
+  try {
+    server.start();
+  } catch (const std::exception& error) {
+    spdlog::critical("cannot start: {}", error.what());
+    return 1;
+  }
+  std::cout << "Quillmere is running: open " << server.origin() << "/ in a browser" << std::endl;
+
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  spdlog::info("received {}, stopping", received == SIGINT ? "SIGINT" : "SIGTERM");
+  server.stop();
+  return 0;
+}

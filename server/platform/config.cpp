@@ -1,0 +1,164 @@
+#include "config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace quillmere::platform {
+namespace {
+
+std::string trim(std::string_view text) {
+  auto begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  auto end = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::vector<std::string> splitList(const std::string& value) {
+  std::vector<std::string> items;
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    auto comma = rest.find(',');
+    auto item = trim(rest.substr(0, comma));
+    if (!item.empty()) items.push_back(std::move(item));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return items;
+}
+
+// A source expression that goes into the entry document's security policy;
+// anything that could end the directive, the attribute or the tag is refused.
+std::string checkedSource(const std::string& key, const std::string& source) {
+  bool ok = !source.empty() && std::all_of(source.begin(), source.end(), [](unsigned char c) {
+    return std::isalnum(c) ||
+           std::string_view("-._~:/*[]%").find(static_cast<char>(c)) != std::string_view::npos;
+  });
+  if (!ok) throw ConfigError(key + ": not a valid origin or host: \"" + source + "\"");
+  return source;
+}
+
+template <typename Number>
+Number parseNumber(const std::string& key, const std::string& value, Number max) {
+  Number number{};
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc{} || end != value.data() + value.size() || number > max) {
+    throw ConfigError(key + ": not a valid number: \"" + value + "\"");
+  }
+  return number;
+}
+
+bool parseBool(const std::string& key, const std::string& value) {
+  if (value == "true" || value == "1" || value == "yes") return true;
+  if (value == "false" || value == "0" || value == "no") return false;
+  throw ConfigError(key + ": expected true or false, got \"" + value + "\"");
+}
+
+}  // namespace
+
+void parseListen(ServerConfig& config, const std::string& value) {
+  auto colon = value.rfind(':');
+  if (colon == std::string::npos)
+    throw ConfigError("listen: expected host:port, got \"" + value + "\"");
+  std::string host = value.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  config.port = parseNumber<std::uint16_t>("listen", value.substr(colon + 1), 65535);
+  config.listen_address = host.empty() ? "0.0.0.0" : host;
+}
+
+void ServerConfig::set(const std::string& key, const std::string& value) {
+  if (key == "listen") {
+    parseListen(*this, value);
+  } else if (key == "data_dir") {
+    if (value.empty()) throw ConfigError("data_dir: must not be empty");
+    data_dir = value;
+  } else if (key == "threads") {
+    threads = parseNumber<unsigned>(key, value, 256);
+    if (threads == 0) throw ConfigError("threads: must be at least 1");
+  } else if (key == "log.level") {
+    static constexpr std::string_view kLevels[] = {"trace", "debug", "info",
+                                                   "warn",  "error", "off"};
+    if (std::find(std::begin(kLevels), std::end(kLevels), value) == std::end(kLevels)) {
+      throw ConfigError("log.level: expected trace, debug, info, warn, error or off");
+    }
+    log_level = value;
+  } else if (key == "csp.connect_hosts" || key == "csp.media_hosts") {
+    auto& list = key == "csp.connect_hosts" ? csp_connect_hosts : csp_media_hosts;
+    list.clear();
+    for (const auto& item : splitList(value)) list.push_back(checkedSource(key, item));
+  } else if (key == "csp.upgrade_insecure_requests") {
+    csp_upgrade_insecure_requests = parseBool(key, value);
+  } else {
+    throw ConfigError("unknown setting \"" + key + "\"");
+  }
+}
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    return std::filesystem::path(xdg) / "quillmere";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "quillmere";
+  }
+  return std::filesystem::current_path() / ".quillmere";
+}
+
+std::map<std::string, std::string> readConfigFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ConfigError("cannot read configuration file " + file.string());
+  std::map<std::string, std::string> settings;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    auto text = trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    auto equals = text.find('=');
+    if (equals == std::string::npos) {
+      throw ConfigError(file.string() + ":" + std::to_string(number) + ": expected key = value");
+    }
+    settings[trim(std::string_view(text).substr(0, equals))] =
+        trim(std::string_view(text).substr(equals + 1));
+  }
+  return settings;
+}
+
+void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** environment) {
+  if (!file.empty()) {
+    for (const auto& [key, value] : readConfigFile(file)) {
+      try {
+        config.set(key, value);
+      } catch (const ConfigError& error) {
+        throw ConfigError(file.string() + ": " + error.what());
+      }
+    }
+  }
+  static constexpr std::string_view kKeys[] = {"listen",
+                                               "data_dir",
+                                               "threads",
+                                               "log.level",
+                                               "csp.connect_hosts",
+                                               "csp.media_hosts",
+                                               "csp.upgrade_insecure_requests"};
+  for (char** entry = environment; entry && *entry; ++entry) {
+    std::string_view variable(*entry);
+    auto equals = variable.find('=');
+    if (equals == std::string_view::npos || !variable.starts_with("QUILLMERE_")) continue;
+    auto name = variable.substr(0, equals);
+    for (auto key : kKeys) {
+      std::string expected = "QUILLMERE_";
+      for (char c : key) expected += c == '.' ? '_' : static_cast<char>(std::toupper(c));
+      if (name == expected) {
+        try {
+          config.set(std::string(key), std::string(variable.substr(equals + 1)));
+        } catch (const ConfigError& error) {
+          throw ConfigError(std::string(name) + ": " + error.what());
+        }
+      }
+    }
+  }
+}
+
+}  // namespace quillmere::platform

@@ -1,0 +1,58 @@
+// ServerConfig: every setting of quillmere-server, read once at start-up from
+// defaults, then an optional configuration file, then QUILLMERE_* environment
+// variables, then the command line (each later source wins).
+//
+// The configuration file holds one `key = value` per line; `#` starts a
+// comment. Lists are comma-separated. Keys are the names documented in the
+// README (for example `listen`, `data_dir`, `csp.connect_hosts`); the matching
+// environment variable is the key upper-cased with dots turned into
+// underscores and a QUILLMERE_ prefix (QUILLMERE_CSP_CONNECT_HOSTS).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillmere::platform {
+
+struct ConfigError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ServerConfig {
+  std::string listen_address = "127.0.0.1";
+  std::uint16_t port = 8080;  // 0 picks a free port
+  std::filesystem::path data_dir;
+  unsigned threads = 2;
+  std::string log_level = "info";
+
+  // Extra origins the interface may connect to (API and socket hosts besides
+  // its own origin and the backend), and origins media may come from.
+  std::vector<std::string> csp_connect_hosts;
+  std::vector<std::string> csp_media_hosts;
+  // Only right when every origin involved is served over HTTPS; on plain HTTP
+  // it would rewrite the interface's own requests to https and break them.
+  bool csp_upgrade_insecure_requests = false;
+
+  // Applies one `key = value` setting; throws ConfigError on an unknown key
+  // or a bad value.
+  void set(const std::string& key, const std::string& value);
+};
+
+// The user's data folder for Quillmere: $XDG_DATA_HOME/quillmere, else
+// ~/.local/share/quillmere.
+std::filesystem::path defaultDataDir();
+
+// Reads `key = value` lines; throws ConfigError naming the file and line.
+std::map<std::string, std::string> readConfigFile(const std::filesystem::path& file);
+
+// Applies the file (when given) and then the environment onto `config`.
+void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** environment);
+
+// Parses "host:port", "[v6]:port" or ":port"; throws ConfigError.
+void parseListen(ServerConfig& config, const std::string& value);
+
+}  // namespace quillmere::platform

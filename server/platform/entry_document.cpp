@@ -1,0 +1,83 @@
+#include "entry_document.h"
+
+namespace quillmere::platform {
+namespace {
+
+std::string escapeAttribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+void appendSources(std::string& directive, const std::vector<std::string>& sources) {
+  for (const auto& source : sources) directive += " " + source;
+}
+
+// "http://host:port" -> "ws://host:port" (and https -> wss) for live queries.
+std::string socketOrigin(const std::string& origin) {
+  if (origin.starts_with("https://")) return "wss://" + origin.substr(8);
+  if (origin.starts_with("http://")) return "ws://" + origin.substr(7);
+  return {};
+}
+
+}  // namespace
+
+std::string contentSecurityPolicy(const EntryDocumentSettings& settings) {
+  std::string connect = "connect-src 'self'";
+  if (!settings.backend_origin.empty()) {
+    connect += " " + settings.backend_origin;
+    if (auto socket = socketOrigin(settings.backend_origin); !socket.empty())
+      connect += " " + socket;
+  }
+  appendSources(connect, settings.connect_hosts);
+  std::string media = "media-src 'self' blob:";
+  appendSources(media, settings.media_hosts);
+
+  std::string policy =
+      "default-src 'self'; "
+      "script-src 'self' 'unsafe-inline' 'unsafe-eval'; "
+      "style-src 'self' 'unsafe-inline'; "
+      "font-src 'self' data:; "
+      "img-src 'self' data: https: blob:; " +
+      media + "; " + connect +
+      "; "
+      "frame-src 'self'; "
+      "object-src 'none'; "
+      "base-uri 'self'; "
+      "form-action 'self'";
+  if (settings.upgrade_insecure_requests) policy += "; upgrade-insecure-requests";
+  return policy;
+}
+
+std::string renderEntryDocument(std::string_view html, const EntryDocumentSettings& settings) {
+  std::string page(html);
+  replaceAll(page, "__QUILLMERE_CSP__", escapeAttribute(contentSecurityPolicy(settings)));
+  replaceAll(page, "__QUILLMERE_BACKEND__", escapeAttribute(settings.backend_origin));
+  return page;
+}
+
+}  // namespace quillmere::platform

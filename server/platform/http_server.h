@@ -1,0 +1,46 @@
+// HttpServer: owns the listening socket, the I/O threads and every open
+// connection. Each connection reads a request, hands it to the handler and
+// writes the answer, keeping the connection alive while the client asks.
+//
+// Thread-safety: start() and stop() are called from one controlling thread;
+// the handler runs on the server's own threads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "http_types.h"
+
+namespace quillmere::platform {
+
+namespace detail {
+struct HttpServerState;
+}
+
+struct HttpLimits {
+  std::size_t max_header_bytes = 16 * 1024;
+  std::size_t max_body_bytes = 1024 * 1024;
+  unsigned idle_timeout_seconds = 60;
+};
+
+class HttpServer {
+ public:
+  HttpServer(HttpHandler handler, unsigned threads, HttpLimits limits = {});
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds and starts serving; returns the bound port (useful with port 0).
+  // Throws std::system_error when the address cannot be bound.
+  std::uint16_t start(const std::string& address, std::uint16_t port);
+
+  // Stops accepting, lets answers being written finish, closes idle
+  // connections and joins the threads. Safe to call twice.
+  void stop();
+
+ private:
+  std::unique_ptr<detail::HttpServerState> state_;
+};
+
+}  // namespace quillmere::platform

@@ -1,0 +1,61 @@
+#include "server.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "asset_http.h"
+
+namespace quillmere::platform {
+
+EntryDocumentSettings entrySettingsFor(const ServerConfig& config, std::string backend_origin) {
+  return {.backend_origin = std::move(backend_origin),
+          .connect_hosts = config.csp_connect_hosts,
+          .media_hosts = config.csp_media_hosts,
+          .upgrade_insecure_requests = config.csp_upgrade_insecure_requests};
+}
+
+Server::Server(ServerConfig config, const assets::AssetTable& assets)
+    : config_(std::move(config)), site_(assets, entrySettingsFor(config_, "")) {
+  if (config_.data_dir.empty()) config_.data_dir = defaultDataDir();
+}
+
+Server::~Server() { stop(); }
+
+std::uint16_t Server::start() {
+  std::error_code error;
+  std::filesystem::create_directories(config_.data_dir, error);
+  if (error) {
+    throw std::runtime_error("cannot create the data folder " + config_.data_dir.string() + ": " +
+                             error.message());
+  }
+  // The data folder will hold accounts and secrets: owner only.
+  std::filesystem::permissions(config_.data_dir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, error);
+
+  http_ = std::make_unique<HttpServer>([this](const HttpRequest& r) { return handle(r); },
+                                       config_.threads);
+  port_ = http_->start(config_.listen_address, config_.port);
+  spdlog::info("serving on {} (data in {})", origin(), config_.data_dir.string());
+  return port_;
+}
+
+void Server::stop() {
+  if (!http_) return;
+  http_->stop();
+  http_.reset();
+  spdlog::info("server stopped");
+}
+
+std::string Server::origin() const {
+  auto host = config_.listen_address;
+  if (host == "0.0.0.0") host = "127.0.0.1";
+  if (host == "::") host = "::1";
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return "http://" + host + ":" + std::to_string(port_);
+}
+
+HttpResponse Server::handle(const HttpRequest& request) const { return serveAsset(site_, request); }
+
+}  // namespace quillmere::platform

@@ -1,0 +1,43 @@
+// Server: quillmere-server's composition root. Owns the HTTP server and what
+// it serves; started by the standalone program and, in-process, by the
+// desktop program.
+//
+// Thread-safety: start() and stop() from one controlling thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "asset_site.h"
+#include "config.h"
+#include "http_server.h"
+
+namespace quillmere::platform {
+
+class Server {
+ public:
+  Server(ServerConfig config, const assets::AssetTable& assets);
+  ~Server();
+
+  // Prepares the data folder and starts listening; returns the bound port.
+  // Throws std::runtime_error / std::system_error with a readable message.
+  std::uint16_t start();
+  void stop();
+
+  // "http://host:port" of the listening socket (valid after start()).
+  std::string origin() const;
+  const ServerConfig& config() const { return config_; }
+
+ private:
+  HttpResponse handle(const HttpRequest& request) const;
+
+  ServerConfig config_;
+  AssetSite site_;
+  std::unique_ptr<HttpServer> http_;
+  std::uint16_t port_ = 0;
+};
+
+EntryDocumentSettings entrySettingsFor(const ServerConfig& config, std::string backend_origin);
+
+}  // namespace quillmere::platform

@@ -1,0 +1,158 @@
+// quillmere: the desktop program. Opens the one window on the embedded
+// interface and, unless a backend address is configured, runs the server
+// in-process on a loopback port with its data in the user's data folder.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "app_settings.h"
+#include "desktop_window.h"
+#include "platform/config.h"
+#include "platform/logging.h"
+#include "platform/server.h"
+#include "smoke_run.h"
+#include "web_assets.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quillmere;
+
+bool isHttpOrigin(const std::string& text) {
+  static const std::regex origin(R"(https?://(\[[0-9a-fA-F:.]+\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?)");
+  return std::regex_match(text, origin);
+}
+
+std::string fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// When the kernel started this process (before the loader mapped our
+// libraries), so start-up figures include loading; falls back to now. The
+// start is read in clock ticks since boot and set against the boot clock.
+std::chrono::system_clock::time_point processStartTime() {
+  auto now = std::chrono::system_clock::now();
+  std::ifstream stat_file("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+  auto name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return now;
+  // After the parenthesised command name come fields 3, 4, ...; 22 is starttime.
+  std::istringstream fields(stat.substr(name_end + 2));
+  std::string field;
+  for (int index = 3; index <= 22 && fields >> field; ++index) {
+  }
+  timespec boot{};
+  if (field.empty() || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
+  double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  double running = static_cast<double>(boot.tv_sec) + boot.tv_nsec / 1e9 - started;
+  return now - std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                   std::chrono::duration<double>(running));
+}
+
+gboolean quitOnSignal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quillmere;
+
+  CLI::App app{"Quillmere: turn ideas into working projects together"};
+  app.set_version_flag("--version", "Quillmere " + std::string(shell::kVersion));
+  std::string backend = fromEnvironment("QUILLMERE_BACKEND");
+  std::string dev_url = fromEnvironment("QUILLMERE_DEV_URL");
+  std::string config_file, data_dir;
+  bool dev = false, smoke = false;
+  app.add_option("--backend", backend,
+                 "Use the quillmere-server at this origin instead of the built-in one "
+                 "(e.g. https://quillmere.example.org) [$QUILLMERE_BACKEND]");
+  app.add_flag("--dev", dev, "Load the interface from its development server");
+  app.add_option("--dev-url", dev_url, "Development server address [$QUILLMERE_DEV_URL]");
+  app.add_option("-c,--config", config_file, "Configuration file of the built-in server")
+      ->check(CLI::ExistingFile);
+  app.add_option("-d,--data-dir", data_dir, "Data location of the built-in server");
+  app.add_flag("--smoke-test", smoke,
+               "Open the window, wait for the interface to mount, print a report and exit");
+  CLI11_PARSE(app, argc, argv);
+
+  platform::ServerConfig config;
+  try {
+    platform::loadConfig(config, config_file, environ);
+    if (!data_dir.empty()) config.set("data_dir", data_dir);
+  } catch (const platform::ConfigError& error) {
+    std::cerr << "quillmere: " << error.what() << "\n";
+    return 2;
+  }
+  if (!backend.empty() && !isHttpOrigin(backend)) {
+    std::cerr << "quillmere: --backend must be an origin such as https://host:port, got \""
+              << backend << "\"\n";
+    return 2;
+  }
+  if (config.data_dir.empty()) config.data_dir = platform::defaultDataDir();
+  platform::setupLogging(config.log_level);
+
+  g_set_prgname(std::string(shell::kApplicationId).c_str());
+  g_set_application_name(std::string(shell::kProductName).c_str());
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "quillmere: cannot open the window: no graphical display is available "
+                 "(DISPLAY or WAYLAND_DISPLAY is unset or unreachable).\n"
+                 "Run quillmere-server instead and open its address in a browser.\n";
+    return 1;
+  }
+
+  static const assets::AssetTable table(web_assets());
+  // The built-in server listens on loopback only, on a port of the system's choosing.
+  std::optional<platform::Server> server;
+  if (backend.empty()) {
+    config.listen_address = "127.0.0.1";
+    config.port = 0;
+    server.emplace(config, table);
+  }
+  try {
+    if (server) {
+      server->start();
+      backend = server->origin();
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "quillmere: cannot start the built-in server: " << error.what() << "\n";
+    return 1;
+  }
+
+  platform::AssetSite site(table, platform::entrySettingsFor(config, backend));
+  shell::WindowOptions options;
+  options.start_uri = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url)
+                          : std::string(shell::kAppOrigin) + "/" + std::string(shell::kInitialPage);
+  options.backend_origin_for_page = dev ? backend : "";
+  options.storage_dir = config.data_dir / "webview";
+  options.developer_tools = dev;
+
+  int exit_code = 0;
+  {
+    shell::DesktopWindow window(options, site);
+    std::optional<shell::SmokeRun> smoke_run;
+    if (smoke) smoke_run.emplace(window, processStartTime(), std::chrono::seconds(60));
+    g_unix_signal_add(SIGINT, quitOnSignal, nullptr);
+    g_unix_signal_add(SIGTERM, quitOnSignal, nullptr);
+    window.show();
+    gtk_main();
+    if (smoke_run) exit_code = smoke_run->exitCode();
+  }
+  if (server) server->stop();
+  return exit_code;
+}

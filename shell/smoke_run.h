@@ -1,0 +1,39 @@
+// SmokeRun: the scripted check behind `quillmere --smoke-test`. It waits for
+// the interface to mount in the window, prints one line describing the
+// window and the timings, and ends the main loop. Used by the desktop test
+// under Xvfb and by the start-up benchmark.
+#pragma once
+
+#include <chrono>
+
+#include "desktop_window.h"
+
+namespace quillmere::shell {
+
+class SmokeRun {
+ public:
+  // `process_start` is taken first thing in main(); `timeout` bounds the wait.
+  SmokeRun(DesktopWindow& window, std::chrono::system_clock::time_point process_start,
+           std::chrono::seconds timeout);
+  ~SmokeRun();
+  SmokeRun(const SmokeRun&) = delete;
+  SmokeRun& operator=(const SmokeRun&) = delete;
+
+  // 0 once the interface mounted; 1 when it did not in time or failed.
+  int exitCode() const { return exit_code_; }
+
+ private:
+  static gboolean onTick(gpointer self);
+  static void onEvaluated(GObject* view, GAsyncResult* result, gpointer self);
+  void finish(int exit_code, const std::string& line);
+
+  DesktopWindow& window_;
+  std::chrono::system_clock::time_point process_start_;
+  std::chrono::steady_clock::time_point deadline_;
+  guint timer_ = 0;
+  bool pending_ = false;
+  bool done_ = false;
+  int exit_code_ = 1;
+};
+
+}  // namespace quillmere::shell

@@ -1,0 +1,63 @@
+#include "platform/asset_http.h"
+
+#include <gtest/gtest.h>
+
+#include "platform_test_assets.h"
+
+namespace quillmere::platform {
+namespace {
+
+namespace http = boost::beast::http;
+
+class AssetHttpTest : public ::testing::Test {
+ protected:
+  HttpResponse get(std::string_view target,
+                   std::initializer_list<std::pair<http::field, std::string>> headers = {},
+                   http::verb method = http::verb::get) {
+    HttpRequest request{method, target, 11};
+    for (const auto& [field, value] : headers) request.set(field, value);
+    return serveAsset(site, request);
+  }
+  assets::AssetTable table{platform_test_assets()};
+  AssetSite site{table, {}};
+};
+
+TEST_F(AssetHttpTest, BrotliOnlyWhenTheClientAcceptsIt) {
+  struct Case {
+    const char* accept;
+    bool brotli;
+  };
+  for (auto [accept, brotli] :
+       {Case{"", false}, Case{"gzip, deflate", false}, Case{"gzip, deflate, br", true},
+        Case{"br", true}, Case{"br;q=0.5, gzip", true}, Case{"br;q=0", false},
+        Case{"gzip, br;q=0.0", false}, Case{"brotli", false}, Case{"xbr", false}}) {
+    auto response = get("/robots.txt", {{http::field::accept_encoding, accept}});
+    EXPECT_EQ(response[http::field::content_encoding] == "br", brotli) << accept;
+    EXPECT_EQ(response[http::field::vary], "Accept-Encoding");
+  }
+}
+
+TEST_F(AssetHttpTest, ValidatorsAndCaching) {
+  auto first = get("/assets/js/app-1234.js");
+  ASSERT_EQ(first.result(), http::status::ok);
+  EXPECT_EQ(first[http::field::content_type], "text/javascript; charset=utf-8");
+  EXPECT_EQ(first[http::field::cache_control], "public, max-age=31536000, immutable");
+  EXPECT_EQ(first["X-Content-Type-Options"], "nosniff");
+  auto again = get("/assets/js/app-1234.js",
+                   {{http::field::if_none_match, std::string(first[http::field::etag])}});
+  EXPECT_EQ(again.result(), http::status::not_modified);
+  EXPECT_TRUE(again.body().empty());
+  EXPECT_EQ(get("/")[http::field::cache_control], "no-cache");
+}
+
+TEST_F(AssetHttpTest, RefusalsAreCleanStatusCodes) {
+  auto post = get("/", {}, http::verb::post);
+  EXPECT_EQ(post.result(), http::status::method_not_allowed);
+  EXPECT_EQ(post[http::field::allow], "GET, HEAD");
+  EXPECT_EQ(get("/bad%zz").result(), http::status::bad_request);
+  EXPECT_EQ(get("/" + std::string(5000, 'x')).result(), http::status::uri_too_long);
+  EXPECT_EQ(get("/../../../../etc/passwd").result(), http::status::ok);  // the entry document
+}
+
+}  // namespace
+}  // namespace quillmere::platform

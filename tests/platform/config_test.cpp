@@ -1,0 +1,113 @@
+#include "platform/config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quillmere::platform {
+namespace {
+
+TEST(ServerConfig, AcceptsEachSetting) {
+  ServerConfig config;
+  config.set("listen", "0.0.0.0:9000");
+  config.set("data_dir", "/var/lib/quillmere");
+  config.set("threads", "4");
+  config.set("log.level", "debug");
+  config.set("csp.connect_hosts", " https://api.example.org , wss://live.example.org ");
+  config.set("csp.upgrade_insecure_requests", "true");
+  EXPECT_EQ(config.listen_address, "0.0.0.0");
+  EXPECT_EQ(config.port, 9000);
+  EXPECT_EQ(config.data_dir, "/var/lib/quillmere");
+  EXPECT_EQ(config.threads, 4u);
+  EXPECT_EQ(config.log_level, "debug");
+  EXPECT_EQ(config.csp_connect_hosts,
+            (std::vector<std::string>{"https://api.example.org", "wss://live.example.org"}));
+  EXPECT_TRUE(config.csp_upgrade_insecure_requests);
+}
+
+TEST(ServerConfig, ListenForms) {
+  struct Case {
+    const char* text;
+    const char* address;
+    std::uint16_t port;
+  };
+  for (auto [text, address, port] : {Case{"127.0.0.1:8080", "127.0.0.1", 8080},
+                                     Case{":7000", "0.0.0.0", 7000}, Case{"[::1]:0", "::1", 0}}) {
+    ServerConfig config;
+    parseListen(config, text);
+    EXPECT_EQ(config.listen_address, address) << text;
+    EXPECT_EQ(config.port, port) << text;
+  }
+}
+
+TEST(ServerConfig, RefusesBadValuesWithTheKeyInTheMessage) {
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  for (auto [key, value] :
+       {Case{"listen", "localhost"}, Case{"listen", "host:70000"}, Case{"threads", "0"},
+        Case{"threads", "two"}, Case{"log.level", "loud"}, Case{"data_dir", ""},
+        Case{"csp.upgrade_insecure_requests", "maybe"},
+        // would end the policy directive or the HTML attribute
+        Case{"csp.connect_hosts", "https://a.org; script-src *"},
+        Case{"csp.media_hosts", "https://a.org\"><script>"}, Case{"no.such.key", "1"}}) {
+    ServerConfig config;
+    try {
+      config.set(key, value);
+      ADD_FAILURE() << key << " = " << value << " was accepted";
+    } catch (const ConfigError& error) {
+      std::string message = error.what();
+      EXPECT_NE(message.find(key), std::string::npos) << message;
+    }
+  }
+}
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path write(const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("quillmere-config-test-" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(path) << text;
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (auto& file : files_) std::filesystem::remove(file);
+  }
+  std::vector<std::filesystem::path> files_;
+};
+
+TEST_F(ConfigFileTest, FileThenEnvironmentWin) {
+  auto file = write("# team server\n\nlisten = 0.0.0.0:8443\nthreads=3\n  log.level = warn  \n");
+  std::string listen = "QUILLMERE_LISTEN=127.0.0.1:9999";
+  std::string hosts = "QUILLMERE_CSP_MEDIA_HOSTS=https://media.example.org";
+  std::string unrelated = "QUILLMERE_BACKEND=http://elsewhere";  // the desktop program's, not ours
+  char* environment[] = {listen.data(), hosts.data(), unrelated.data(), nullptr};
+  ServerConfig config;
+  loadConfig(config, file, environment);
+  EXPECT_EQ(config.listen_address, "127.0.0.1");
+  EXPECT_EQ(config.port, 9999);
+  EXPECT_EQ(config.threads, 3u);
+  EXPECT_EQ(config.log_level, "warn");
+  EXPECT_EQ(config.csp_media_hosts, std::vector<std::string>{"https://media.example.org"});
+}
+
+TEST_F(ConfigFileTest, ErrorsNameTheFileAndLine) {
+  auto file = write("listen = 127.0.0.1:1\nthis line has no equals sign\n");
+  ServerConfig config;
+  try {
+    loadConfig(config, file, nullptr);
+    FAIL() << "accepted";
+  } catch (const ConfigError& error) {
+    EXPECT_NE(std::string(error.what()).find(file.string() + ":2"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_THROW(loadConfig(config, "/nonexistent/quillmere.conf", nullptr), ConfigError);
+  std::string bad = "QUILLMERE_THREADS=lots";
+  char* environment[] = {bad.data(), nullptr};
+  EXPECT_THROW(loadConfig(config, {}, environment), ConfigError);
+}
+
+}  // namespace
+}  // namespace quillmere::platform

@@ -1,0 +1,48 @@
+#include "platform/entry_document.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmere::platform {
+namespace {
+
+TEST(EntryDocument, PolicyAllowsOnlyOwnOriginAndTheBackend) {
+  auto policy = contentSecurityPolicy({.backend_origin = "http://127.0.0.1:43117"});
+  EXPECT_NE(policy.find("default-src 'self'"), std::string::npos);
+  EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:43117 ws://127.0.0.1:43117;"),
+            std::string::npos)
+      << policy;
+  EXPECT_NE(policy.find("object-src 'none'"), std::string::npos);
+  EXPECT_NE(policy.find("font-src 'self' data:;"), std::string::npos);
+  EXPECT_EQ(policy.find("upgrade-insecure-requests"), std::string::npos);
+}
+
+TEST(EntryDocument, PolicyTakesConfiguredHosts) {
+  auto policy = contentSecurityPolicy({.backend_origin = "https://q.example.org",
+                                       .connect_hosts = {"https://ai.example.org"},
+                                       .media_hosts = {"https://files.example.org"},
+                                       .upgrade_insecure_requests = true});
+  EXPECT_NE(policy.find("connect-src 'self' https://q.example.org wss://q.example.org "
+                        "https://ai.example.org;"),
+            std::string::npos)
+      << policy;
+  EXPECT_NE(policy.find("media-src 'self' blob: https://files.example.org;"), std::string::npos);
+  EXPECT_TRUE(policy.ends_with("; upgrade-insecure-requests"));
+}
+
+TEST(EntryDocument, SameOriginBackendLeavesTheMetaEmpty) {
+  auto page = renderEntryDocument(
+      R"(<meta content="__QUILLMERE_CSP__"><meta name="quillmere-backend" content="__QUILLMERE_BACKEND__">)",
+      {});
+  EXPECT_EQ(page.find("__QUILLMERE"), std::string::npos);
+  EXPECT_NE(page.find(R"(name="quillmere-backend" content="")"), std::string::npos);
+  EXPECT_NE(page.find(R"(content="default-src 'self';)"), std::string::npos);
+}
+
+TEST(EntryDocument, BackendOriginIsAttributeEscaped) {
+  auto page = renderEntryDocument(R"(<meta content="__QUILLMERE_BACKEND__">)",
+                                  {.backend_origin = "http://a\"><script>"});
+  EXPECT_EQ(page, R"(<meta content="http://a&quot;&gt;&lt;script&gt;">)");
+}
+
+}  // namespace
+}  // namespace quillmere::platform

@@ -1,0 +1,20 @@
+import './fonts.css';
+import './index.css';
+
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { App } from './App';
+import { resolvedBackendOrigin } from './core/backend';
+import { registerServiceWorker } from './core/serviceWorker';
+
+resolvedBackendOrigin();
+registerServiceWorker();
+
+const root = document.getElementById('root');
+if (root === null) throw new Error('The entry document has no #root element');
+
+createRoot(root).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
