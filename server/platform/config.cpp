@@ -90,6 +90,9 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     auto& list = key == "csp.connect_hosts" ? csp_connect_hosts : csp_media_hosts;
     list.clear();
     for (const auto& item : splitList(value)) list.push_back(checkedSource(key, item));
+  } else if (key == "cors.origins") {
+    cors_origins.clear();
+    for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));
   } else if (key == "csp.upgrade_insecure_requests") {
     csp_upgrade_insecure_requests = parseBool(key, value);
   } else {
@@ -141,7 +144,8 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "log.level",
                                                "csp.connect_hosts",
                                                "csp.media_hosts",
-                                               "csp.upgrade_insecure_requests"};
+                                               "csp.upgrade_insecure_requests",
+                                               "cors.origins"};
   for (char** entry = environment; entry && *entry; ++entry) {
     std::string_view variable(*entry);
     auto equals = variable.find('=');

@@ -33,6 +33,9 @@ struct ServerConfig {
   // its own origin and the backend), and origins media may come from.
   std::vector<std::string> csp_connect_hosts;
   std::vector<std::string> csp_media_hosts;
+  // Web origins besides the server's own and the desktop window's that may
+  // call the API (a separately hosted interface, for example).
+  std::vector<std::string> cors_origins;
   // Only right when every origin involved is served over HTTPS; on plain HTTP
   // it would rewrite the interface's own requests to https and break them.
   bool csp_upgrade_insecure_requests = false;

@@ -7,16 +7,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "http_types.h"
+#include "websocket_session.h"
 
 namespace quillmere::platform {
 
 namespace detail {
 struct HttpServerState;
 }
+
+// Decides whether an upgrade request may open a WebSocket (for example by
+// its Origin); a refused request is answered 403.
+using UpgradeCheck = std::function<bool(const HttpRequest&)>;
 
 struct HttpLimits {
   std::size_t max_header_bytes = 16 * 1024;
@@ -30,6 +36,10 @@ class HttpServer {
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
+
+  // Serves WebSocket upgrades on `path` (exact, query ignored). Call before start().
+  void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
+                         UpgradeCheck allow, WebSocketLimits limits = {});
 
   // Binds and starts serving; returns the bound port (useful with port 0).
   // Throws std::system_error when the address cannot be bound.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "asset_http.h"
+#include "json_error.h"
 
 namespace quillmere::platform {
 
@@ -17,7 +18,9 @@ EntryDocumentSettings entrySettingsFor(const ServerConfig& config, std::string b
 }
 
 Server::Server(ServerConfig config, const assets::AssetTable& assets)
-    : config_(std::move(config)), site_(assets, entrySettingsFor(config_, "")) {
+    : config_(std::move(config)),
+      site_(assets, entrySettingsFor(config_, "")),
+      origins_(config_.cors_origins) {
   if (config_.data_dir.empty()) config_.data_dir = defaultDataDir();
 }
 
@@ -36,6 +39,11 @@ std::uint16_t Server::start() {
 
   http_ = std::make_unique<HttpServer>([this](const HttpRequest& r) { return handle(r); },
                                        config_.threads);
+  for (const auto& route : websocket_routes_) {
+    http_->addWebSocketRoute(
+        route.path, route.handler, [this](const HttpRequest& r) { return origins_.allows(r); },
+        route.limits);
+  }
   port_ = http_->start(config_.listen_address, config_.port);
   spdlog::info("serving on {} (data in {})", origin(), config_.data_dir.string());
   return port_;
@@ -56,6 +64,32 @@ std::string Server::origin() const {
   return "http://" + host + ":" + std::to_string(port_);
 }
 
-HttpResponse Server::handle(const HttpRequest& request) const { return serveAsset(site_, request); }
+void Server::addApiRoute(std::string path, HttpHandler handler) {
+  api_routes_[std::move(path)] = std::move(handler);
+}
+
+void Server::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
+                               WebSocketLimits limits) {
+  websocket_routes_.push_back({std::move(path), std::move(handler), limits});
+}
+
+HttpResponse Server::handle(const HttpRequest& request) const {
+  auto target = request.target();
+  auto path = target.substr(0, target.find('?'));
+  if (!path.starts_with("/v1/")) return serveAsset(site_, request);
+
+  namespace http = boost::beast::http;
+  if (!origins_.allows(request)) {
+    return jsonError(http::status::forbidden, "permission-denied",
+                     "This origin may not call the API.");
+  }
+  if (request.method() == http::verb::options) return origins_.preflight(request);
+  auto route = api_routes_.find(path);
+  auto response = route == api_routes_.end()
+                      ? jsonError(http::status::not_found, "not-found", "No such endpoint.")
+                      : route->second(request);
+  origins_.decorate(request, response);
+  return response;
+}
 
 }  // namespace quillmere::platform

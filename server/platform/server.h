@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "asset_site.h"
 #include "config.h"
 #include "http_server.h"
+#include "origin_policy.h"
 
 namespace quillmere::platform {
 
@@ -19,6 +22,12 @@ class Server {
  public:
   Server(ServerConfig config, const assets::AssetTable& assets);
   ~Server();
+
+  // Routes for the API under /v1/ (exact paths) and its live connections;
+  // both only for allowed origins. Add them before start().
+  void addApiRoute(std::string path, HttpHandler handler);
+  void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
+                         WebSocketLimits limits = {});
 
   // Prepares the data folder and starts listening; returns the bound port.
   // Throws std::runtime_error / std::system_error with a readable message.
@@ -34,6 +43,14 @@ class Server {
 
   ServerConfig config_;
   AssetSite site_;
+  OriginPolicy origins_;
+  std::map<std::string, HttpHandler, std::less<>> api_routes_;
+  struct PendingWebSocketRoute {
+    std::string path;
+    std::shared_ptr<WebSocketHandler> handler;
+    WebSocketLimits limits;
+  };
+  std::vector<PendingWebSocketRoute> websocket_routes_;
   std::unique_ptr<HttpServer> http_;
   std::uint16_t port_ = 0;
 };

@@ -2,56 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
+#include "http_client.h"
 #include "platform/server.h"
 #include "platform_test_assets.h"
 
 namespace quillmere::platform {
 namespace {
 
-namespace net = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-using tcp = net::ip::tcp;
-
-// A blocking client on one connection.
-class Client {
- public:
-  explicit Client(std::uint16_t port) : socket_(ioc_) {
-    socket_.connect({net::ip::make_address("127.0.0.1"), port});
-  }
-  void sendRaw(std::string_view bytes) { net::write(socket_, net::buffer(bytes)); }
-  http::response<http::string_body> request(http::verb method, std::string_view target) {
-    http::request<http::empty_body> request{method, target, 11};
-    request.set(http::field::host, "127.0.0.1");
-    http::write(socket_, request);
-    return read(method == http::verb::head);
-  }
-  http::response<http::string_body> read(bool head = false) {
-    http::response_parser<http::string_body> parser;
-    parser.skip(head);
-    http::read(socket_, buffer_, parser);
-    return parser.release();
-  }
-  // True when the server has closed the connection.
-  bool closedByServer() {
-    beast::error_code ec;
-    char byte;
-    socket_.read_some(net::buffer(&byte, 1), ec);
-    return ec == net::error::eof || ec == net::error::connection_reset;
-  }
-
- private:
-  net::io_context ioc_;
-  tcp::socket socket_;
-  beast::flat_buffer buffer_;
-};
+namespace http = boost::beast::http;
+using testing::Client;
 
 HttpResponse echoTarget(const HttpRequest& request) {
   if (request.target() == "/throw") throw std::runtime_error("handler failed");

@@ -1,0 +1,65 @@
+// Internal to the HTTP server: the state its connections share, and the
+// interface through which stop() reaches every open connection.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http_server.h"
+
+namespace quillmere::platform::detail {
+
+class ServerSession {
+ public:
+  virtual ~ServerSession() = default;
+  // Ends the connection soon: after the answer being written, if any.
+  virtual void shutdown() = 0;
+};
+
+struct WebSocketRoute {
+  std::shared_ptr<WebSocketHandler> handler;
+  WebSocketLimits limits;
+  UpgradeCheck allow;
+};
+
+struct HttpServerState {
+  HttpHandler handler;
+  HttpLimits limits;
+  unsigned thread_count = 1;
+  std::map<std::string, WebSocketRoute, std::less<>> websocket_routes;  // fixed before start()
+
+  boost::asio::io_context ioc;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
+  std::optional<boost::asio::ip::tcp::acceptor> acceptor;
+  std::vector<std::thread> threads;
+
+  std::mutex mutex;
+  std::condition_variable all_threads_done;
+  unsigned running_threads = 0;
+  bool started = false;
+  bool stopping = false;
+  std::vector<std::weak_ptr<ServerSession>> sessions;
+
+  // Remembers a session so that stop() can end it; false once stopping.
+  bool track(const std::shared_ptr<ServerSession>& session) {
+    std::lock_guard lock(mutex);
+    if (stopping) return false;
+    std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
+    sessions.push_back(session);
+    return true;
+  }
+};
+
+// Takes over an upgraded connection (websocket_session.cpp).
+void startWebSocketSession(boost::asio::ip::tcp::socket socket, HttpRequest upgrade,
+                           const WebSocketRoute& route, HttpServerState& server);
+
+}  // namespace quillmere::platform::detail

@@ -1,0 +1,163 @@
+#include "http_session.h"
+
+#include <spdlog/spdlog.h>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <optional>
+
+namespace quillmere::platform::detail {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+
+HttpResponse plainResponse(http::status status, unsigned version, std::string_view text) {
+  HttpResponse response{status, version};
+  response.set(http::field::content_type, "text/plain; charset=utf-8");
+  response.body() = std::string(text) + "\n";
+  return response;
+}
+
+// Read a request, answer it, repeat while the client keeps the connection
+// alive. All of its work runs on its own strand. The server state outlives
+// every session: the server joins its threads (and so destroys any abandoned
+// session) before the state goes away.
+class HttpSession : public ServerSession, public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket&& socket, HttpServerState& server)
+      : stream_(std::move(socket)), server_(server) {}
+
+  void run() {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->doRead(); });
+  }
+
+  void shutdown() override {
+    net::post(stream_.get_executor(), [self = shared_from_this()] {
+      self->closing_ = true;
+      if (self->reading_) {
+        beast::error_code ignored;
+        self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        self->stream_.socket().close(ignored);
+      }
+    });
+  }
+
+ private:
+  void doRead() {
+    if (closing_) return doClose();
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
+    parser_->body_limit(server_.limits.max_body_bytes);
+    stream_.expires_after(std::chrono::seconds(server_.limits.idle_timeout_seconds));
+    reading_ = true;
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+  }
+
+  void onRead(beast::error_code ec) {
+    reading_ = false;
+    if (ec == http::error::end_of_stream) return doClose();
+    if (ec == beast::error::timeout || ec == net::error::operation_aborted ||
+        ec == net::error::bad_descriptor || ec == net::error::connection_reset) {
+      return;
+    }
+    if (ec == http::error::header_limit) {
+      return writeAndClose(plainResponse(http::status::request_header_fields_too_large, 11,
+                                         "Request header too large"));
+    }
+    if (ec == http::error::body_limit) {
+      return writeAndClose(plainResponse(http::status::payload_too_large, 11, "Request too large"));
+    }
+    if (ec) {
+      return writeAndClose(plainResponse(http::status::bad_request, 11, "Malformed request"));
+    }
+
+    auto request = parser_->release();
+    if (beast::websocket::is_upgrade(request)) return upgrade(std::move(request));
+
+    HttpResponse response;
+    try {
+      response = server_.handler(request);
+    } catch (const std::exception& error) {
+      spdlog::error("request {} {} failed: {}", std::string(request.method_string()),
+                    std::string(request.target()), error.what());
+      response = plainResponse(http::status::internal_server_error, request.version(),
+                               "Internal server error");
+    }
+    response.version(request.version());
+    response.keep_alive(request.keep_alive() && !closing_);
+    response.prepare_payload();
+    if (request.method() == http::verb::head) {
+      auto length = response.body().size();
+      response.body().clear();
+      response.content_length(length);
+    }
+    write(std::move(response));
+  }
+
+  void upgrade(HttpRequest request) {
+    auto target = request.target();
+    auto path = target.substr(0, target.find('?'));
+    auto route = server_.websocket_routes.find(path);
+    if (route == server_.websocket_routes.end()) {
+      return writeAndClose(
+          plainResponse(http::status::not_found, request.version(), "No WebSocket endpoint here"));
+    }
+    if (route->second.allow && !route->second.allow(request)) {
+      return writeAndClose(
+          plainResponse(http::status::forbidden, request.version(), "Origin not allowed"));
+    }
+    stream_.expires_never();
+    startWebSocketSession(stream_.release_socket(), std::move(request), route->second, server_);
+  }
+
+  void writeAndClose(HttpResponse response) {
+    response.keep_alive(false);
+    response.prepare_payload();
+    write(std::move(response));
+  }
+
+  void write(HttpResponse response) {
+    response_ = std::move(response);
+    http::async_write(
+        stream_, *response_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
+  }
+
+  void onWrite(beast::error_code ec) {
+    bool keep_alive = response_->keep_alive();
+    response_.reset();
+    if (ec) return;
+    if (!keep_alive || closing_) return doClose();
+    doRead();
+  }
+
+  void doClose() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  }
+
+  beast::tcp_stream stream_;
+  HttpServerState& server_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<HttpResponse> response_;
+  bool reading_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+void startHttpSession(tcp::socket socket, HttpServerState& server) {
+  auto session = std::make_shared<HttpSession>(std::move(socket), server);
+  if (server.track(session)) session->run();
+}
+
+}  // namespace quillmere::platform::detail

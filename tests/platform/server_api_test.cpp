@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "http_client.h"
+#include "platform/json_error.h"
+#include "platform/server.h"
+#include "platform_test_assets.h"
+
+namespace quillmere::platform {
+namespace {
+
+namespace http = boost::beast::http;
+using testing::Client;
+
+class ServerApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServerConfig config;
+    config.port = 0;
+    config.data_dir = std::filesystem::temp_directory_path() /
+                      ("quillmere-api-test-" + std::to_string(::getpid()));
+    config.cors_origins = {"https://team.example.org"};
+    server_ = std::make_unique<Server>(config, table_);
+    server_->addApiRoute("/v1/echo", [](const HttpRequest& request) {
+      HttpResponse response{http::status::ok, 11};
+      response.set(http::field::content_type, "application/json");
+      response.body() = request.body();
+      return response;
+    });
+    port_ = server_->start();
+  }
+  void TearDown() override {
+    server_->stop();
+    std::filesystem::remove_all(server_->config().data_dir);
+  }
+
+  assets::AssetTable table_{platform_test_assets()};
+  std::unique_ptr<Server> server_;
+  std::uint16_t port_ = 0;
+};
+
+TEST_F(ServerApiTest, RoutesApiCallsWithCorsForAllowedOrigins) {
+  Client client(port_);
+  auto echoed = client.request(http::verb::post, "/v1/echo",
+                               {{http::field::origin, "quillmere://app"}}, R"({"data":1})");
+  EXPECT_EQ(echoed.result(), http::status::ok);
+  EXPECT_EQ(echoed.body(), R"({"data":1})");
+  EXPECT_EQ(echoed[http::field::access_control_allow_origin], "quillmere://app");
+
+  auto preflight = client.request(http::verb::options, "/v1/echo",
+                                  {{http::field::origin, "https://team.example.org"}});
+  EXPECT_EQ(preflight.result(), http::status::no_content);
+  EXPECT_EQ(preflight[http::field::access_control_allow_origin], "https://team.example.org");
+}
+
+TEST_F(ServerApiTest, RefusalsAreJsonErrors) {
+  Client client(port_);
+  auto foreign = client.request(http::verb::post, "/v1/echo",
+                                {{http::field::origin, "https://evil.example"}}, "{}");
+  EXPECT_EQ(foreign.result(), http::status::forbidden);
+  EXPECT_EQ(
+      foreign.body(),
+      R"({"error":{"code":"permission-denied","message":"This origin may not call the API."}})");
+  auto unknown = client.request(http::verb::post, "/v1/nothing?x=1", {}, "{}");
+  EXPECT_EQ(unknown.result(), http::status::not_found);
+  EXPECT_NE(unknown.body().find(R"("code":"not-found")"), std::string::npos);
+  // Outside /v1/ the interface is served as before.
+  EXPECT_EQ(client.request(http::verb::get, "/v1").result(), http::status::ok);
+}
+
+TEST(JsonError, EscapesTheMessage) {
+  auto response = jsonError(http::status::bad_request, "invalid-argument", "a \"b\"\n\x01");
+  EXPECT_EQ(response.body(),
+            R"({"error":{"code":"invalid-argument","message":"a \"b\"\n\u0001"}})");
+}
+
+}  // namespace
+}  // namespace quillmere::platform
