@@ -12,11 +12,11 @@ purpose=${1:-run}
 packages=(
   g++ make cmake ninja-build pkg-config ccache
   libboost-dev libspdlog-dev libcli11-dev libbrotli-dev libwebkit2gtk-4.1-dev
-  libsqlite3-dev libsimdjson-dev
+  libsqlite3-dev libsimdjson-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "$purpose" = test ]; then
-  packages+=(xvfb xauth chromium brotli)
+  packages+=(xvfb xauth chromium brotli postgresql)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

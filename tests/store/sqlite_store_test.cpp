@@ -1,0 +1,163 @@
+// SqliteStore specifics: the query plans its indexes give, the schema
+// version, durability against a killed process, and change delivery.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "test_support.h"
+
+namespace quillmere::store::testing {
+namespace {
+
+using M = Value::Map;
+
+void rawExec(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(SqliteQueryPlan, ServesEachShapeFromItsIndexWithoutSorting) {
+  TempDir dir;
+  auto store = openStore(dir);
+  WriteBatch batch;
+  for (int n = 0; n < 50; ++n) {
+    batch.set(doc("ideas/i" + std::to_string(n)),
+              M{{"isPublic", n % 2 == 0}, {"createdAt", ts(n)}, {"status", "open"}, {"votes", n}});
+  }
+  store->commit(batch);
+  const char* queries[] = {
+      R"({"collection":"ideas","where":[["isPublic","==",true]],"orderBy":[["createdAt","desc"]],"limit":25})",
+      R"({"collection":"ideas","where":[["status","==","open"]]})",
+      R"({"collection":"ideas","where":[["votes",">",3]],"orderBy":[["votes","desc"]]})",
+      R"({"collection":"ideas","orderBy":[["status","desc"],["votes","asc"]]})",
+      R"({"collection":"ideas","where":[["isPublic","==",true]],"orderBy":[["votes"]],"startAfter":["i4",4]})",
+  };
+  for (const char* json : queries) {
+    std::string plan = store->explainQuery(parseQueryJson(json));
+    EXPECT_NE(plan.find("USING INDEX qm_idx("), std::string::npos) << json << "\n" << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << json << "\n" << plan;
+  }
+}
+
+TEST(SqliteSchema, IsVersionedAndRefusesNewerFiles) {
+  TempDir dir;
+  openStore(dir).reset();
+  auto file = dir.path() / "store.db";
+  rawExec(file, "PRAGMA user_version = 2");
+  EXPECT_EQ(errorCodeOf([&] { openStore(dir); }), "failed-precondition");
+}
+
+TEST(SqliteSchema, RefusesAFileThatIsNotADatabase) {
+  TempDir dir;
+  std::ofstream(dir.path() / "store.db") << std::string(4096, 'x');
+  EXPECT_EQ(errorCodeOf([&] { openStore(dir); }), "internal");
+}
+
+// The child commits, reports the acknowledgement through a pipe and is then
+// killed; the parent reopens the file and must find the commit.
+TEST(SqliteDurability, AnAcknowledgedCommitSurvivesAKilledProcess) {
+  for (auto synchronous :
+       {SqliteStoreOptions::Synchronous::kFull, SqliteStoreOptions::Synchronous::kNormal}) {
+    TempDir dir;
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      try {
+        auto store = openStore(dir, {.synchronous = synchronous});
+        WriteBatch batch;
+        batch.set(doc("ideas/acknowledged"), M{{"v", 1}});
+        store->commit(batch);
+        char ok = 1;
+        if (write(pipe_fds[1], &ok, 1) != 1) _exit(3);
+        while (true) pause();  // killed here, without closing anything
+      } catch (...) {
+        _exit(2);
+      }
+    }
+    close(pipe_fds[1]);
+    char ack = 0;
+    ASSERT_EQ(read(pipe_fds[0], &ack, 1), 1);
+    close(pipe_fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(openStore(dir)->get(doc("ideas/acknowledged")));
+  }
+}
+
+TEST(SqliteChanges, ReachSinksOnceEachInCommitOrder) {
+  TempDir dir;
+  auto store = openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
+  std::mutex mutex;
+  std::vector<std::uint64_t> sequences;
+  std::vector<std::string> paths;
+  ChangeSubscription subscription = store->subscribe([&](const CommitResult& result) {
+    std::lock_guard lock(mutex);
+    sequences.push_back(result.sequence);
+    for (const auto& change : result.changes) paths.push_back(change.path.str());
+  });
+  auto work = [&](const std::string& prefix) {
+    for (int n = 0; n < 50; ++n) {
+      WriteBatch batch;
+      batch.set(doc("ideas/" + prefix + std::to_string(n)), M{});
+      store->commit(batch);
+    }
+  };
+  std::thread first(work, "a"), second(work, "b");
+  first.join();
+  second.join();
+  ASSERT_EQ(sequences.size(), 100u);
+  for (std::size_t n = 0; n < sequences.size(); ++n) EXPECT_EQ(sequences[n], n + 1);
+  EXPECT_EQ(paths.size(), 100u);
+
+  subscription.reset();
+  WriteBatch batch;
+  batch.set(doc("ideas/after"), M{});
+  store->commit(batch);
+  EXPECT_EQ(sequences.size(), 100u);
+}
+
+TEST(SqliteChanges, SinksMayReadButNotWrite) {
+  TempDir dir;
+  auto store = openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
+  std::string write_error;
+  std::size_t seen = 0;
+  auto subscription = store->subscribe([&](const CommitResult& result) {
+    Query query{coll("ideas")};
+    seen = store->query(query.orderBy("v")).size();
+    write_error = errorCodeOf([&] {
+      WriteBatch batch;
+      batch.set(doc("ideas/from-sink"), M{});
+      store->commit(batch);
+    });
+    (void)result;
+  });
+  WriteBatch batch;
+  batch.set(doc("ideas/a"), M{{"v", 1}});
+  store->commit(batch);
+  EXPECT_EQ(seen, 1u);
+  EXPECT_EQ(write_error, "failed-precondition");
+}
+
+TEST(SqliteChanges, ASubscriptionMayOutliveItsStore) {
+  TempDir dir;
+  auto store = openStore(dir);
+  ChangeSubscription subscription = store->subscribe([](const CommitResult&) {});
+  store.reset();
+  subscription.reset();
+}
+
+}  // namespace
+}  // namespace quillmere::store::testing

@@ -1,0 +1,56 @@
+// Helpers shared by the store tests: a temporary folder, opening a store in
+// it, short constructors for values and paths, and error expectations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_error.h"
+
+namespace quillmere::store::testing {
+
+// A fresh folder under the system's temporary directory, removed with
+// everything in it when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::unique_ptr<SqliteStore> openStore(const TempDir& dir, SqliteStoreOptions options = {});
+
+inline DocumentPath doc(std::string_view path) { return DocumentPath::parse(path); }
+inline CollectionPath coll(std::string_view path) { return CollectionPath::parse(path); }
+inline Value ts(std::int64_t seconds, std::int32_t nanoseconds = 0) {
+  return Value(Timestamp{seconds, nanoseconds});
+}
+
+std::vector<std::string> idsOf(const std::vector<Document>& documents);
+
+// The code of the StoreError `fn` throws; fails the test when it throws
+// nothing or something else.
+template <typename Fn>
+std::string errorCodeOf(Fn&& fn) {
+  try {
+    fn();
+  } catch (const StoreError& error) {
+    return std::string(error.codeName());
+  } catch (const std::exception& error) {
+    return std::string("other exception: ") + error.what();
+  }
+  return "no error";
+}
+
+}  // namespace quillmere::store::testing
