@@ -6,9 +6,9 @@
 #include <csignal>
 #include <iostream>
 
+#include "backend.h"
 #include "platform/config.h"
 #include "platform/logging.h"
-#include "platform/server.h"
 #include "web_assets.h"
 
 extern char** environ;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   static const quillmere::assets::AssetTable assets(web_assets());
-  Server server(config, assets);
+  quillmere::Backend server(config, assets);
   try {
     server.start();
   } catch (const std::exception& error) {

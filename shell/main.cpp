@@ -18,10 +18,10 @@
 #include <sstream>
 
 #include "app_settings.h"
+#include "backend.h"
 #include "desktop_window.h"
 #include "platform/config.h"
 #include "platform/logging.h"
-#include "platform/server.h"
 #include "smoke_run.h"
 #include "web_assets.h"
 
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
 
   static const assets::AssetTable table(web_assets());
   // The built-in server listens on loopback only, on a port of the system's choosing.
-  std::optional<platform::Server> server;
+  std::optional<Backend> server;
   if (backend.empty()) {
     config.listen_address = "127.0.0.1";
     config.port = 0;

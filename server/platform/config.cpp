@@ -90,6 +90,11 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     auto& list = key == "csp.connect_hosts" ? csp_connect_hosts : csp_media_hosts;
     list.clear();
     for (const auto& item : splitList(value)) list.push_back(checkedSource(key, item));
+  } else if (key == "store.synchronous") {
+    if (value != "full" && value != "normal") {
+      throw ConfigError("store.synchronous: expected full or normal");
+    }
+    store_synchronous_full = value == "full";
   } else if (key == "cors.origins") {
     cors_origins.clear();
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));
@@ -108,6 +113,18 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::path(home) / ".local" / "share" / "quillmere";
   }
   return std::filesystem::current_path() / ".quillmere";
+}
+
+void prepareDataDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    throw std::runtime_error("cannot create the data folder " + dir.string() + ": " +
+                             error.message());
+  }
+  // The data folder holds accounts and secrets: owner only.
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, error);
 }
 
 std::map<std::string, std::string> readConfigFile(const std::filesystem::path& file) {

@@ -33,6 +33,11 @@ struct ServerConfig {
   // its own origin and the backend), and origins media may come from.
   std::vector<std::string> csp_connect_hosts;
   std::vector<std::string> csp_media_hosts;
+  // "full": every acknowledged write also survives a power cut; "normal":
+  // it survives the server being killed (the last writes may be lost on a
+  // system crash). Written `store.synchronous = full|normal`.
+  bool store_synchronous_full = true;
+
   // Web origins besides the server's own and the desktop window's that may
   // call the API (a separately hosted interface, for example).
   std::vector<std::string> cors_origins;
@@ -48,6 +53,9 @@ struct ServerConfig {
 // The user's data folder for Quillmere: $XDG_DATA_HOME/quillmere, else
 // ~/.local/share/quillmere.
 std::filesystem::path defaultDataDir();
+
+// Creates the data folder (owner-only) if needed; throws std::runtime_error.
+void prepareDataDir(const std::filesystem::path& dir);
 
 // Reads `key = value` lines; throws ConfigError naming the file and line.
 std::map<std::string, std::string> readConfigFile(const std::filesystem::path& file);

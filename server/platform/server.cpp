@@ -27,15 +27,7 @@ Server::Server(ServerConfig config, const assets::AssetTable& assets)
 Server::~Server() { stop(); }
 
 std::uint16_t Server::start() {
-  std::error_code error;
-  std::filesystem::create_directories(config_.data_dir, error);
-  if (error) {
-    throw std::runtime_error("cannot create the data folder " + config_.data_dir.string() + ": " +
-                             error.message());
-  }
-  // The data folder will hold accounts and secrets: owner only.
-  std::filesystem::permissions(config_.data_dir, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace, error);
+  prepareDataDir(config_.data_dir);
 
   http_ = std::make_unique<HttpServer>([this](const HttpRequest& r) { return handle(r); },
                                        config_.threads);

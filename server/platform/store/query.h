@@ -103,6 +103,8 @@ std::vector<OrderBy> effectiveOrder(const Query& query);
 // (values in the JSON encoding of value_json.h) and validates it. Throws
 // StoreError(invalid-argument).
 Query parseQueryJson(std::string_view json);
+// The same from the decoded JSON (a query inside a larger message).
+Query parseQueryValue(const Value& root);
 std::string encodeQueryJson(const Query& query);
 
 // Whether `document` belongs to the results of `query` when no limit applies

@@ -30,8 +30,9 @@ FilterOp parseOp(const std::string& name) {
 
 }  // namespace
 
-Query parseQueryJson(std::string_view json) {
-  Value root = decodeJson(json);
+Query parseQueryJson(std::string_view json) { return parseQueryValue(decodeJson(json)); }
+
+Query parseQueryValue(const Value& root) {
   if (!root.isMap()) invalid("must be an object");
   const Value* collection = root.find("collection");
   if (!collection) invalid("\"collection\" is missing");

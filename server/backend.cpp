@@ -1,0 +1,40 @@
+#include "backend.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/read_rules.h"
+
+namespace quillmere {
+
+Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets)
+    : server_(std::move(config), assets) {
+  core::addReadRules(rules_);
+}
+
+Backend::~Backend() { stop(); }
+
+std::uint16_t Backend::start() {
+  const auto& config = server_.config();
+  platform::prepareDataDir(config.data_dir);
+  store::SqliteStoreOptions options;
+  options.synchronous = config.store_synchronous_full
+                            ? store::SqliteStoreOptions::Synchronous::kFull
+                            : store::SqliteStoreOptions::Synchronous::kNormal;
+  store_ = std::make_unique<store::SqliteStore>(config.data_dir / "quillmere.db", options);
+  hub_ = std::make_unique<live::LiveQueryHub>(*store_, rules_);
+  reads_ = std::make_unique<live::StoreReads>(*store_, rules_);
+
+  server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
+  server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
+  server_.addWebSocketRoute("/v1/live", std::make_shared<live::LiveSocketHandler>(*hub_));
+  return server_.start();
+}
+
+void Backend::stop() {
+  server_.stop();
+  hub_.reset();
+  reads_.reset();
+  store_.reset();
+}
+
+}  // namespace quillmere

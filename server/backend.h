@@ -1,0 +1,46 @@
+// Backend: everything quillmere-server runs, put together — the HTTP server
+// with the interface, the document store in the data folder, the read API
+// and the live-query hub. The standalone program and the desktop program
+// (in-process) both run one.
+//
+// Thread-safety: start() and stop() from one controlling thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/config.h"
+#include "platform/live/live_query_hub.h"
+#include "platform/live/live_socket.h"
+#include "platform/live/read_rules.h"
+#include "platform/live/store_reads.h"
+#include "platform/server.h"
+#include "platform/store/sqlite_store.h"
+
+namespace quillmere {
+
+class Backend {
+ public:
+  Backend(platform::ServerConfig config, const assets::AssetTable& assets);
+  ~Backend();
+
+  // Opens the store and starts serving; returns the bound port. Throws
+  // std::runtime_error (and store::StoreError) with a readable message.
+  std::uint16_t start();
+  // Stops serving, then closes the store: nothing acknowledged is lost.
+  void stop();
+
+  std::string origin() const { return server_.origin(); }
+  const platform::ServerConfig& config() const { return server_.config(); }
+  store::Store& store() { return *store_; }
+
+ private:
+  platform::Server server_;
+  live::ReadRules rules_;
+  std::unique_ptr<store::SqliteStore> store_;
+  std::unique_ptr<live::LiveQueryHub> hub_;
+  std::unique_ptr<live::StoreReads> reads_;
+};
+
+}  // namespace quillmere

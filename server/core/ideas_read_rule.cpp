@@ -1,0 +1,43 @@
+// Ideas: a public idea is readable by everyone, signed-out visitors included
+// (the dashboard lists them); a private one by its Idea Contributor, its team
+// and administrators.
+#include "read_rules.h"
+
+namespace quillmere::core {
+namespace {
+
+bool isTeam(const live::Caller& caller, const store::Value& data) {
+  if (!caller.signedIn()) return false;
+  if (const auto* owner = data.find("icUserId"); owner && owner->isString()) {
+    if (owner->string() == caller.uid) return true;
+  }
+  if (const auto* members = data.find("executorIds"); members && members->isList()) {
+    for (const auto& member : members->list()) {
+      if (member.isString() && member.string() == caller.uid) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+live::CollectionReadRule ideasReadRule() {
+  return {
+      .document =
+          [](const live::Caller& caller, const store::Document& idea, store::Store&) {
+            const auto* visibility = idea.data.find("visibility");
+            bool is_public =
+                visibility && visibility->isString() && visibility->string() == "public";
+            return is_public || caller.admin || isTeam(caller, idea.data);
+          },
+      .query =
+          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+            if (caller.admin || live::hasEqualityFilter(query, "visibility", "public")) return true;
+            if (!caller.signedIn()) return false;
+            return live::hasEqualityFilter(query, "icUserId", caller.uid) ||
+                   live::hasArrayContainsFilter(query, "executorIds", caller.uid);
+          },
+  };
+}
+
+}  // namespace quillmere::core

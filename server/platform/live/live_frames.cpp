@@ -1,0 +1,58 @@
+#include "live_frames.h"
+
+#include "platform/json_error.h"
+#include "platform/store/document_json.h"
+
+namespace quillmere::live {
+namespace {
+
+std::string_view changeType(ResultChange::Type type) {
+  switch (type) {
+    case ResultChange::Type::kAdded:
+      return "added";
+    case ResultChange::Type::kModified:
+      return "modified";
+    case ResultChange::Type::kRemoved:
+      return "removed";
+  }
+  return "modified";
+}
+
+}  // namespace
+
+std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents) {
+  std::string frame = R"({"t":"snapshot","id":)" + std::to_string(id) + R"(,"docs":[)";
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (i) frame += ',';
+    store::appendDocumentJson(frame, documents[i]);
+  }
+  return frame + "]}";
+}
+
+std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes) {
+  std::string frame = R"({"t":"changes","id":)" + std::to_string(id) + R"(,"changes":[)";
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const auto& change = changes[i];
+    if (i) frame += ',';
+    frame += R"({"type":")";
+    frame += changeType(change.type);
+    frame += R"(","doc":)";
+    store::appendDocumentJson(frame, *change.document);
+    frame += R"(,"oldIndex":)" + std::to_string(change.old_index) + R"(,"newIndex":)" +
+             std::to_string(change.new_index) + "}";
+  }
+  return frame + "]}";
+}
+
+std::string errorFrame(std::optional<std::int64_t> id, std::string_view code,
+                       std::string_view message) {
+  std::string frame = R"({"t":"error")";
+  if (id) frame += R"(,"id":)" + std::to_string(*id);
+  frame += R"(,"code":)" + platform::jsonQuote(code) + R"(,"message":)" +
+           platform::jsonQuote(message) + "}";
+  return frame;
+}
+
+std::string pongFrame() { return R"({"t":"pong"})"; }
+
+}  // namespace quillmere::live

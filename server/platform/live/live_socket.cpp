@@ -1,0 +1,96 @@
+#include "live_socket.h"
+
+#include "live_frames.h"
+#include "platform/store/store_error.h"
+#include "platform/store/value_json.h"
+
+namespace quillmere::live {
+namespace {
+
+using store::ErrorCode;
+using store::StoreError;
+
+std::int64_t frameId(const store::Value& frame) {
+  const auto* id = frame.find("id");
+  if (!id || id->type() != store::Value::Type::kInt) {
+    throw StoreError(ErrorCode::kInvalidArgument, "A listen frame needs an integer \"id\".");
+  }
+  return id->integer();
+}
+
+ListenTarget parseTarget(const store::Value& frame) {
+  const auto* doc = frame.find("doc");
+  const auto* query = frame.find("query");
+  if ((doc != nullptr) == (query != nullptr)) {
+    throw StoreError(ErrorCode::kInvalidArgument,
+                     "A listen frame names either \"doc\" or \"query\".");
+  }
+  if (doc) {
+    if (!doc->isString()) throw StoreError(ErrorCode::kInvalidArgument, "\"doc\" must be a path.");
+    return store::DocumentPath::parse(doc->string());
+  }
+  return store::parseQueryValue(*query);
+}
+
+}  // namespace
+
+void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
+                               const platform::HttpRequest&) {
+  std::lock_guard lock(mutex_);
+  listening_[connection->id()];
+}
+
+void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConnection>& connection,
+                                  std::string_view text) {
+  std::optional<std::int64_t> id;
+  try {
+    auto frame = store::decodeJson(text);
+    const auto* type = frame.isMap() ? frame.find("t") : nullptr;
+    if (!type || !type->isString()) {
+      throw StoreError(ErrorCode::kInvalidArgument, "A frame is an object with a type \"t\".");
+    }
+    const auto& name = type->string();
+    if (name == "ping") return connection->send(pongFrame());
+    if (name == "listen") {
+      id = frameId(frame);
+      auto target = parseTarget(frame);
+      {
+        std::lock_guard lock(mutex_);
+        auto& ids = listening_[connection->id()];
+        if (!ids.contains(*id) && ids.size() >= kMaxListenersPerConnection) {
+          throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
+        }
+        ids.insert(*id);
+      }
+      // The session's caller arrives with sign-in; until then every live
+      // connection reads as a signed-out visitor.
+      std::weak_ptr<platform::WebSocketConnection> weak = connection;
+      hub_.listen(connection->id(), *id, Caller{}, std::move(target), [weak](std::string out) {
+        if (auto live = weak.lock()) live->send(std::move(out));
+      });
+      return;
+    }
+    if (name == "unlisten") {
+      id = frameId(frame);
+      {
+        std::lock_guard lock(mutex_);
+        listening_[connection->id()].erase(*id);
+      }
+      hub_.unlisten(connection->id(), *id);
+      return;
+    }
+    throw StoreError(ErrorCode::kInvalidArgument, "Unknown frame type \"" + name + "\".");
+  } catch (const StoreError& error) {
+    connection->send(errorFrame(id, error.codeName(), error.what()));
+  }
+}
+
+void LiveSocketHandler::onClose(const std::shared_ptr<platform::WebSocketConnection>& connection) {
+  {
+    std::lock_guard lock(mutex_);
+    listening_.erase(connection->id());
+  }
+  hub_.disconnect(connection->id());
+}
+
+}  // namespace quillmere::live

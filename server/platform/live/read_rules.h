@@ -1,0 +1,54 @@
+// ReadRules: who may read which documents, per collection (named by its last
+// path segment: "ideas", "messages", ...). Deny by default: a collection
+// without a rule is readable by nobody through the API.
+//
+// A rule answers two questions: may this caller read this document, and is
+// this query certain to return only documents the caller may read. A query
+// that could return one the caller may not read is refused as a whole
+// ("permission-denied"), so results never depend on silently dropped
+// documents.
+//
+// Thread-safety: rules are added at start-up, before the server serves;
+// afterwards everything is const and may be called from any thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "caller.h"
+#include "platform/store/document.h"
+#include "platform/store/query.h"
+#include "platform/store/store.h"
+
+namespace quillmere::live {
+
+struct CollectionReadRule {
+  // The caller may read this document. `store` lets a rule look at the parent
+  // document (a subcollection readable by the idea's team).
+  std::function<bool(const Caller&, const store::Document&, store::Store&)> document;
+  // Every document the (valid) query can return is readable by the caller.
+  std::function<bool(const Caller&, const store::Query&, store::Store&)> query;
+};
+
+class ReadRules {
+ public:
+  void add(std::string collection_id, CollectionReadRule rule);
+
+  bool canRead(const Caller& caller, const store::Document& document, store::Store& store) const;
+  bool canQuery(const Caller& caller, const store::Query& query, store::Store& store) const;
+
+ private:
+  const CollectionReadRule* ruleFor(std::string_view collection_id) const;
+  std::map<std::string, CollectionReadRule, std::less<>> rules_;
+};
+
+// Helpers for query rules: whether the query pins `field` with "==" to
+// `value`, or with "array-contains" to `value`.
+bool hasEqualityFilter(const store::Query& query, std::string_view field,
+                       const store::Value& value);
+bool hasArrayContainsFilter(const store::Query& query, std::string_view field,
+                            const store::Value& value);
+
+}  // namespace quillmere::live

@@ -1,0 +1,107 @@
+#include "store_reads.h"
+
+#include <spdlog/spdlog.h>
+
+#include <boost/beast/http/field.hpp>
+
+#include "platform/json_error.h"
+#include "platform/store/document_json.h"
+#include "platform/store/store_error.h"
+#include "platform/store/value_json.h"
+
+namespace quillmere::live {
+namespace {
+
+namespace http = boost::beast::http;
+using store::ErrorCode;
+using store::StoreError;
+
+http::status statusFor(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::kInvalidArgument:
+      return http::status::bad_request;
+    case ErrorCode::kNotFound:
+      return http::status::not_found;
+    case ErrorCode::kPermissionDenied:
+      return http::status::forbidden;
+    case ErrorCode::kFailedPrecondition:
+      return http::status::bad_request;
+    case ErrorCode::kAborted:
+      return http::status::conflict;
+    case ErrorCode::kResourceExhausted:
+      return http::status::too_many_requests;
+    case ErrorCode::kUnavailable:
+      return http::status::service_unavailable;
+    case ErrorCode::kInternal:
+      return http::status::internal_server_error;
+  }
+  return http::status::internal_server_error;
+}
+
+platform::HttpResponse result(std::string json) {
+  platform::HttpResponse response{http::status::ok, 11};
+  response.set(http::field::content_type, "application/json");
+  response.set(http::field::cache_control, "no-store");
+  response.body() = R"({"result":)" + json + "}";
+  return response;
+}
+
+// Runs one read: decodes {"data": ...}, maps store errors onto the wire.
+template <typename Read>
+platform::HttpResponse answer(const platform::HttpRequest& request, Read read) {
+  try {
+    if (request.method() != http::verb::post) {
+      throw StoreError(ErrorCode::kInvalidArgument, "Reads are POST requests.");
+    }
+    if (request.body().size() > StoreReads::kMaxRequestBytes) {
+      throw StoreError(ErrorCode::kInvalidArgument, "The request is too large.");
+    }
+    auto body = store::decodeJson(request.body());
+    const auto* data = body.isMap() ? body.find("data") : nullptr;
+    if (!data) throw StoreError(ErrorCode::kInvalidArgument, "The request has no \"data\".");
+    return result(read(*data));
+  } catch (const StoreError& error) {
+    if (error.code() == ErrorCode::kInternal) spdlog::error("read failed: {}", error.what());
+    return platform::jsonError(statusFor(error.code()), error.codeName(), error.what());
+  }
+}
+
+const char* const kDenied = "Missing or insufficient permissions.";
+
+}  // namespace
+
+platform::HttpResponse StoreReads::get(const platform::HttpRequest& request) const {
+  return answer(request, [&](const store::Value& data) {
+    const auto* path = data.isMap() ? data.find("path") : nullptr;
+    if (!path || !path->isString()) {
+      throw StoreError(ErrorCode::kInvalidArgument, "\"path\" must be a document path.");
+    }
+    auto document = store_.get(store::DocumentPath::parse(path->string()));
+    // The session's caller arrives with sign-in; until then reads are a
+    // signed-out visitor's.
+    if (document && !rules_.canRead(Caller{}, *document, store_)) {
+      throw StoreError(ErrorCode::kPermissionDenied, kDenied);
+    }
+    return std::string(R"({"doc":)") +
+           (document ? store::encodeDocumentJson(*document) : std::string("null")) + "}";
+  });
+}
+
+platform::HttpResponse StoreReads::query(const platform::HttpRequest& request) const {
+  return answer(request, [&](const store::Value& data) {
+    auto query = store::parseQueryValue(data);
+    if (!rules_.canQuery(Caller{}, query, store_)) {
+      throw StoreError(ErrorCode::kPermissionDenied, kDenied);
+    }
+    std::string docs = R"({"docs":[)";
+    bool first = true;
+    for (const auto& document : store_.query(query)) {
+      if (!first) docs += ',';
+      first = false;
+      store::appendDocumentJson(docs, document);
+    }
+    return docs + "]}";
+  });
+}
+
+}  // namespace quillmere::live

@@ -1,0 +1,193 @@
+// The read API end to end: a real Backend on a temporary data folder, one-time
+// reads over HTTP and live listeners over a WebSocket, fed by commits.
+#include <gtest/gtest.h>
+
+#include <boost/beast/websocket.hpp>
+
+#include "backend.h"
+#include "http_client.h"
+#include "platform/store/value_json.h"
+#include "platform_test_assets.h"
+
+namespace quillmere {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using platform::testing::Client;
+using store::Value;
+using tcp = net::ip::tcp;
+
+class LiveApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ServerConfig config;
+    config.port = 0;
+    config.data_dir = std::filesystem::temp_directory_path() /
+                      ("quillmere-live-test-" + std::to_string(::getpid()));
+    config.store_synchronous_full = false;
+    backend_ = std::make_unique<Backend>(config, table_);
+    port_ = backend_->start();
+    for (int i = 1; i <= 3; ++i) putIdea("p" + std::to_string(i), "public", i);
+    putIdea("secret", "private", 10);
+  }
+  void TearDown() override {
+    backend_->stop();
+    std::filesystem::remove_all(backend_->config().data_dir);
+  }
+
+  void putIdea(const std::string& id, std::string_view visibility, int created) {
+    store::WriteBatch batch;
+    batch.set(store::DocumentPath::parse("ideas/" + id),
+              Value::Map{{"visibility", visibility}, {"createdAt", created}, {"title", id}});
+    backend_->store().commit(batch);
+  }
+
+  http::response<http::string_body> call(std::string_view path, std::string body) {
+    Client client(port_);
+    return client.request(http::verb::post, path, {}, std::move(body));
+  }
+
+  std::unique_ptr<websocket::stream<tcp::socket>> openLive() {
+    auto ws = std::make_unique<websocket::stream<tcp::socket>>(ioc_);
+    ws->next_layer().connect({net::ip::make_address("127.0.0.1"), port_});
+    ws->handshake("127.0.0.1", "/v1/live");
+    return ws;
+  }
+  static void send(websocket::stream<tcp::socket>& ws, std::string_view text) {
+    ws.write(net::buffer(std::string(text)));
+  }
+  static Value receive(websocket::stream<tcp::socket>& ws) {
+    beast::flat_buffer buffer;
+    ws.read(buffer);
+    return store::decodeJson(beast::buffers_to_string(buffer.data()));
+  }
+  static std::vector<std::string> ids(const Value& docs) {
+    std::vector<std::string> out;
+    for (const auto& d : docs.list()) out.push_back(d.find("id")->string());
+    return out;
+  }
+
+  static constexpr std::string_view kNewestPublic =
+      R"({"collection":"ideas","where":[["visibility","==","public"]],"orderBy":[["createdAt","desc"]],"limit":2})";
+
+  net::io_context ioc_;
+  assets::AssetTable table_{platform_test_assets()};
+  std::unique_ptr<Backend> backend_;
+  std::uint16_t port_ = 0;
+};
+
+TEST_F(LiveApiTest, OneTimeReads) {
+  auto newest = call("/v1/query", R"({"data":)" + std::string(kNewestPublic) + "}");
+  ASSERT_EQ(newest.result(), http::status::ok) << newest.body();
+  auto result = store::decodeJson(newest.body());
+  EXPECT_EQ(ids(*result.find("result")->find("docs")), (std::vector<std::string>{"p3", "p2"}));
+
+  auto one = store::decodeJson(call("/v1/get", R"({"data":{"path":"ideas/p1"}})").body());
+  EXPECT_EQ(one.find("result")->find("doc")->find("data")->find("title")->string(), "p1");
+  auto missing = store::decodeJson(call("/v1/get", R"({"data":{"path":"ideas/none"}})").body());
+  EXPECT_TRUE(missing.find("result")->find("doc")->isNull());
+
+  struct Refusal {
+    std::string_view path, body, code;
+    http::status status;
+  };
+  const Refusal refusals[] = {
+      {"/v1/get", R"({"data":{"path":"ideas/secret"}})", "permission-denied",
+       http::status::forbidden},
+      {"/v1/query", R"({"data":{"collection":"ideas"}})", "permission-denied",
+       http::status::forbidden},
+      {"/v1/query", R"({"data":{"collection":"tasks","where":[["visibility","==","public"]]}})",
+       "permission-denied", http::status::forbidden},
+      {"/v1/get", R"({"data":{"path":"ideas"}})", "invalid-argument", http::status::bad_request},
+      {"/v1/get", R"(not json)", "invalid-argument", http::status::bad_request},
+      {"/v1/query", R"({"data":{"collection":"ideas","limit":0}})", "invalid-argument",
+       http::status::bad_request},
+      {"/v1/query", R"({"nodata":1})", "invalid-argument", http::status::bad_request},
+  };
+  for (const auto& [path, body, code, status] : refusals) {
+    auto response = call(path, std::string(body));
+    EXPECT_EQ(response.result(), status) << body;
+    EXPECT_EQ(store::decodeJson(response.body()).find("error")->find("code")->string(), code)
+        << body;
+  }
+}
+
+TEST_F(LiveApiTest, QueryListenerFollowsCommitsWithinItsLimit) {
+  auto ws = openLive();
+  send(*ws, R"({"t":"listen","id":7,"query":)" + std::string(kNewestPublic) + "}");
+  auto snapshot = receive(*ws);
+  EXPECT_EQ(snapshot.find("t")->string(), "snapshot");
+  EXPECT_EQ(snapshot.find("id")->integer(), 7);
+  EXPECT_EQ(ids(*snapshot.find("docs")), (std::vector<std::string>{"p3", "p2"}));
+
+  putIdea("p9", "public", 9);  // newest: pushes p2 out of the window
+  auto changes = receive(*ws);
+  EXPECT_EQ(changes.find("t")->string(), "changes");
+  const auto& list = changes.find("changes")->list();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].find("type")->string(), "removed");
+  EXPECT_EQ(list[0].find("doc")->find("id")->string(), "p2");
+  EXPECT_EQ(list[1].find("type")->string(), "added");
+  EXPECT_EQ(list[1].find("doc")->find("id")->string(), "p9");
+  EXPECT_EQ(list[1].find("newIndex")->integer(), 0);
+
+  putIdea("hidden", "private", 20);  // not in the query: nothing is sent
+  store::WriteBatch remove;
+  remove.remove(store::DocumentPath::parse("ideas/p9"));
+  backend_->store().commit(remove);  // the window refills from the store: p2 is back
+  auto refill = receive(*ws);
+  const auto& refilled = refill.find("changes")->list();
+  ASSERT_EQ(refilled.size(), 2u);
+  EXPECT_EQ(refilled[0].find("type")->string(), "removed");
+  EXPECT_EQ(refilled[1].find("type")->string(), "added");
+  EXPECT_EQ(refilled[1].find("doc")->find("id")->string(), "p2");
+}
+
+TEST_F(LiveApiTest, DocumentListenerAndProtocolErrors) {
+  auto ws = openLive();
+  send(*ws, R"({"t":"listen","id":1,"doc":"ideas/p1"})");
+  EXPECT_EQ(ids(*receive(*ws).find("docs")), std::vector<std::string>{"p1"});
+
+  struct BadFrame {
+    std::string_view frame, code;
+  };
+  const BadFrame bad[] = {
+      {"not json", "invalid-argument"},
+      {R"({"t":"dance"})", "invalid-argument"},
+      {R"({"t":"listen","doc":"ideas/p1"})", "invalid-argument"},
+      {R"({"t":"listen","id":2,"doc":"ideas"})", "invalid-argument"},
+      {R"({"t":"listen","id":3,"query":{"collection":"ideas"}})", "permission-denied"},
+      {R"({"t":"listen","id":4,"doc":"ideas/secret"})", "permission-denied"},
+  };
+  for (const auto& [frame, code] : bad) {
+    send(*ws, frame);
+    auto error = receive(*ws);
+    EXPECT_EQ(error.find("t")->string(), "error") << frame;
+    EXPECT_EQ(error.find("code")->string(), code) << frame;
+  }
+  send(*ws, R"({"t":"ping"})");
+  EXPECT_EQ(receive(*ws).find("t")->string(), "pong");
+
+  // The connection survived every bad frame and still follows ideas/p1.
+  putIdea("p1", "public", 100);
+  auto modified = receive(*ws);
+  EXPECT_EQ(modified.find("id")->integer(), 1);
+  EXPECT_EQ(modified.find("changes")->list()[0].find("type")->string(), "modified");
+
+  // Turning the idea private ends the listener of a signed-out visitor.
+  putIdea("p1", "private", 100);
+  auto ended = receive(*ws);
+  EXPECT_EQ(ended.find("t")->string(), "error");
+  EXPECT_EQ(ended.find("code")->string(), "permission-denied");
+
+  send(*ws, R"({"t":"unlisten","id":1})");
+  putIdea("p1", "public", 101);
+  send(*ws, R"({"t":"ping"})");
+  EXPECT_EQ(receive(*ws).find("t")->string(), "pong") << "nothing more for an ended listener";
+}
+
+}  // namespace
+}  // namespace quillmere
