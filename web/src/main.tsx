@@ -6,8 +6,11 @@ import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { resolvedBackendOrigin } from './core/backend';
 import { registerServiceWorker } from './core/serviceWorker';
+import { startStore } from './core/store';
 
+// Start-up order: find the backend, open the store with its cache, then the worker.
 resolvedBackendOrigin();
+startStore();
 registerServiceWorker();
 
 const root = document.getElementById('root');
