@@ -1,10 +1,11 @@
-// Runs the semantic query table against each backend (SQLite here; another
-// backend adds its own INSTANTIATE_TEST_SUITE_P line), and holds the
+// Runs the semantic query table against each backend (SQLite and PostgreSQL;
+// another backend adds its own INSTANTIATE_TEST_SUITE_P line), and holds the
 // in-memory evaluator to the same rows.
 #include <functional>
 #include <tuple>
 
 #include "platform/store/query.h"
+#include "postgres_test_support.h"
 #include "semantic_query_cases.h"
 #include "test_support.h"
 
@@ -28,6 +29,7 @@ class SemanticQueryTest : public ::testing::TestWithParam<std::tuple<Backend, Se
  protected:
   void SetUp() override {
     store_ = std::get<0>(GetParam()).open(dir_);
+    if (!store_) return;  // the backend is not available in this run (skipped)
     for (const DocumentChange& change : store_->commit(semanticFixture()).changes) {
       documents_.push_back(*change.after);
     }
@@ -70,6 +72,15 @@ Backend sqliteBackend() {
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SemanticQueryTest,
                          ::testing::Combine(::testing::Values(sqliteBackend()),
+                                            ::testing::ValuesIn(semanticCases())),
+                         [](const auto& info) { return std::get<1>(info.param).name; });
+
+Backend postgresBackend() {
+  return {"Postgres", [](const TempDir&) -> std::unique_ptr<Store> { return openPostgresStore(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgres, SemanticQueryTest,
+                         ::testing::Combine(::testing::Values(postgresBackend()),
                                             ::testing::ValuesIn(semanticCases())),
                          [](const auto& info) { return std::get<1>(info.param).name; });
 

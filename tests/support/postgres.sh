@@ -6,7 +6,10 @@
 #   tests/support/postgres.sh stop  STATE_DIR
 #
 # PostgreSQL refuses to run as root; as root the server runs as the
-# "postgres" system user that Debian's package creates.
+# "postgres" system user that Debian's package creates, in a folder under
+# /tmp (that user may not be able to reach STATE_DIR, e.g. in a build tree
+# under a private home folder). STATE_DIR keeps the conninfo and where the
+# server lives.
 set -euo pipefail
 action=$1
 state=$2
@@ -19,19 +22,25 @@ as_owner() {
 
 case "$action" in
   start)
-    rm -rf "$state"
+    "$0" stop "$state"
     mkdir -p "$state"
-    [ "$(id -u)" -eq 0 ] && chown postgres: "$state"
-    as_owner "$bindir/initdb" -D "$state/data" -U quillmere --auth=trust --no-sync -E UTF8 >"$state/initdb.log"
+    server=$(mktemp -d /tmp/quillmere-pg.XXXXXX)
+    echo "$server" >"$state/server_dir"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$server"
+    as_owner "$bindir/initdb" -D "$server/data" -U quillmere --auth=trust --no-sync -E UTF8 >"$state/initdb.log"
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null ||
            shuf -i 20000-60000 -n 1)
-    as_owner "$bindir/pg_ctl" -D "$state/data" -l "$state/server.log" -w -t 60 start \
-      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$state' -c fsync=off -c max_connections=200" >/dev/null
+    as_owner "$bindir/pg_ctl" -D "$server/data" -l "$server/server.log" -w -t 60 start \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$server' -c fsync=off -c max_connections=200" >/dev/null
     as_owner "$bindir/createdb" -h 127.0.0.1 -p "$port" -U quillmere quillmere_test
     echo "host=127.0.0.1 port=$port user=quillmere dbname=quillmere_test" >"$state/conninfo"
     ;;
   stop)
-    [ -d "$state/data" ] && as_owner "$bindir/pg_ctl" -D "$state/data" -m fast -w stop >/dev/null || true
+    if [ -f "$state/server_dir" ]; then
+      server=$(cat "$state/server_dir")
+      [ -d "$server/data" ] && as_owner "$bindir/pg_ctl" -D "$server/data" -m fast -w stop >/dev/null || true
+      rm -rf "$server"
+    fi
     rm -rf "$state"
     ;;
   *)

@@ -1,0 +1,82 @@
+// Owning handles for libpq: Connection (one PGconn*) and Result (one
+// PGresult*), parameters bound by value, and the mapping of SQLSTATE codes to
+// StoreError codes.
+//
+// Parameters always travel out of line ($1, $2, ...) in binary form: text as
+// its UTF-8 bytes, bytea as raw bytes, bigint as 8 big-endian bytes. Results
+// come back in text form.
+//
+// Thread-safety: none; a Connection is used by one thread at a time (the
+// store hands connections out exclusively).
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quillmere::store::postgres {
+
+struct Bytes {
+  std::string bytes;
+};
+using Param = std::variant<std::string, Bytes, std::int64_t>;  // text, bytea or bigint
+
+// Thrown when the current transaction must start over: a serialization
+// failure (40001), a deadlock (40P01), or a unique violation (23505), which
+// means another session created the same row after this one looked.
+struct Conflict {
+  std::string message;
+};
+
+class Result {
+ public:
+  explicit Result(PGresult* result) : result_(result) {}
+
+  int rows() const { return PQntuples(result_.get()); }
+  bool isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+  std::string_view text(int row, int column) const;
+  std::int64_t integer(int row, int column) const;  // throws StoreError(internal)
+
+ private:
+  struct Clearer {
+    void operator()(PGresult* result) const noexcept { PQclear(result); }
+  };
+  std::unique_ptr<PGresult, Clearer> result_;
+};
+
+class Connection {
+ public:
+  // Connects; throws StoreError(unavailable) when the server cannot be
+  // reached or refuses. Notices are discarded.
+  static Connection open(const std::string& conninfo);
+
+  PGconn* get() const { return connection_.get(); }
+
+  // True when the connection is usable and outside any transaction, so it
+  // may go back to a pool.
+  bool reusable() const;
+
+  // Runs one statement with parameters (or, without parameters, possibly
+  // several statements). Throws Conflict (see above) or StoreError:
+  // unavailable (connection failures, server shutting down),
+  // resource-exhausted (disk full, out of memory), internal (anything else).
+  Result exec(const std::string& sql, const std::vector<Param>& params = {});
+
+  // For cleanup paths: runs `sql` and ignores any failure.
+  void execQuietly(const char* sql) noexcept;
+
+ private:
+  struct Finisher {
+    void operator()(PGconn* connection) const noexcept { PQfinish(connection); }
+  };
+  explicit Connection(PGconn* connection) : connection_(connection) {}
+
+  std::unique_ptr<PGconn, Finisher> connection_;
+};
+
+}  // namespace quillmere::store::postgres

@@ -1,0 +1,83 @@
+// PostgresStore: the Store on a PostgreSQL database, for teams that share one
+// server.
+//
+// Storage: the tables of postgres_schema.h (documents with data as jsonb,
+// array_entries, qm_schema), in the first schema of the connection's
+// search_path, created on first use. Sort keys are computed in the database
+// by the IMMUTABLE function qm_key, byte for byte those of sort_key.h, so
+// query indexes are expression indexes over it. Queries are compiled to
+// parameterized SQL (postgres_query.h); the expression index each query
+// shape needs is created once, on first use, and remembered.
+//
+// Durability: a commit is acknowledged once PostgreSQL has committed it; with
+// the server's default synchronous_commit it survives a crash of either side.
+//
+// Concurrency: reads and transaction bodies run concurrently on a pool of
+// connections. Commits made through this store run their writes one at a
+// time, under a process-wide commit mutex, so that commit times increase and
+// change sinks see commits in commit order. Transactions run at SERIALIZABLE
+// isolation, so their reads (documents and query results) are protected by
+// PostgreSQL's conflict detection; a serialization failure or deadlock starts
+// the attempt over, and a transaction that conflicted runs its next attempts
+// holding the commit mutex, so in this process it cannot conflict again
+// (only another process writing the same rows can make it give up with
+// aborted). Unlike the SQLite store, which retries whenever anything read
+// has changed, a transaction here may still commit after another commit
+// changed a query result it read, when PostgreSQL can order it before that
+// commit (the outcome is serializable either way). Plain commits lock the
+// rows they change (SELECT ... FOR UPDATE) and apply WriteBatch's applyWrite
+// to them.
+//
+// Change sinks hear only of commits made through this PostgresStore object,
+// on the committing thread, while the commit mutex is held. Fan-out of
+// changes made by other processes sharing the database (e.g. through
+// LISTEN/NOTIFY) is a later concern.
+//
+// Thread-safety: every method may be called from any thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store.h"
+
+namespace quillmere::store {
+
+namespace detail {
+struct PostgresStoreState;
+}
+
+struct PostgresStoreOptions {
+  // Attempts of one runTransaction (and of a plain commit that meets a
+  // deadlock with another process) before it throws aborted (at least 1).
+  int max_transaction_attempts = 5;
+  // Connections kept open while idle (more are opened on demand).
+  unsigned idle_connections = 4;
+};
+
+class PostgresStore final : public Store {
+ public:
+  // Connects with a libpq connection string ("host=... port=... dbname=...")
+  // and creates the schema when missing. Throws StoreError: unavailable
+  // (cannot connect), failed-precondition (the schema is newer than this
+  // program, or the database is not UTF8), internal.
+  explicit PostgresStore(std::string conninfo, PostgresStoreOptions options = {});
+  ~PostgresStore() override;
+  PostgresStore(const PostgresStore&) = delete;
+  PostgresStore& operator=(const PostgresStore&) = delete;
+
+  std::optional<Document> get(const DocumentPath& path) override;
+  std::vector<Document> query(const Query& query) override;
+  CommitResult commit(const WriteBatch& batch) override;
+  CommitResult runTransaction(const TransactionFunction& fn) override;
+  ChangeSubscription subscribe(ChangeSink sink) override;
+
+  // PostgreSQL's plan for the query (EXPLAIN), one line per plan node, after
+  // creating its index; for diagnostics and tests. Throws like query.
+  std::string explainQuery(const Query& query);
+
+ private:
+  std::unique_ptr<detail::PostgresStoreState> state_;
+};
+
+}  // namespace quillmere::store

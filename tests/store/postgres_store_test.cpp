@@ -1,0 +1,307 @@
+// The PostgreSQL store against a real server: qm_key in SQL gives exactly the
+// bytes of sortKey, data reads back as written, batches are atomic,
+// transactions retry and never lose increments, the typical feed query uses
+// its index, and failures map to the store's error codes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "platform/store/postgres_connection.h"
+#include "platform/store/postgres_rows.h"
+#include "platform/store/sort_key.h"
+#include "platform/store/value_json.h"
+#include "postgres_test_support.h"
+#include "test_support.h"
+#include "value_samples.h"
+
+namespace quillmere::store::testing {
+namespace {
+
+using L = Value::List;
+using M = Value::Map;
+
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// Whether PostgreSQL can hold the value: JSON numbers only, and no U+0000 in
+// text (PostgreSQL text cannot contain it).
+bool storable(const Value& value) {
+  switch (value.type()) {
+    case Value::Type::kDouble:
+      return std::isfinite(value.real());
+    case Value::Type::kString:
+      return value.string().find('\0') == std::string::npos;
+    case Value::Type::kList:
+      return std::all_of(value.list().begin(), value.list().end(), storable);
+    case Value::Type::kMap:
+      for (const auto& [key, item] : value.map()) {
+        if (key.find('\0') != std::string::npos || !storable(item)) return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+class PostgresStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_POSTGRES(server);
+    schema_.emplace(server);
+    store_ = std::make_unique<PostgresStore>(schema_->conninfo());
+  }
+
+  // A direct connection to the test's schema.
+  postgres::Connection connect() { return postgres::Connection::open(schema_->conninfo()); }
+
+  CommitResult set(std::string_view path, M data) {
+    WriteBatch batch;
+    batch.set(doc(path), std::move(data));
+    return store_->commit(batch);
+  }
+
+  std::optional<PostgresSchema> schema_;
+  std::unique_ptr<PostgresStore> store_;
+};
+
+// The hex of qm_key(data, field) in SQL, or "NULL".
+std::string sqlKey(postgres::Connection& connection, const std::string& data_json,
+                   const std::string& field) {
+  postgres::Result result =
+      connection.exec("SELECT encode(qm_key($1::jsonb, $2), 'hex')", {data_json, field});
+  return result.isNull(0, 0) ? "NULL" : std::string(result.text(0, 0));
+}
+
+TEST_F(PostgresStoreTest, SqlKeyEqualsSortKeyForEverySampleValue) {
+  std::vector<Value> samples;
+  for (const auto& group : orderedGroups()) {
+    for (const Value& value : group) {
+      if (storable(value)) samples.push_back(value);
+    }
+  }
+  std::mt19937_64 random(20240611);
+  while (samples.size() < 600) {
+    Value value = randomValue(random, true);
+    if (storable(value)) samples.push_back(value);
+  }
+
+  auto connection = connect();
+  for (const Value& value : samples) {
+    std::string data = postgres::encodeStorageJson(Value(M{{"v", value}}));
+    EXPECT_EQ(sqlKey(connection, data, "v"), hex(sortKey(value))) << encodeJson(value);
+  }
+}
+
+TEST_F(PostgresStoreTest, SqlKeyFollowsOnlyMapSteps) {
+  struct Case {
+    const char* data;
+    const char* field;
+    std::optional<Value> expected;  // nullopt: NULL
+  };
+  const Case cases[] = {
+      {R"({"a":{"b":1}})", "a.b", 1},
+      {R"({"a":{"b":1}})", "a", M{{"b", 1}}},
+      {R"({"a":null})", "a", Value()},
+      {R"({"a":[1,2]})", "a.0", std::nullopt},
+      {R"({"a":1})", "a.b", std::nullopt},
+      {R"({"a":null})", "a.b", std::nullopt},
+      {R"({"b":1})", "a", std::nullopt},
+      {R"({"a":{"$ts":[1,2]}})", "a", ts(1, 2)},
+      {R"({"a":{"$$ts":[1,2]}})", "a", M{{"$ts", L{1, 2}}}},
+      {R"({"a":{"$$b":1,"$$":2,"c":3,"bb":4}})", "a", M{{"$b", 1}, {"$", 2}, {"c", 3}, {"bb", 4}}},
+  };
+  auto connection = connect();
+  for (const Case& c : cases) {
+    EXPECT_EQ(sqlKey(connection, c.data, c.field), c.expected ? hex(sortKey(*c.expected)) : "NULL")
+        << c.data << " " << c.field;
+  }
+}
+
+TEST_F(PostgresStoreTest, DataReadsBackAsWritten) {
+  std::vector<Value> samples;
+  for (const auto& group : orderedGroups()) {
+    for (const Value& value : group) {
+      // -0.0 reads back as 0.0 (jsonb has no negative zero).
+      bool negative_zero =
+          value.type() == Value::Type::kDouble && value.real() == 0 && std::signbit(value.real());
+      if (storable(value) && !negative_zero) samples.push_back(value);
+    }
+  }
+  WriteBatch batch;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    batch.set(doc("samples/s" + std::to_string(i)), M{{"v", samples[i]}, {"$k", 1}});
+  }
+  store_->commit(batch);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    auto document = store_->get(doc("samples/s" + std::to_string(i)));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(encodeJson(document->data), encodeJson(Value(M{{"v", samples[i]}, {"$k", 1}})));
+  }
+}
+
+TEST_F(PostgresStoreTest, ReportsWriteFailures) {
+  set("ideas/a", M{});
+  EXPECT_EQ(errorCodeOf([&] {
+              WriteBatch batch;
+              batch.update(doc("ideas/missing"), {{"x", 1}});
+              store_->commit(batch);
+            }),
+            "not-found");
+  EXPECT_EQ(errorCodeOf([&] {
+              WriteBatch batch;
+              batch.create(doc("ideas/a"), M{});
+              store_->commit(batch);
+            }),
+            "failed-precondition");
+  EXPECT_EQ(errorCodeOf([&] {
+              set("ideas/b", M{{"x", std::string("a\0b", 3)}});
+            }),
+            "invalid-argument");
+  EXPECT_EQ(errorCodeOf([&] { set("ideas/b", M{{"x", std::nan("")}}); }), "invalid-argument");
+  EXPECT_EQ(errorCodeOf([&] {
+              set("ideas/b", M{{"x", std::string(1 << 20, 'x')}});
+            }),
+            "invalid-argument");
+  EXPECT_FALSE(store_->get(doc("ideas/b")));
+}
+
+TEST_F(PostgresStoreTest, AFailingWriteLeavesNothingOfItsBatch) {
+  set("ideas/existing", M{{"v", 1}});
+  WriteBatch batch;
+  batch.set(doc("ideas/new"), M{{"v", 1}, {"tags", L{"t"}}});
+  batch.update(doc("ideas/existing"), {{"v", 2}});
+  batch.update(doc("ideas/missing"), {{"v", 1}});
+  EXPECT_EQ(errorCodeOf([&] { store_->commit(batch); }), "not-found");
+  EXPECT_FALSE(store_->get(doc("ideas/new")));
+  EXPECT_EQ(store_->get(doc("ideas/existing"))->data, Value(M{{"v", 1}}));
+  Query query{coll("ideas")};
+  EXPECT_TRUE(store_->query(query.where("tags", FilterOp::kArrayContains, "t")).empty());
+  // The next commit is numbered as if the failed one never happened.
+  EXPECT_EQ(set("ideas/other", M{}).sequence, 2u);
+}
+
+TEST_F(PostgresStoreTest, ConcurrentTransactionalIncrementsAreNeverLost) {
+  constexpr int kPerThread = 40;
+  set("counters/c", M{{"n", 0}});
+  auto work = [&] {
+    for (int i = 0; i < kPerThread; ++i) {
+      store_->runTransaction([](Transaction& transaction) {
+        auto counter = transaction.get(doc("counters/c"));
+        transaction.update(doc("counters/c"), {{"n", counter->data.find("n")->integer() + 1}});
+      });
+    }
+  };
+  std::thread first(work), second(work);
+  first.join();
+  second.join();
+  EXPECT_EQ(*store_->get(doc("counters/c"))->data.find("n"), Value(2 * kPerThread));
+}
+
+TEST_F(PostgresStoreTest, TransactionRunsAgainWhenADocumentItReadChanged) {
+  set("counters/c", M{{"n", 1}});
+  int calls = 0;
+  store_->runTransaction([&](Transaction& transaction) {
+    auto counter = transaction.get(doc("counters/c"));
+    if (++calls == 1) std::thread([&] { set("counters/c", M{{"n", 10}}); }).join();
+    transaction.update(doc("counters/c"), {{"n", counter->data.find("n")->integer() + 1}});
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(*store_->get(doc("counters/c"))->data.find("n"), Value(11));
+}
+
+TEST_F(PostgresStoreTest, TransactionGivesUpWithAbortedAfterItsAttempts) {
+  store_ = std::make_unique<PostgresStore>(schema_->conninfo(),
+                                           PostgresStoreOptions{.max_transaction_attempts = 1});
+  set("counters/c", M{{"n", 1}});
+  EXPECT_EQ(errorCodeOf([&] {
+              store_->runTransaction([&](Transaction& transaction) {
+                transaction.get(doc("counters/c"));
+                std::thread([&] { set("counters/c", M{{"n", 10}}); }).join();
+                transaction.set(doc("counters/c"), M{{"n", 2}});
+              });
+            }),
+            "aborted");
+  EXPECT_EQ(*store_->get(doc("counters/c"))->data.find("n"), Value(10));
+}
+
+TEST_F(PostgresStoreTest, RefusesWritesToItsOwnStoreFromInside) {
+  EXPECT_EQ(
+      errorCodeOf([&] { store_->runTransaction([&](Transaction&) { set("counters/x", M{}); }); }),
+      "failed-precondition");
+  std::string from_sink;
+  auto subscription = store_->subscribe(
+      [&](const CommitResult&) { from_sink = errorCodeOf([&] { set("counters/y", M{}); }); });
+  set("counters/z", M{});
+  EXPECT_EQ(from_sink, "failed-precondition");
+}
+
+TEST_F(PostgresStoreTest, SinksSeeEveryCommitInCommitOrder) {
+  std::vector<std::uint64_t> sequences;
+  std::vector<Timestamp> times;
+  auto subscription = store_->subscribe([&](const CommitResult& result) {
+    sequences.push_back(result.sequence);
+    times.push_back(result.commit_time);
+  });
+  auto work = [&](const char* prefix) {
+    for (int i = 0; i < 20; ++i) set(std::string("ideas/") + prefix + std::to_string(i), M{});
+  };
+  std::thread first(work, "a"), second(work, "b");
+  first.join();
+  second.join();
+  ASSERT_EQ(sequences.size(), 40u);
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    EXPECT_EQ(sequences[i], i + 1);
+    if (i > 0) {
+      EXPECT_LT(times[i - 1], times[i]);
+    }
+  }
+}
+
+TEST_F(PostgresStoreTest, TheTypicalFeedQueryUsesItsIndex) {
+  const char* statuses[] = {"open", "closed", "draft", "archived"};
+  for (int part = 0; part < 4; ++part) {
+    WriteBatch batch;
+    for (int n = 0; n < 500; ++n) {
+      int i = part * 500 + n;
+      batch.set(doc("ideas/i" + std::to_string(i)),
+                M{{"status", statuses[i % 4]}, {"createdAt", ts(1000 + i)}, {"votes", i % 7}});
+    }
+    store_->commit(batch);
+  }
+  Query query{coll("ideas")};
+  query.where("status", FilterOp::kEqual, "open")
+      .orderBy("createdAt", Direction::kDescending)
+      .limitTo(25);
+  std::string plan = store_->explainQuery(query);
+  EXPECT_NE(plan.find("Index Scan Backward using qm_idx_"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
+
+  auto ids = idsOf(store_->query(query));
+  ASSERT_EQ(ids.size(), 25u);
+  EXPECT_EQ(ids.front(), "i1996");
+  EXPECT_EQ(ids.back(), "i1900");
+}
+
+TEST_F(PostgresStoreTest, RefusesANewerSchema) {
+  store_.reset();
+  connect().exec("UPDATE qm_schema SET version = 99");
+  EXPECT_EQ(errorCodeOf([&] { PostgresStore store(schema_->conninfo()); }), "failed-precondition");
+}
+
+TEST(PostgresStoreConnection, AnUnreachableServerIsUnavailable) {
+  EXPECT_EQ(errorCodeOf([] { PostgresStore store("host=127.0.0.1 port=1 connect_timeout=5"); }),
+            "unavailable");
+}
+
+}  // namespace
+}  // namespace quillmere::store::testing
