@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "platform/config.h"
 #include "platform/logging.h"
+#include "platform/process_limits.h"
 #include "web_assets.h"
 
 extern char** environ;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   setupLogging(config.log_level);
+  spdlog::debug("open file limit: {}", raiseOpenFileLimit());
 
   // Block the stop signals before any thread starts so that only the wait
   // below receives them.

@@ -1,25 +1,10 @@
 // Ideas: a public idea is readable by everyone, signed-out visitors included
 // (the dashboard lists them); a private one by its Idea Contributor, its team
 // and administrators.
+#include "idea_team.h"
 #include "read_rules.h"
 
 namespace quillmere::core {
-namespace {
-
-bool isTeam(const live::Caller& caller, const store::Value& data) {
-  if (!caller.signedIn()) return false;
-  if (const auto* owner = data.find("icUserId"); owner && owner->isString()) {
-    if (owner->string() == caller.uid) return true;
-  }
-  if (const auto* members = data.find("executorIds"); members && members->isList()) {
-    for (const auto& member : members->list()) {
-      if (member.isString() && member.string() == caller.uid) return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 live::CollectionReadRule ideasReadRule() {
   return {
@@ -28,7 +13,7 @@ live::CollectionReadRule ideasReadRule() {
             const auto* visibility = idea.data.find("visibility");
             bool is_public =
                 visibility && visibility->isString() && visibility->string() == "public";
-            return is_public || caller.admin || isTeam(caller, idea.data);
+            return is_public || caller.admin || isTeamMember(caller, idea.data);
           },
       .query =
           [](const live::Caller& caller, const store::Query& query, store::Store&) {

@@ -2,6 +2,19 @@
 
 namespace quillmere::core {
 
-void addReadRules(live::ReadRules& rules) { rules.add("ideas", ideasReadRule()); }
+void addReadRules(live::ReadRules& rules) {
+  rules.add("ideas", ideasReadRule());
+  rules.add("tasks", tasksReadRule());
+  for (const char* team_only : {"messages", "typingUsers", "resources", "activity"}) {
+    rules.add(team_only, ideaTeamSubcollectionRule());
+  }
+  rules.add("comments", commentsReadRule());
+  rules.add("users", usersReadRule());
+  rules.add("notifications", notificationsReadRule());
+  rules.add("collaborationProposals", proposalsReadRule());
+  rules.add("announcements", announcementsReadRule());
+  rules.add("global-chat", cityChatReadRule());
+  rules.add("analytics_events", adminOnlyReadRule());
+}
 
 }  // namespace quillmere::core

@@ -1,5 +1,6 @@
 // The read rules of the product's collections, registered at start-up.
-// Collections without a rule stay unreadable through the API.
+// Collections without a rule (the push queue, password material) stay
+// unreadable through the API.
 #pragma once
 
 #include "platform/live/read_rules.h"
@@ -8,7 +9,16 @@ namespace quillmere::core {
 
 void addReadRules(live::ReadRules& rules);
 
-// One rule per collection, each next to nothing else but its reasons.
 live::CollectionReadRule ideasReadRule();
+live::CollectionReadRule tasksReadRule();
+// ideas/{id}/messages, typingUsers, resources, activity.
+live::CollectionReadRule ideaTeamSubcollectionRule();
+live::CollectionReadRule usersReadRule();
+live::CollectionReadRule notificationsReadRule();
+live::CollectionReadRule proposalsReadRule();
+live::CollectionReadRule commentsReadRule();
+live::CollectionReadRule announcementsReadRule();
+live::CollectionReadRule cityChatReadRule();
+live::CollectionReadRule adminOnlyReadRule();
 
 }  // namespace quillmere::core

@@ -1,3 +1,5 @@
+// The product's read rules, per collection: who may read a document, which
+// queries are allowed, and what is hidden from whom.
 #include "core/read_rules.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +10,41 @@ namespace quillmere::live {
 namespace {
 
 using store::Direction;
+using store::DocumentPath;
 using store::FilterOp;
 using store::Query;
+using store::Value;
 
-class IdeasReadRuleTest : public ::testing::Test {
+const Caller kVisitor, kStranger{"stranger"}, kOwner{"owner"}, kMember{"member"},
+    kAdmin{"boss", false, true};
+
+class ReadRulesTest : public ::testing::Test {
  protected:
-  void SetUp() override { core::addReadRules(rules_); }
+  void SetUp() override {
+    core::addReadRules(rules_);
+    put("ideas/pub",
+        {{"visibility", "public"}, {"icUserId", "owner"}, {"executorIds", Value::List{"member"}}});
+    put("ideas/priv",
+        {{"visibility", "private"}, {"icUserId", "owner"}, {"executorIds", Value::List{"member"}}});
+  }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  store::Document idea(std::string_view visibility) {
-    store::Document document{store::DocumentPath::parse("ideas/i1")};
-    document.data = store::Value::Map{{"visibility", visibility},
-                                      {"icUserId", "owner"},
-                                      {"executorIds", store::Value::List{"member"}}};
-    return document;
+  store::Document put(std::string_view path, Value::Map data) {
+    store::WriteBatch batch;
+    batch.set(DocumentPath::parse(path), data);
+    store_.commit(batch);
+    return *store_.get(DocumentPath::parse(path));
+  }
+  static Query query(std::string_view collection) {
+    return Query{store::CollectionPath::parse(collection)};
+  }
+  // Which of visitor, stranger, owner, member, admin may read.
+  std::string readers(const store::Document& document) {
+    std::string out;
+    for (const auto* caller : {&kVisitor, &kStranger, &kOwner, &kMember, &kAdmin}) {
+      out += rules_.canRead(*caller, document, store_) ? '1' : '0';
+    }
+    return out;
   }
 
   std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
@@ -30,28 +53,39 @@ class IdeasReadRuleTest : public ::testing::Test {
   ReadRules rules_;
 };
 
-TEST_F(IdeasReadRuleTest, Documents) {
-  const Caller visitor, stranger{"stranger"}, owner{"owner"}, member{"member"},
-      admin{"someone", false, true};
+TEST_F(ReadRulesTest, WhoReadsWhichDocument) {
   struct Case {
-    const char* who;
-    const Caller& caller;
-    bool public_idea, private_idea;
+    const char* path;
+    Value::Map data;
+    const char* readers;  // visitor, stranger, owner, member, admin
   };
-  const Case cases[] = {{"visitor", visitor, true, false},
-                        {"stranger", stranger, true, false},
-                        {"owner", owner, true, true},
-                        {"member", member, true, true},
-                        {"admin", admin, true, true}};
-  for (const auto& [who, caller, public_idea, private_idea] : cases) {
-    EXPECT_EQ(rules_.canRead(caller, idea("public"), store_), public_idea) << who;
-    EXPECT_EQ(rules_.canRead(caller, idea("private"), store_), private_idea) << who;
+  const Case cases[] = {
+      {"ideas/pub",
+       {{"visibility", "public"}, {"icUserId", "owner"}, {"executorIds", Value::List{"member"}}},
+       "11111"},
+      {"ideas/priv",
+       {{"visibility", "private"}, {"icUserId", "owner"}, {"executorIds", Value::List{"member"}}},
+       "00111"},
+      {"tasks/t1", {{"ideaId", "priv"}}, "00111"},
+      {"tasks/t2", {{"ideaId", "no-such-idea"}}, "00001"},
+      {"ideas/pub/messages/m1", {{"text", "hi"}}, "00111"},
+      {"ideas/priv/resources/r1", {{"url", "x"}}, "00111"},
+      {"ideas/pub/comments/c1", {{"text", "nice"}}, "11111"},
+      {"ideas/priv/comments/c2", {{"text", "nice"}}, "00111"},
+      {"notifications/n1", {{"userId", "member"}}, "00010"},
+      {"collaborationProposals/p1", {{"proposingIcId", "stranger"}, {"toIdeaId", "pub"}}, "01101"},
+      {"users/member", {{"displayName", "M"}}, "01111"},
+      {"announcements/a1", {{"title", "News"}}, "11111"},
+      {"global-chat/g1", {{"text", "hello city"}}, "01111"},
+      {"analytics_events/e1", {{"name", "idea_created"}}, "00001"},
+      {"push-notifications/q1", {{"userId", "member"}}, "00000"},
+  };
+  for (const auto& [path, data, expected] : cases) {
+    EXPECT_EQ(readers(put(path, data)), expected) << path;
   }
 }
 
-TEST_F(IdeasReadRuleTest, QueriesMustOnlyReachReadableIdeas) {
-  auto ideas = [] { return Query{store::CollectionPath::parse("ideas")}; };
-  const Caller visitor, user{"u1"}, admin{"a", false, true};
+TEST_F(ReadRulesTest, QueriesMustOnlyReachReadableDocuments) {
   struct Case {
     const char* name;
     Query query;
@@ -60,24 +94,68 @@ TEST_F(IdeasReadRuleTest, QueriesMustOnlyReachReadableIdeas) {
   };
   const Case cases[] = {
       {"public ideas, newest first",
-       ideas()
+       query("ideas")
            .where("visibility", FilterOp::kEqual, "public")
            .orderBy("createdAt", Direction::kDescending),
-       visitor, true},
-      {"every idea", ideas(), visitor, false},
-      {"every idea as admin", ideas(), admin, true},
-      {"own ideas", ideas().where("icUserId", FilterOp::kEqual, "u1"), user, true},
-      {"someone else's ideas", ideas().where("icUserId", FilterOp::kEqual, "u2"), user, false},
-      {"joined ideas", ideas().where("executorIds", FilterOp::kArrayContains, "u1"), user, true},
-      {"visitor claiming an empty id", ideas().where("icUserId", FilterOp::kEqual, ""), visitor,
+       kVisitor, true},
+      {"every idea", query("ideas"), kStranger, false},
+      {"every idea as admin", query("ideas"), kAdmin, true},
+      {"own ideas", query("ideas").where("icUserId", FilterOp::kEqual, "owner"), kOwner, true},
+      {"someone else's ideas", query("ideas").where("icUserId", FilterOp::kEqual, "owner"),
+       kStranger, false},
+      {"joined ideas", query("ideas").where("executorIds", FilterOp::kArrayContains, "member"),
+       kMember, true},
+      {"a visitor's empty id", query("ideas").where("icUserId", FilterOp::kEqual, ""), kVisitor,
        false},
-      {"private ideas", ideas().where("visibility", FilterOp::kEqual, "private"), user, false},
+      {"tasks of my idea", query("tasks").where("ideaId", FilterOp::kEqual, "priv"), kMember, true},
+      {"tasks of another team", query("tasks").where("ideaId", FilterOp::kEqual, "priv"), kStranger,
+       false},
+      {"all tasks", query("tasks"), kMember, false},
+      {"my team's chat", query("ideas/priv/messages"), kMember, true},
+      {"another team's chat", query("ideas/priv/messages"), kStranger, false},
+      {"comments on a public idea", query("ideas/pub/comments"), kVisitor, true},
+      {"my notifications", query("notifications").where("userId", FilterOp::kEqual, "member"),
+       kMember, true},
+      {"someone's notifications",
+       query("notifications").where("userId", FilterOp::kEqual, "member"), kStranger, false},
+      {"proposals to my idea",
+       query("collaborationProposals").where("toIdeaId", FilterOp::kEqual, "pub"), kOwner, true},
+      {"proposals to another's idea",
+       query("collaborationProposals").where("toIdeaId", FilterOp::kEqual, "pub"), kMember, false},
+      {"people by keyword", query("users").where("keywords", FilterOp::kArrayContains, "ann"),
+       kStranger, true},
+      {"people, signed out", query("users"), kVisitor, false},
+      {"people by e-mail", query("users").where("email", FilterOp::kEqual, "a@b.c"), kStranger,
+       false},
+      {"banned people", query("users").where("isBanned", FilterOp::kEqual, true), kAdmin, true},
+      {"people by push token", query("users").where("fcmToken", FilterOp::kEqual, "t"), kAdmin,
+       false},
+      {"the push queue", query("push-notifications"), kAdmin, false},
+      {"a collection nobody ruled on", query("secrets"), kAdmin, false},
   };
-  for (const auto& [name, query, caller, allowed] : cases) {
-    EXPECT_EQ(rules_.canQuery(caller, query, store_), allowed) << name;
+  for (const auto& [name, q, caller, allowed] : cases) {
+    EXPECT_EQ(rules_.canQuery(caller, q, store_), allowed) << name;
   }
-  EXPECT_FALSE(rules_.canQuery(admin, Query{store::CollectionPath::parse("tasks")}, store_))
-      << "collections without a rule are closed";
+}
+
+TEST_F(ReadRulesTest, ProfilesHideTokensAndModerationDetails) {
+  auto profile = put("users/member", {{"displayName", "M"},
+                                      {"email", "m@example.org"},
+                                      {"fcmToken", "secret-token"},
+                                      {"isBanned", false},
+                                      {"warnings", Value::List{}}});
+  auto seen_by = [&](const Caller& caller) {
+    std::optional<store::Document> scratch;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : rules_.visible(caller, profile, scratch).data.map()) {
+      keys.push_back(key);
+    }
+    return keys;
+  };
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(seen_by(kStranger), Keys{"displayName"});
+  EXPECT_EQ(seen_by(kMember), (Keys{"displayName", "email", "isBanned", "warnings"}));
+  EXPECT_EQ(seen_by(kAdmin), (Keys{"displayName", "email", "isBanned", "warnings"}));
 }
 
 }  // namespace

@@ -20,16 +20,20 @@ std::string_view changeType(ResultChange::Type type) {
 
 }  // namespace
 
-std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents) {
+std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents,
+                          const ReadRules& rules, const Caller& caller) {
+  std::optional<store::Document> scratch;
   std::string frame = R"({"t":"snapshot","id":)" + std::to_string(id) + R"(,"docs":[)";
   for (std::size_t i = 0; i < documents.size(); ++i) {
     if (i) frame += ',';
-    store::appendDocumentJson(frame, documents[i]);
+    store::appendDocumentJson(frame, rules.visible(caller, documents[i], scratch));
   }
   return frame + "]}";
 }
 
-std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes) {
+std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
+                         const ReadRules& rules, const Caller& caller) {
+  std::optional<store::Document> scratch;
   std::string frame = R"({"t":"changes","id":)" + std::to_string(id) + R"(,"changes":[)";
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const auto& change = changes[i];
@@ -37,7 +41,7 @@ std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& chang
     frame += R"({"type":")";
     frame += changeType(change.type);
     frame += R"(","doc":)";
-    store::appendDocumentJson(frame, *change.document);
+    store::appendDocumentJson(frame, rules.visible(caller, *change.document, scratch));
     frame += R"(,"oldIndex":)" + std::to_string(change.old_index) + R"(,"newIndex":)" +
              std::to_string(change.new_index) + "}";
   }

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "platform/store/document.h"
+#include "read_rules.h"
 #include "result_diff.h"
 
 namespace quillmere::live {
 
-std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents);
-std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes);
+// Documents go out as `caller` may see them (ReadRules::visible).
+std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents,
+                          const ReadRules& rules, const Caller& caller);
+std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
+                         const ReadRules& rules, const Caller& caller);
 std::string errorFrame(std::optional<std::int64_t> id, std::string_view code,
                        std::string_view message);
 std::string pongFrame();

@@ -119,7 +119,7 @@ void LiveQueryHub::start(const Key& key, Caller caller, ListenTarget target, Fra
     listener.sink(errorFrame(key.second, error.codeName(), error.what()));
     return;
   }
-  listener.sink(snapshotFrame(key.second, listener.result));
+  listener.sink(snapshotFrame(key.second, listener.result, rules_, listener.caller));
   listeners_.emplace(key, std::move(listener));
 }
 
@@ -173,7 +173,7 @@ void LiveQueryHub::apply(const store::CommitResult& commit) {
     }
     if (!next) continue;  // recompute failed the listener
     auto diff = diffResults(listener.result, *next);
-    if (!diff.empty()) listener.sink(changesFrame(key.second, diff));
+    if (!diff.empty()) listener.sink(changesFrame(key.second, diff, rules_, listener.caller));
     listener.result = std::move(*next);
   }
 }

@@ -34,6 +34,37 @@ bool ReadRules::canQuery(const Caller& caller, const store::Query& query,
   return rule && rule->query && rule->query(caller, query, store);
 }
 
+const store::Document& ReadRules::visible(const Caller& caller, const store::Document& document,
+                                          std::optional<store::Document>& scratch) const {
+  const auto* rule = ruleFor(document.path.parent().collectionId());
+  if (!rule || !rule->redact) return document;
+  scratch = document;
+  rule->redact(caller, *scratch);
+  return *scratch;
+}
+
+const store::Value* equalityValue(const store::Query& query, std::string_view field) {
+  for (const auto& filter : query.filters) {
+    if (filter.op == store::FilterOp::kEqual && filter.field.str() == field) return &filter.value;
+  }
+  return nullptr;
+}
+
+bool mentionsField(const store::Query& query, std::string_view field) {
+  auto names = [&](const store::FieldPath& path) {
+    auto text = path.str();
+    return text == field ||
+           (text.starts_with(field) && text.size() > field.size() && text[field.size()] == '.');
+  };
+  for (const auto& filter : query.filters) {
+    if (names(filter.field)) return true;
+  }
+  for (const auto& order : query.order_by) {
+    if (names(order.field)) return true;
+  }
+  return false;
+}
+
 bool hasEqualityFilter(const store::Query& query, std::string_view field,
                        const store::Value& value) {
   return hasFilter(query, field, store::FilterOp::kEqual, value);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct CollectionReadRule {
   std::function<bool(const Caller&, const store::Document&, store::Store&)> document;
   // Every document the (valid) query can return is readable by the caller.
   std::function<bool(const Caller&, const store::Query&, store::Store&)> query;
+  // Optional: removes the fields this caller may not see from a readable
+  // document (push tokens, moderation details, ...).
+  std::function<void(const Caller&, store::Document&)> redact;
 };
 
 class ReadRules {
@@ -38,6 +42,10 @@ class ReadRules {
 
   bool canRead(const Caller& caller, const store::Document& document, store::Store& store) const;
   bool canQuery(const Caller& caller, const store::Query& query, store::Store& store) const;
+  // The document as this caller may see it: `document` itself, or `scratch`
+  // filled with a copy without the hidden fields.
+  const store::Document& visible(const Caller& caller, const store::Document& document,
+                                 std::optional<store::Document>& scratch) const;
 
  private:
   const CollectionReadRule* ruleFor(std::string_view collection_id) const;
@@ -50,5 +58,9 @@ bool hasEqualityFilter(const store::Query& query, std::string_view field,
                        const store::Value& value);
 bool hasArrayContainsFilter(const store::Query& query, std::string_view field,
                             const store::Value& value);
+// The value the query pins `field` to with "==", if any.
+const store::Value* equalityValue(const store::Query& query, std::string_view field);
+// Whether the query filters or orders on `field` (or anything under it).
+bool mentionsField(const store::Query& query, std::string_view field);
 
 }  // namespace quillmere::live

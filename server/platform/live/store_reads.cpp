@@ -82,8 +82,11 @@ platform::HttpResponse StoreReads::get(const platform::HttpRequest& request) con
     if (document && !rules_.canRead(Caller{}, *document, store_)) {
       throw StoreError(ErrorCode::kPermissionDenied, kDenied);
     }
+    std::optional<store::Document> scratch;
     return std::string(R"({"doc":)") +
-           (document ? store::encodeDocumentJson(*document) : std::string("null")) + "}";
+           (document ? store::encodeDocumentJson(rules_.visible(Caller{}, *document, scratch))
+                     : std::string("null")) +
+           "}";
   });
 }
 
@@ -95,10 +98,11 @@ platform::HttpResponse StoreReads::query(const platform::HttpRequest& request) c
     }
     std::string docs = R"({"docs":[)";
     bool first = true;
+    std::optional<store::Document> scratch;
     for (const auto& document : store_.query(query)) {
       if (!first) docs += ',';
       first = false;
-      store::appendDocumentJson(docs, document);
+      store::appendDocumentJson(docs, rules_.visible(Caller{}, document, scratch));
     }
     return docs + "]}";
   });

@@ -1,0 +1,104 @@
+// Profiles, notifications and collaboration proposals.
+//
+// Profiles are readable by everyone signed in (people search, teams, the
+// city), but a push token is never shown, and the e-mail address and the
+// moderation details only to the person and to administrators; queries by
+// anyone else may not filter or order on those hidden fields, which would
+// reveal them as surely as reading them.
+#include <array>
+
+#include "idea_team.h"
+#include "read_rules.h"
+
+namespace quillmere::core {
+namespace {
+
+constexpr std::array kPrivateProfileFields{"email",        "isBanned",     "banReason",
+                                           "bannedAt",     "warnings",     "isRestricted",
+                                           "restrictions", "restrictedAt", "flags"};
+constexpr std::string_view kPushToken = "fcmToken";
+
+bool ownsProfile(const live::Caller& caller, const store::Document& profile) {
+  return caller.signedIn() && profile.id() == caller.uid;
+}
+
+bool isOwnerOfIdea(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+  if (!caller.signedIn()) return false;
+  auto idea = findIdea(idea_id, store);
+  const auto* owner = idea ? idea->data.find("icUserId") : nullptr;
+  return owner && owner->isString() && owner->string() == caller.uid;
+}
+
+std::string_view textField(const store::Document& document, std::string_view field) {
+  const auto* value = document.data.find(field);
+  return value && value->isString() ? std::string_view(value->string()) : std::string_view{};
+}
+
+}  // namespace
+
+live::CollectionReadRule usersReadRule() {
+  return {
+      .document = [](const live::Caller& caller, const store::Document&,
+                     store::Store&) { return caller.signedIn(); },
+      .query =
+          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+            if (!caller.signedIn()) return false;
+            if (live::mentionsField(query, kPushToken)) return false;
+            if (caller.admin) return true;
+            for (std::string_view field : kPrivateProfileFields) {
+              if (live::mentionsField(query, field)) return false;
+            }
+            return true;
+          },
+      .redact =
+          [](const live::Caller& caller, store::Document& profile) {
+            auto& fields = profile.data.map();
+            fields.erase(std::string(kPushToken));
+            if (caller.admin || ownsProfile(caller, profile)) return;
+            for (std::string_view field : kPrivateProfileFields) fields.erase(std::string(field));
+          },
+  };
+}
+
+live::CollectionReadRule notificationsReadRule() {
+  return {
+      .document =
+          [](const live::Caller& caller, const store::Document& notification, store::Store&) {
+            return caller.signedIn() && textField(notification, "userId") == caller.uid;
+          },
+      .query =
+          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+            return caller.signedIn() && live::hasEqualityFilter(query, "userId", caller.uid);
+          },
+  };
+}
+
+// A proposal between two ideas: the proposing Idea Contributor and the one
+// proposed to (the owner of `toIdeaId`) may read it.
+live::CollectionReadRule proposalsReadRule() {
+  return {
+      .document =
+          [](const live::Caller& caller, const store::Document& proposal, store::Store& store) {
+            if (caller.admin) return true;
+            if (caller.signedIn() && textField(proposal, "proposingIcId") == caller.uid)
+              return true;
+            return isOwnerOfIdea(caller, textField(proposal, "toIdeaId"), store) ||
+                   isOwnerOfIdea(caller, textField(proposal, "fromIdeaId"), store);
+          },
+      .query =
+          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+            if (caller.admin) return true;
+            if (!caller.signedIn()) return false;
+            if (live::hasEqualityFilter(query, "proposingIcId", caller.uid)) return true;
+            for (std::string_view field : {"toIdeaId", "fromIdeaId"}) {
+              const auto* idea = live::equalityValue(query, field);
+              if (idea && idea->isString() && isOwnerOfIdea(caller, idea->string(), store)) {
+                return true;
+              }
+            }
+            return false;
+          },
+  };
+}
+
+}  // namespace quillmere::core
