@@ -189,5 +189,25 @@ TEST_F(LiveApiTest, DocumentListenerAndProtocolErrors) {
   EXPECT_EQ(receive(*ws).find("t")->string(), "pong") << "nothing more for an ended listener";
 }
 
+TEST_F(LiveApiTest, ListenersPerConnectionAreBounded) {
+  auto ws = openLive();
+  const int limit = static_cast<int>(live::LiveSocketHandler::kMaxListenersPerConnection);
+  // Refused listens end at once and do not count.
+  for (int i = 0; i < limit + 5; ++i) {
+    send(*ws, R"({"t":"listen","id":)" + std::to_string(1000 + i) + R"(,"doc":"ideas/secret"})");
+    EXPECT_EQ(receive(*ws).find("code")->string(), "permission-denied");
+  }
+  for (int i = 0; i < limit; ++i) {
+    send(*ws, R"({"t":"listen","id":)" + std::to_string(i) + R"(,"doc":"ideas/p1"})");
+    EXPECT_EQ(receive(*ws).find("t")->string(), "snapshot");
+  }
+  send(*ws, R"({"t":"listen","id":5000,"doc":"ideas/p2"})");
+  auto refused = receive(*ws);
+  EXPECT_EQ(refused.find("code")->string(), "resource-exhausted");
+  send(*ws, R"({"t":"unlisten","id":0})");
+  send(*ws, R"({"t":"listen","id":5000,"doc":"ideas/p2"})");
+  EXPECT_EQ(receive(*ws).find("t")->string(), "snapshot");
+}
+
 }  // namespace
 }  // namespace quillmere

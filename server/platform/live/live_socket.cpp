@@ -64,24 +64,33 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
       }
       // The session's caller arrives with sign-in; until then every live
       // connection reads as a signed-out visitor.
+      // An "error" frame ends the listener in the hub, so it stops counting
+      // against the connection's limit. The handler outlives the hub's
+      // deliveries: the backend stops the hub before it drops its routes.
       std::weak_ptr<platform::WebSocketConnection> weak = connection;
-      hub_.listen(connection->id(), *id, Caller{}, std::move(target), [weak](std::string out) {
-        if (auto live = weak.lock()) live->send(std::move(out));
-      });
+      hub_.listen(connection->id(), *id, Caller{}, std::move(target),
+                  [this, weak, connection_id = connection->id(), listen_id = *id](std::string out) {
+                    if (out.starts_with(R"({"t":"error")")) forget(connection_id, listen_id);
+                    if (auto live = weak.lock()) live->send(std::move(out));
+                  });
       return;
     }
     if (name == "unlisten") {
       id = frameId(frame);
-      {
-        std::lock_guard lock(mutex_);
-        listening_[connection->id()].erase(*id);
-      }
+      forget(connection->id(), *id);
       hub_.unlisten(connection->id(), *id);
       return;
     }
     throw StoreError(ErrorCode::kInvalidArgument, "Unknown frame type \"" + name + "\".");
   } catch (const StoreError& error) {
     connection->send(errorFrame(id, error.codeName(), error.what()));
+  }
+}
+
+void LiveSocketHandler::forget(std::uint64_t connection, std::int64_t listen_id) {
+  std::lock_guard lock(mutex_);
+  if (auto found = listening_.find(connection); found != listening_.end()) {
+    found->second.erase(listen_id);
   }
 }
 

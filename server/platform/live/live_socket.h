@@ -29,6 +29,8 @@ class LiveSocketHandler : public platform::WebSocketHandler {
   void onClose(const std::shared_ptr<platform::WebSocketConnection>& connection) override;
 
  private:
+  void forget(std::uint64_t connection, std::int64_t listen_id);
+
   LiveQueryHub& hub_;
   std::mutex mutex_;
   std::map<std::uint64_t, std::set<std::int64_t>> listening_;  // per connection

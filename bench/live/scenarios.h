@@ -1,0 +1,43 @@
+// The load generator's scenarios; each prints its result lines and returns
+// the process exit status (0 when it ran to the end, whatever the figures).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quillmere::bench {
+
+// The dashboard's feed: newest public ideas first, one page.
+inline constexpr const char* kPublicIdeasQuery =
+    R"({"collection":"ideas","where":[["visibility","==","public"]],)"
+    R"("orderBy":[["createdAt","desc"]],"limit":25})";
+
+std::string listenQueryFrame(int id, const std::string& query);
+std::string listenDocFrame(int id, const std::string& path);
+
+// Nearest-rank percentile of sorted values (p in 0..100).
+double percentile(const std::vector<double>& sorted, double p);
+
+struct FanoutOptions {
+  std::size_t connections = 1000;
+  int rounds = 50;
+};
+int runFanout(const FanoutOptions& options);
+
+struct IdleOptions {
+  std::size_t connections = 10000;
+  // "all": the feed and two documents; "feed", "docs" or "none" (no
+  // listener) split the server's memory by kind of listener.
+  std::string listeners = "all";
+  int cycles = 1;  // open and close everything this many times (reuse vs. leak)
+};
+int runIdle(const IdleOptions& options);
+
+struct WritesOptions {
+  int count = 2000;
+  double max_seconds = 30;
+};
+int runWrites(const WritesOptions& options);
+
+}  // namespace quillmere::bench

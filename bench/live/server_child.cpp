@@ -1,0 +1,133 @@
+#include "server_child.h"
+
+#include <spdlog/spdlog.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "backend.h"
+#include "liveLoadAssets.h"
+#include "process_tools.h"
+
+namespace quillmere::bench {
+namespace {
+
+// Reads one line from the command pipe; false at end of input.
+bool readLine(int fd, std::string& line) {
+  line.clear();
+  char c = 0;
+  while (::read(fd, &c, 1) == 1) {
+    if (c == '\n') return true;
+    line += c;
+  }
+  return false;
+}
+
+void writeLine(int fd, std::string line) {
+  line += '\n';
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    auto written = ::write(fd, rest.data(), rest.size());
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// A public idea of about the size the dashboard shows: title, summary, owner.
+store::WriteBatch ideaBatch(const std::string& id, std::int64_t created_micros) {
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("ideas/" + id),
+            store::Value::Map{
+                {"visibility", "public"},
+                {"status", "open"},
+                {"createdAt", store::Timestamp::fromMicros(created_micros)},
+                {"title", "Idea " + id},
+                {"summary",
+                 "A short pitch of a few sentences, as a contributor writes it on the idea "
+                 "card: what it is, who it helps, and what the team would build first."},
+                {"icUserId", "user" + std::to_string(created_micros % 50)},
+            });
+  return batch;
+}
+
+std::string answer(Backend& backend, std::uint16_t port, const std::string& line) {
+  std::istringstream words(line);
+  std::string command;
+  words >> command;
+  if (command == "port") return std::to_string(port);
+  if (command == "seed") {
+    int count = 0;
+    words >> count;
+    for (int i = 0; i < count; ++i) {
+      backend.store().commit(ideaBatch("seed" + std::to_string(i), 1'000'000 + i));
+    }
+    return "ok";
+  }
+  if (command == "put") {
+    std::string id;
+    std::int64_t micros = 0;
+    words >> id >> micros;
+    backend.store().commit(ideaBatch(id, micros));
+    return "ok";
+  }
+  if (command == "writes") {
+    int count = 0;
+    double seconds = 0;
+    words >> count >> seconds;
+    const auto start = Clock::now();
+    const auto limit = std::chrono::duration<double>(seconds);
+    int done = 0;
+    while (done < count && Clock::now() - start < limit) {
+      backend.store().commit(ideaBatch("w" + std::to_string(done), 2'000'000'000 + done));
+      ++done;
+    }
+    std::chrono::duration<double> elapsed = Clock::now() - start;
+    return std::to_string(done) + " " + std::to_string(elapsed.count());
+  }
+  return "error unknown command";
+}
+
+}  // namespace
+
+void runServerChild(int commands, int replies, const ChildOptions& options) {
+  // End with the parent even if it dies without saying quit.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  raiseFileLimit();
+  spdlog::set_level(spdlog::level::warn);
+  int status = 0;
+  {
+    platform::ServerConfig config;
+    config.port = 0;
+    config.data_dir = std::filesystem::temp_directory_path() /
+                      ("quillmere-live-load-" + std::to_string(::getpid()));
+    config.store_synchronous_full = options.synchronous_full;
+    std::filesystem::remove_all(config.data_dir);
+    try {
+      assets::AssetTable table{liveLoadAssets()};
+      Backend backend(config, table);
+      const auto port = backend.start();
+      std::string line;
+      while (readLine(commands, line) && line != "quit") {
+        try {
+          writeLine(replies, answer(backend, port, line));
+        } catch (const std::exception& error) {
+          writeLine(replies, std::string("error ") + error.what());
+        }
+      }
+      backend.stop();
+    } catch (const std::exception& error) {
+      spdlog::error("live_load server: {}", error.what());
+      status = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(config.data_dir, ignored);
+  }
+  writeLine(replies, "bye");
+  ::_exit(status);
+}
+
+}  // namespace quillmere::bench

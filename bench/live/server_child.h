@@ -1,0 +1,21 @@
+// The server side of the load generator: runs a real Backend in the forked
+// child and answers one-line commands read from a pipe, one reply line each:
+//
+//   port                  -> the bound port
+//   seed <n>              -> commits n public ideas (seed0..), answers "ok"
+//   put <id> <micros>     -> commits one public idea created at <micros>, "ok"
+//   writes <n> <seconds>  -> commits up to n ideas one by one for at most
+//                            <seconds>, answers "<count> <elapsed seconds>"
+//   quit                  -> stops the Backend, removes its data, exits
+#pragma once
+
+namespace quillmere::bench {
+
+struct ChildOptions {
+  bool synchronous_full = false;
+};
+
+// Never returns: the child ends with _exit.
+[[noreturn]] void runServerChild(int commands, int replies, const ChildOptions& options);
+
+}  // namespace quillmere::bench
