@@ -31,21 +31,30 @@ std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& d
   return frame + "]}";
 }
 
-std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
-                         const ReadRules& rules, const Caller& caller) {
+std::string changesFramePrefix(std::int64_t id) {
+  return R"({"t":"changes","id":)" + std::to_string(id);
+}
+
+std::string changesFrameBody(const std::vector<ResultChange>& changes, const ReadRules& rules,
+                             const Caller& caller) {
   std::optional<store::Document> scratch;
-  std::string frame = R"({"t":"changes","id":)" + std::to_string(id) + R"(,"changes":[)";
+  std::string body = R"(,"changes":[)";
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const auto& change = changes[i];
-    if (i) frame += ',';
-    frame += R"({"type":")";
-    frame += changeType(change.type);
-    frame += R"(","doc":)";
-    store::appendDocumentJson(frame, rules.visible(caller, *change.document, scratch));
-    frame += R"(,"oldIndex":)" + std::to_string(change.old_index) + R"(,"newIndex":)" +
-             std::to_string(change.new_index) + "}";
+    if (i) body += ',';
+    body += R"({"type":")";
+    body += changeType(change.type);
+    body += R"(","doc":)";
+    store::appendDocumentJson(body, rules.visible(caller, *change.document, scratch));
+    body += R"(,"oldIndex":)" + std::to_string(change.old_index) + R"(,"newIndex":)" +
+            std::to_string(change.new_index) + "}";
   }
-  return frame + "]}";
+  return body + "]}";
+}
+
+std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
+                         const ReadRules& rules, const Caller& caller) {
+  return changesFramePrefix(id) + changesFrameBody(changes, rules, caller);
 }
 
 std::string errorFrame(std::optional<std::int64_t> id, std::string_view code,

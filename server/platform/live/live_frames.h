@@ -22,6 +22,11 @@ std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& d
                           const ReadRules& rules, const Caller& caller);
 std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
                          const ReadRules& rules, const Caller& caller);
+// A changes frame in two parts, so that one body serves every listener that
+// sees the same documents: changesFramePrefix(id) + changesFrameBody(...).
+std::string changesFramePrefix(std::int64_t id);
+std::string changesFrameBody(const std::vector<ResultChange>& changes, const ReadRules& rules,
+                             const Caller& caller);
 std::string errorFrame(std::optional<std::int64_t> id, std::string_view code,
                        std::string_view message);
 std::string pongFrame();

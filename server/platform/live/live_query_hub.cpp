@@ -82,119 +82,189 @@ void LiveQueryHub::unlisten(std::uint64_t connection, std::int64_t listen_id) {
 
 void LiveQueryHub::disconnect(std::uint64_t connection) {
   post([this, connection] {
-    auto first = listeners_.lower_bound({connection, INT64_MIN});
     std::vector<Key> keys;
-    for (auto it = first; it != listeners_.end() && it->first.first == connection; ++it) {
+    for (auto it = feed_of_.lower_bound({connection, INT64_MIN});
+         it != feed_of_.end() && it->first.first == connection; ++it) {
       keys.push_back(it->first);
     }
     for (const auto& key : keys) stop(key);
   });
 }
 
-void LiveQueryHub::start(const Key& key, Caller caller, ListenTarget target, FrameSink sink) {
-  stop(key);
-  Listener listener{std::move(caller), std::move(target), std::move(sink), {}};
-  try {
-    if (const auto* path = std::get_if<store::DocumentPath>(&listener.target)) {
-      auto document = store_.get(*path);
-      if (document && !rules_.canRead(listener.caller, *document, store_)) {
-        listener.sink(
-            errorFrame(key.second, "permission-denied", "Missing or insufficient permissions."));
-        return;
-      }
-      if (document) listener.result.push_back(std::move(*document));
-      by_document_[path->str()].insert(key);
-    } else {
-      const auto& query = std::get<store::Query>(listener.target);
-      store::validateQuery(query);
-      if (!rules_.canQuery(listener.caller, query, store_)) {
-        listener.sink(
-            errorFrame(key.second, "permission-denied", "Missing or insufficient permissions."));
-        return;
-      }
-      listener.result = store_.query(query);
-      by_collection_[query.collection.str()].insert(key);
-    }
-  } catch (const store::StoreError& error) {
-    listener.sink(errorFrame(key.second, error.codeName(), error.what()));
-    return;
+namespace {
+
+const char* const kDenied = "Missing or insufficient permissions.";
+
+}  // namespace
+
+std::string LiveQueryHub::feedKey(const Caller& caller, const ListenTarget& target) const {
+  std::string key;
+  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    key = "d:" + path->str();
+  } else {
+    key = "q:" + store::encodeQueryJson(std::get<store::Query>(target));
   }
-  listener.sink(snapshotFrame(key.second, listener.result, rules_, listener.caller));
-  listeners_.emplace(key, std::move(listener));
+  auto collection = std::holds_alternative<store::DocumentPath>(target)
+                        ? std::get<store::DocumentPath>(target).parent()
+                        : std::get<store::Query>(target).collection;
+  // Where callers see different fields, each caller gets a feed of their own.
+  if (rules_.redacts(collection.collectionId())) {
+    key += caller.admin ? "|admin|" : "|user|";
+    key += caller.uid;
+  }
+  return key;
 }
 
-void LiveQueryHub::stop(const Key& key) {
-  auto found = listeners_.find(key);
-  if (found == listeners_.end()) return;
+bool LiveQueryHub::admit(const Key& key, const Caller& caller, const ListenTarget& target,
+                         const FrameSink& sink) {
+  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    auto document = store_.get(*path);
+    if (document && !rules_.canRead(caller, *document, store_)) {
+      sink(errorFrame(key.second, "permission-denied", kDenied));
+      return false;
+    }
+    return true;
+  }
+  const auto& query = std::get<store::Query>(target);
+  store::validateQuery(query);
+  if (!rules_.canQuery(caller, query, store_)) {
+    sink(errorFrame(key.second, "permission-denied", kDenied));
+    return false;
+  }
+  return true;
+}
+
+LiveQueryHub::Feed& LiveQueryHub::openFeed(const std::string& feed_key,
+                                           const ListenTarget& target) {
+  if (auto found = feeds_.find(feed_key); found != feeds_.end()) return found->second;
+  Feed feed{feed_key, target, {}, {}};
+  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    if (auto document = store_.get(*path)) feed.result.push_back(std::move(*document));
+  } else {
+    feed.result = store_.query(std::get<store::Query>(target));
+  }
+  auto& stored = feeds_.emplace(feed_key, std::move(feed)).first->second;
+  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    by_document_[path->str()].insert(&stored);
+  } else {
+    by_collection_[std::get<store::Query>(target).collection.str()].insert(&stored);
+  }
+  return stored;
+}
+
+void LiveQueryHub::closeFeedIfUnused(const std::string& feed_key) {
+  auto found = feeds_.find(feed_key);
+  if (found == feeds_.end() || !found->second.subscribers.empty()) return;
+  Feed* feed = &found->second;
   auto unindex = [&](auto& index, const std::string& path) {
     auto entry = index.find(path);
     if (entry == index.end()) return;
-    entry->second.erase(key);
+    entry->second.erase(feed);
     if (entry->second.empty()) index.erase(entry);
   };
-  if (const auto* path = std::get_if<store::DocumentPath>(&found->second.target)) {
+  if (const auto* path = std::get_if<store::DocumentPath>(&feed->target)) {
     unindex(by_document_, path->str());
   } else {
-    unindex(by_collection_, std::get<store::Query>(found->second.target).collection.str());
+    unindex(by_collection_, std::get<store::Query>(feed->target).collection.str());
   }
-  listeners_.erase(found);
+  feeds_.erase(found);
 }
 
-void LiveQueryHub::fail(const Key& key, std::string_view code, std::string_view message) {
-  auto found = listeners_.find(key);
-  if (found == listeners_.end()) return;
-  found->second.sink(errorFrame(key.second, code, message));
+void LiveQueryHub::start(const Key& key, Caller caller, ListenTarget target, FrameSink sink) {
   stop(key);
+  try {
+    if (!admit(key, caller, target, sink)) return;
+    auto feed_key = feedKey(caller, target);
+    auto& feed = openFeed(feed_key, target);
+    // The feed is current as of the last commit handled, like a fresh read.
+    sink(snapshotFrame(key.second, feed.result, rules_, caller));
+    feed.subscribers.emplace(key, Subscriber{std::move(caller), std::move(sink)});
+    feed_of_.emplace(key, std::move(feed_key));
+  } catch (const store::StoreError& error) {
+    sink(errorFrame(key.second, error.codeName(), error.what()));
+  }
+}
+
+void LiveQueryHub::stop(const Key& key) {
+  auto found = feed_of_.find(key);
+  if (found == feed_of_.end()) return;
+  auto feed_key = std::move(found->second);
+  feed_of_.erase(found);
+  if (auto feed = feeds_.find(feed_key); feed != feeds_.end()) feed->second.subscribers.erase(key);
+  closeFeedIfUnused(feed_key);
 }
 
 void LiveQueryHub::apply(const store::CommitResult& commit) {
-  // Which listeners this commit touches, with the changes each must see.
-  std::map<Key, std::vector<const store::DocumentChange*>> touched;
+  // Which feeds this commit touches, with the changes each must see, in
+  // commit order.
+  std::map<Feed*, std::vector<const store::DocumentChange*>> touched;
   for (const auto& change : commit.changes) {
     if (auto found = by_document_.find(change.path.str()); found != by_document_.end()) {
-      for (const auto& key : found->second) touched[key].push_back(&change);
+      for (auto* feed : found->second) touched[feed].push_back(&change);
     }
-    const auto& parent = change.path.parent().str();
-    if (auto found = by_collection_.find(parent); found != by_collection_.end()) {
-      for (const auto& key : found->second) touched[key].push_back(&change);
+    if (auto found = by_collection_.find(change.path.parent().str());
+        found != by_collection_.end()) {
+      for (auto* feed : found->second) touched[feed].push_back(&change);
     }
   }
-
-  for (const auto& [key, changes] : touched) {
-    auto found = listeners_.find(key);
-    if (found == listeners_.end()) continue;
-    auto& listener = found->second;
-    std::optional<std::vector<store::Document>> next;
-    try {
-      next = recompute(listener, changes);
-    } catch (const store::StoreError& error) {
-      fail(key, error.codeName(), error.what());
-      continue;
-    }
-    if (!next) continue;  // recompute failed the listener
-    auto diff = diffResults(listener.result, *next);
-    if (!diff.empty()) listener.sink(changesFrame(key.second, diff, rules_, listener.caller));
-    listener.result = std::move(*next);
+  std::vector<std::string> emptied;
+  for (auto& [feed, changes] : touched) {
+    update(*feed, changes);
+    if (feed->subscribers.empty()) emptied.push_back(feed->key);
   }
+  for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
 }
 
-std::optional<std::vector<store::Document>> LiveQueryHub::recompute(
-    Listener& listener, const std::vector<const store::DocumentChange*>& changes) {
-  const store::DocumentChange& last = *changes.back();
-  if (std::holds_alternative<store::DocumentPath>(listener.target)) {
-    if (!last.after) return std::vector<store::Document>{};
-    if (!rules_.canRead(listener.caller, *last.after, store_)) {
-      // The document left what the caller may see: the listener ends.
-      throw store::StoreError(store::ErrorCode::kPermissionDenied,
-                              "Missing or insufficient permissions.");
+void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentChange*>& changes) {
+  std::vector<store::Document> next;
+  try {
+    next = recompute(feed, changes);
+  } catch (const store::StoreError& error) {
+    for (auto& [key, subscriber] : feed.subscribers) {
+      subscriber.sink(errorFrame(key.second, error.codeName(), error.what()));
+      feed_of_.erase(key);
     }
-    return std::vector<store::Document>{*last.after};
+    feed.subscribers.clear();
+    return;
   }
 
-  const auto& query = std::get<store::Query>(listener.target);
+  // A document may leave what some followers may read (an idea turned
+  // private): their listeners end; the others go on.
+  if (std::holds_alternative<store::DocumentPath>(feed.target) && !next.empty()) {
+    std::vector<Key> refused;
+    for (const auto& [key, subscriber] : feed.subscribers) {
+      if (!rules_.canRead(subscriber.caller, next.front(), store_)) refused.push_back(key);
+    }
+    for (const auto& key : refused) {
+      feed.subscribers.at(key).sink(errorFrame(key.second, "permission-denied", kDenied));
+      feed.subscribers.erase(key);
+      feed_of_.erase(key);
+    }
+  }
+
+  auto diff = diffResults(feed.result, next);
+  if (!diff.empty() && !feed.subscribers.empty()) {
+    // Followers of one feed see the same fields (feedKey), so one body serves all.
+    auto body = changesFrameBody(diff, rules_, feed.subscribers.begin()->second.caller);
+    for (const auto& [key, subscriber] : feed.subscribers) {
+      subscriber.sink(changesFramePrefix(key.second) + body);
+    }
+  }
+  feed.result = std::move(next);
+}
+
+std::vector<store::Document> LiveQueryHub::recompute(
+    const Feed& feed, const std::vector<const store::DocumentChange*>& changes) {
+  if (std::holds_alternative<store::DocumentPath>(feed.target)) {
+    const auto& last = *changes.back();
+    if (!last.after) return {};
+    return {*last.after};
+  }
+
+  const auto& query = std::get<store::Query>(feed.target);
   const bool was_full =
-      query.limit && static_cast<std::int64_t>(listener.result.size()) >= *query.limit;
-  std::vector<store::Document> candidates = listener.result;
+      query.limit && static_cast<std::int64_t>(feed.result.size()) >= *query.limit;
+  std::vector<store::Document> candidates = feed.result;
   bool window_lost_a_document = false;
   for (const auto* change : changes) {
     auto previous = std::find_if(candidates.begin(), candidates.end(),

@@ -3,6 +3,11 @@
 // and then, after each commit that touches it, the changes as the client
 // applies them (see result_diff.h).
 //
+// Listeners of the same target that see the same documents share one feed:
+// its result is kept, recomputed and diffed once per commit, and one frame
+// body serves all of them, so a popular query costs little more per listener
+// than the frame it is sent.
+//
 // All listener state lives on the hub's one worker thread. The store's change
 // feed only queues each commit there, and listens are queued the same way, so
 // a listener's first result and the commits after it are handled in one
@@ -57,12 +62,16 @@ class LiveQueryHub {
   void flush();
 
  private:
-  using Key = std::pair<std::uint64_t, std::int64_t>;
-  struct Listener {
+  using Key = std::pair<std::uint64_t, std::int64_t>;  // connection, listen id
+  struct Subscriber {
     Caller caller;
-    ListenTarget target;
     FrameSink sink;
+  };
+  struct Feed {
+    std::string key;  // in feeds_
+    ListenTarget target;
     std::vector<store::Document> result;
+    std::map<Key, Subscriber> subscribers;
   };
 
   void post(std::function<void()> task);
@@ -71,17 +80,25 @@ class LiveQueryHub {
   void start(const Key& key, Caller caller, ListenTarget target, FrameSink sink);
   void stop(const Key& key);
   void apply(const store::CommitResult& commit);
-  std::optional<std::vector<store::Document>> recompute(
-      Listener& listener, const std::vector<const store::DocumentChange*>& changes);
-  void fail(const Key& key, std::string_view code, std::string_view message);
+  void update(Feed& feed, const std::vector<const store::DocumentChange*>& changes);
+  std::vector<store::Document> recompute(const Feed& feed,
+                                         const std::vector<const store::DocumentChange*>& changes);
+  // Whether the caller may follow the target; sends the error frame if not.
+  bool admit(const Key& key, const Caller& caller, const ListenTarget& target,
+             const FrameSink& sink);
+  std::string feedKey(const Caller& caller, const ListenTarget& target) const;
+  Feed& openFeed(const std::string& feed_key, const ListenTarget& target);
+  void closeFeedIfUnused(const std::string& feed_key);
 
   store::Store& store_;
   const ReadRules& rules_;
 
-  // Worker-thread state.
-  std::map<Key, Listener> listeners_;
-  std::map<std::string, std::set<Key>, std::less<>> by_collection_;  // query listeners
-  std::map<std::string, std::set<Key>, std::less<>> by_document_;    // document listeners
+  // Worker-thread state. Feeds are keyed by target (and by caller where the
+  // collection hides fields from some callers); std::map keeps them in place.
+  std::map<std::string, Feed> feeds_;
+  std::map<Key, std::string> feed_of_;                                 // listener -> feed
+  std::map<std::string, std::set<Feed*>, std::less<>> by_collection_;  // query feeds
+  std::map<std::string, std::set<Feed*>, std::less<>> by_document_;    // document feeds
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -34,6 +34,11 @@ bool ReadRules::canQuery(const Caller& caller, const store::Query& query,
   return rule && rule->query && rule->query(caller, query, store);
 }
 
+bool ReadRules::redacts(std::string_view collection_id) const {
+  const auto* rule = ruleFor(collection_id);
+  return rule && rule->redact;
+}
+
 const store::Document& ReadRules::visible(const Caller& caller, const store::Document& document,
                                           std::optional<store::Document>& scratch) const {
   const auto* rule = ruleFor(document.path.parent().collectionId());

@@ -42,6 +42,8 @@ class ReadRules {
 
   bool canRead(const Caller& caller, const store::Document& document, store::Store& store) const;
   bool canQuery(const Caller& caller, const store::Query& query, store::Store& store) const;
+  // Whether documents of this collection look different to different callers.
+  bool redacts(std::string_view collection_id) const;
   // The document as this caller may see it: `document` itself, or `scratch`
   // filled with a copy without the hidden fields.
   const store::Document& visible(const Caller& caller, const store::Document& document,

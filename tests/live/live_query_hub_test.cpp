@@ -1,0 +1,107 @@
+// The hub on its own: listeners that share a feed, and followers of one
+// document who lose the right to read it while others keep it.
+#include "platform/live/live_query_hub.h"
+
+#include <gtest/gtest.h>
+
+#include "core/read_rules.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/value_json.h"
+
+namespace quillmere::live {
+namespace {
+
+using store::Value;
+
+class LiveQueryHubTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core::addReadRules(rules_); }
+  void TearDown() override {
+    hub_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void putIdea(std::string_view id, std::string_view visibility, int created) {
+    store::WriteBatch batch;
+    batch.set(
+        store::DocumentPath::parse("ideas/" + std::string(id)),
+        Value::Map{{"visibility", visibility}, {"icUserId", "owner"}, {"createdAt", created}});
+    store_.commit(batch);
+  }
+  // Collects the frames one listener receives.
+  FrameSink collect(std::vector<Value>& frames) {
+    return [&frames](std::string frame) { frames.push_back(store::decodeJson(frame)); };
+  }
+  static store::Query newestPublic() {
+    return store::Query{store::CollectionPath::parse("ideas")}
+        .where("visibility", store::FilterOp::kEqual, "public")
+        .orderBy("createdAt", store::Direction::kDescending)
+        .limitTo(2);
+  }
+
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("quillmere-hub-test-" + std::to_string(::getpid()));
+  store::SqliteStore store_{(std::filesystem::create_directories(dir_), dir_ / "s.db")};
+  ReadRules rules_;
+  std::unique_ptr<LiveQueryHub> hub_ = std::make_unique<LiveQueryHub>(store_, rules_);
+};
+
+TEST_F(LiveQueryHubTest, ListenersOfOneQueryShareItsChanges) {
+  putIdea("a", "public", 1);
+  std::vector<Value> first, second;
+  hub_->listen(1, 10, Caller{}, newestPublic(), collect(first));
+  hub_->listen(2, 20, Caller{"u"}, newestPublic(), collect(second));
+  hub_->flush();  // both snapshots out before the next commit
+  putIdea("b", "public", 2);
+  hub_->flush();
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(first[1].find("id")->integer(), 10);
+  EXPECT_EQ(second[1].find("id")->integer(), 20);
+  EXPECT_EQ(*first[1].find("changes"), *second[1].find("changes"));
+
+  hub_->unlisten(1, 10);
+  putIdea("c", "public", 3);
+  hub_->flush();
+  EXPECT_EQ(first.size(), 2u) << "nothing after unlisten";
+  ASSERT_EQ(second.size(), 3u);
+  // A listener joining an existing feed gets its current result.
+  std::vector<Value> late;
+  hub_->listen(3, 30, Caller{}, newestPublic(), collect(late));
+  hub_->flush();
+  ASSERT_EQ(late.size(), 1u);
+  const auto& docs = late[0].find("docs")->list();
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(docs[0].find("id")->string(), "c");
+  EXPECT_EQ(docs[1].find("id")->string(), "b");
+}
+
+TEST_F(LiveQueryHubTest, FollowersWhoLoseAccessAreEndedOthersGoOn) {
+  putIdea("x", "public", 1);
+  auto path = store::DocumentPath::parse("ideas/x");
+  std::vector<Value> visitor, owner;
+  hub_->listen(1, 1, Caller{}, path, collect(visitor));
+  hub_->listen(2, 1, Caller{"owner"}, path, collect(owner));
+  hub_->flush();
+  putIdea("x", "private", 2);
+  putIdea("x", "private", 3);
+  hub_->flush();
+  ASSERT_EQ(visitor.size(), 2u);
+  EXPECT_EQ(visitor[1].find("code")->string(), "permission-denied");
+  ASSERT_EQ(owner.size(), 3u);
+  EXPECT_EQ(owner[2].find("changes")->list()[0].find("type")->string(), "modified");
+}
+
+TEST_F(LiveQueryHubTest, DisconnectEndsEveryListenerOfTheConnection) {
+  putIdea("a", "public", 1);
+  std::vector<Value> frames;
+  hub_->listen(1, 1, Caller{}, newestPublic(), collect(frames));
+  hub_->listen(1, 2, Caller{}, store::DocumentPath::parse("ideas/a"), collect(frames));
+  hub_->disconnect(1);
+  putIdea("a", "public", 5);
+  hub_->flush();
+  EXPECT_EQ(frames.size(), 2u) << "only the two snapshots";
+}
+
+}  // namespace
+}  // namespace quillmere::live
