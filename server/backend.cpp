@@ -22,11 +22,12 @@ std::uint16_t Backend::start() {
                             : store::SqliteStoreOptions::Synchronous::kNormal;
   store_ = std::make_unique<store::SqliteStore>(config.data_dir / "quillmere.db", options);
   hub_ = std::make_unique<live::LiveQueryHub>(*store_, rules_);
-  reads_ = std::make_unique<live::StoreReads>(*store_, rules_);
+  reads_ = std::make_unique<live::StoreReads>(*store_, rules_, *callers_);
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
   server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
-  server_.addWebSocketRoute("/v1/live", std::make_shared<live::LiveSocketHandler>(*hub_));
+  server_.addWebSocketRoute("/v1/live",
+                            std::make_shared<live::LiveSocketHandler>(*hub_, *callers_));
   return server_.start();
 }
 

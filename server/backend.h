@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/config.h"
+#include "platform/live/caller_resolver.h"
 #include "platform/live/live_query_hub.h"
 #include "platform/live/live_socket.h"
 #include "platform/live/read_rules.h"
@@ -25,6 +26,12 @@ class Backend {
   Backend(platform::ServerConfig config, const assets::AssetTable& assets);
   ~Backend();
 
+  // Who callers are, from their session tokens; anonymous until replaced.
+  // Call before start().
+  void setCallerResolver(std::unique_ptr<live::CallerResolver> callers) {
+    callers_ = std::move(callers);
+  }
+
   // Opens the store and starts serving; returns the bound port. Throws
   // std::runtime_error (and store::StoreError) with a readable message.
   std::uint16_t start();
@@ -38,6 +45,7 @@ class Backend {
  private:
   platform::Server server_;
   live::ReadRules rules_;
+  std::unique_ptr<live::CallerResolver> callers_ = std::make_unique<live::AnonymousCallers>();
   std::unique_ptr<store::SqliteStore> store_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;

@@ -6,22 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "temp_dir.h"
+
 namespace quillmere::assets::test {
 
-// A fresh folder under the system's temp folder, removed with its contents
-// when the object goes away.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using quillmere::testing::TempDir;
 
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);

@@ -8,6 +8,7 @@
 #include "http_client.h"
 #include "platform/store/value_json.h"
 #include "platform_test_assets.h"
+#include "temp_dir.h"
 
 namespace quillmere {
 namespace {
@@ -20,23 +21,30 @@ using platform::testing::Client;
 using store::Value;
 using tcp = net::ip::tcp;
 
+// Sessions for the tests: the token "token-of-<uid>" belongs to <uid>.
+class TestCallers : public live::CallerResolver {
+ public:
+  live::Caller fromToken(std::string_view token) const override {
+    constexpr std::string_view kPrefix = "token-of-";
+    if (!token.starts_with(kPrefix)) return {};
+    return live::Caller{std::string(token.substr(kPrefix.size()))};
+  }
+};
+
 class LiveApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ServerConfig config;
     config.port = 0;
-    config.data_dir = std::filesystem::temp_directory_path() /
-                      ("quillmere-live-test-" + std::to_string(::getpid()));
+    config.data_dir = data_dir_.path();
     config.store_synchronous_full = false;
     backend_ = std::make_unique<Backend>(config, table_);
+    backend_->setCallerResolver(std::make_unique<TestCallers>());
     port_ = backend_->start();
     for (int i = 1; i <= 3; ++i) putIdea("p" + std::to_string(i), "public", i);
     putIdea("secret", "private", 10);
   }
-  void TearDown() override {
-    backend_->stop();
-    std::filesystem::remove_all(backend_->config().data_dir);
-  }
+  void TearDown() override { backend_->stop(); }
 
   void putIdea(const std::string& id, std::string_view visibility, int created) {
     store::WriteBatch batch;
@@ -73,6 +81,7 @@ class LiveApiTest : public ::testing::Test {
   static constexpr std::string_view kNewestPublic =
       R"({"collection":"ideas","where":[["visibility","==","public"]],"orderBy":[["createdAt","desc"]],"limit":2})";
 
+  quillmere::testing::TempDir data_dir_;
   net::io_context ioc_;
   assets::AssetTable table_{platform_test_assets()};
   std::unique_ptr<Backend> backend_;
@@ -187,6 +196,36 @@ TEST_F(LiveApiTest, DocumentListenerAndProtocolErrors) {
   putIdea("p1", "public", 101);
   send(*ws, R"({"t":"ping"})");
   EXPECT_EQ(receive(*ws).find("t")->string(), "pong") << "nothing more for an ended listener";
+}
+
+TEST_F(LiveApiTest, CallersComeFromTheirSessionTokens) {
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("ideas/mine"),
+            Value::Map{{"visibility", "private"}, {"icUserId", "owner"}, {"createdAt", 1}});
+  backend_->store().commit(batch);
+
+  Client client(port_);
+  const std::string get = R"({"data":{"path":"ideas/mine"}})";
+  EXPECT_EQ(client.request(http::verb::post, "/v1/get", {}, get).result(), http::status::forbidden);
+  EXPECT_EQ(client
+                .request(http::verb::post, "/v1/get",
+                         {{http::field::authorization, "Bearer token-of-stranger"}}, get)
+                .result(),
+            http::status::forbidden);
+  EXPECT_EQ(client
+                .request(http::verb::post, "/v1/get",
+                         {{http::field::authorization, "Bearer token-of-owner"}}, get)
+                .result(),
+            http::status::ok);
+
+  auto ws = openLive();
+  send(*ws, R"({"t":"listen","id":1,"doc":"ideas/mine"})");
+  EXPECT_EQ(receive(*ws).find("code")->string(), "permission-denied");
+  send(*ws, R"({"t":"auth","token":"token-of-owner"})");
+  send(*ws, R"({"t":"listen","id":2,"doc":"ideas/mine"})");
+  EXPECT_EQ(ids(*receive(*ws).find("docs")), std::vector<std::string>{"mine"});
+  send(*ws, R"({"t":"auth"})");
+  EXPECT_EQ(receive(*ws).find("code")->string(), "invalid-argument");
 }
 
 TEST_F(LiveApiTest, ListenersPerConnectionAreBounded) {

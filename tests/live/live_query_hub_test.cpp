@@ -7,6 +7,7 @@
 #include "core/read_rules.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/value_json.h"
+#include "temp_dir.h"
 
 namespace quillmere::live {
 namespace {
@@ -16,10 +17,7 @@ using store::Value;
 class LiveQueryHubTest : public ::testing::Test {
  protected:
   void SetUp() override { core::addReadRules(rules_); }
-  void TearDown() override {
-    hub_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { hub_.reset(); }
 
   void putIdea(std::string_view id, std::string_view visibility, int created) {
     store::WriteBatch batch;
@@ -39,9 +37,8 @@ class LiveQueryHubTest : public ::testing::Test {
         .limitTo(2);
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("quillmere-hub-test-" + std::to_string(::getpid()));
-  store::SqliteStore store_{(std::filesystem::create_directories(dir_), dir_ / "s.db")};
+  quillmere::testing::TempDir dir_;
+  store::SqliteStore store_{dir_.path() / "store.db"};
   ReadRules rules_;
   std::unique_ptr<LiveQueryHub> hub_ = std::make_unique<LiveQueryHub>(store_, rules_);
 };

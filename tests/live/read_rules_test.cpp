@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/sqlite_store.h"
+#include "temp_dir.h"
 
 namespace quillmere::live {
 namespace {
@@ -27,7 +28,6 @@ class ReadRulesTest : public ::testing::Test {
     put("ideas/priv",
         {{"visibility", "private"}, {"icUserId", "owner"}, {"executorIds", Value::List{"member"}}});
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   store::Document put(std::string_view path, Value::Map data) {
     store::WriteBatch batch;
@@ -47,9 +47,8 @@ class ReadRulesTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("quillmere-rules-test-" + std::to_string(::getpid()));
-  store::SqliteStore store_{(std::filesystem::create_directories(dir_), dir_ / "s.db")};
+  quillmere::testing::TempDir dir_;
+  store::SqliteStore store_{dir_.path() / "store.db"};
   ReadRules rules_;
 };
 

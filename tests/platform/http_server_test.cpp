@@ -5,6 +5,7 @@
 #include "http_client.h"
 #include "platform/server.h"
 #include "platform_test_assets.h"
+#include "temp_dir.h"
 
 namespace quillmere::platform {
 namespace {
@@ -77,12 +78,11 @@ TEST(HttpServer, BindFailureIsReported) {
 }
 
 TEST(Server, ServesTheInterfaceOverHttp) {
-  auto data_dir = std::filesystem::temp_directory_path() /
-                  ("quillmere-server-test-" + std::to_string(::getpid()));
+  quillmere::testing::TempDir data_dir;
   ServerConfig config;
   config.listen_address = "127.0.0.1";
   config.port = 0;
-  config.data_dir = data_dir / "nested";
+  config.data_dir = data_dir.path() / "nested";
   assets::AssetTable table(platform_test_assets());
   Server server(config, table);
   auto port = server.start();
@@ -99,7 +99,6 @@ TEST(Server, ServesTheInterfaceOverHttp) {
   auto robots = client.request(http::verb::get, "/robots.txt");
   EXPECT_EQ(robots.body(), "User-agent: *\nAllow: /\n");
   server.stop();
-  std::filesystem::remove_all(data_dir);
 }
 
 }  // namespace

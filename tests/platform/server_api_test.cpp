@@ -4,6 +4,7 @@
 #include "platform/json_error.h"
 #include "platform/server.h"
 #include "platform_test_assets.h"
+#include "temp_dir.h"
 
 namespace quillmere::platform {
 namespace {
@@ -16,8 +17,7 @@ class ServerApiTest : public ::testing::Test {
   void SetUp() override {
     ServerConfig config;
     config.port = 0;
-    config.data_dir = std::filesystem::temp_directory_path() /
-                      ("quillmere-api-test-" + std::to_string(::getpid()));
+    config.data_dir = data_dir_.path();
     config.cors_origins = {"https://team.example.org"};
     server_ = std::make_unique<Server>(config, table_);
     server_->addApiRoute("/v1/echo", [](const HttpRequest& request) {
@@ -28,11 +28,9 @@ class ServerApiTest : public ::testing::Test {
     });
     port_ = server_->start();
   }
-  void TearDown() override {
-    server_->stop();
-    std::filesystem::remove_all(server_->config().data_dir);
-  }
+  void TearDown() override { server_->stop(); }
 
+  quillmere::testing::TempDir data_dir_;
   assets::AssetTable table_{platform_test_assets()};
   std::unique_ptr<Server> server_;
   std::uint16_t port_ = 0;

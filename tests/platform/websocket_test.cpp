@@ -9,6 +9,7 @@
 
 #include "platform/server.h"
 #include "platform_test_assets.h"
+#include "temp_dir.h"
 
 namespace quillmere::platform {
 namespace {
@@ -57,17 +58,13 @@ class WebSocketTest : public ::testing::Test {
   void SetUp() override {
     ServerConfig config;
     config.port = 0;
-    config.data_dir = std::filesystem::temp_directory_path() /
-                      ("quillmere-ws-test-" + std::to_string(::getpid()));
+    config.data_dir = data_dir_.path();
     server_ = std::make_unique<Server>(config, table_);
     server_->addWebSocketRoute("/v1/live", handler_,
                                {.max_message_bytes = 1024, .max_backlog_bytes = 1024 * 1024});
     port_ = server_->start();
   }
-  void TearDown() override {
-    server_->stop();
-    std::filesystem::remove_all(server_->config().data_dir);
-  }
+  void TearDown() override { server_->stop(); }
 
   // Opens a client connection; throws when the handshake is refused.
   std::unique_ptr<websocket::stream<tcp::socket>> connect(std::string_view origin,
@@ -86,6 +83,7 @@ class WebSocketTest : public ::testing::Test {
     return beast::buffers_to_string(buffer.data());
   }
 
+  quillmere::testing::TempDir data_dir_;
   net::io_context ioc_;
   assets::AssetTable table_{platform_test_assets()};
   std::shared_ptr<EchoHandler> handler_ = std::make_shared<EchoHandler>();

@@ -11,23 +11,11 @@
 
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_error.h"
+#include "temp_dir.h"
 
 namespace quillmere::store::testing {
 
-// A fresh folder under the system's temporary directory, removed with
-// everything in it when the object goes away.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using quillmere::testing::TempDir;
 
 std::unique_ptr<SqliteStore> openStore(const TempDir& dir, SqliteStoreOptions options = {});
 

@@ -35,9 +35,10 @@ ListenTarget parseTarget(const store::Value& frame) {
 }  // namespace
 
 void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
-                               const platform::HttpRequest&) {
+                               const platform::HttpRequest& upgrade) {
+  auto caller = callers_.fromRequest(upgrade);
   std::lock_guard lock(mutex_);
-  listening_[connection->id()];
+  connections_[connection->id()].caller = std::move(caller);
 }
 
 void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConnection>& connection,
@@ -51,24 +52,35 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
     }
     const auto& name = type->string();
     if (name == "ping") return connection->send(pongFrame());
+    if (name == "auth") {
+      const auto* token = frame.find("token");
+      if (!token || !token->isString()) {
+        throw StoreError(ErrorCode::kInvalidArgument, "An auth frame carries a \"token\".");
+      }
+      auto caller = callers_.fromToken(token->string());
+      std::lock_guard lock(mutex_);
+      connections_[connection->id()].caller = std::move(caller);
+      return;
+    }
     if (name == "listen") {
       id = frameId(frame);
       auto target = parseTarget(frame);
+      Caller caller;
       {
         std::lock_guard lock(mutex_);
-        auto& ids = listening_[connection->id()];
-        if (!ids.contains(*id) && ids.size() >= kMaxListenersPerConnection) {
+        auto& state = connections_[connection->id()];
+        if (!state.listening.contains(*id) &&
+            state.listening.size() >= kMaxListenersPerConnection) {
           throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
         }
-        ids.insert(*id);
+        state.listening.insert(*id);
+        caller = state.caller;
       }
-      // The session's caller arrives with sign-in; until then every live
-      // connection reads as a signed-out visitor.
       // An "error" frame ends the listener in the hub, so it stops counting
       // against the connection's limit. The handler outlives the hub's
       // deliveries: the backend stops the hub before it drops its routes.
       std::weak_ptr<platform::WebSocketConnection> weak = connection;
-      hub_.listen(connection->id(), *id, Caller{}, std::move(target),
+      hub_.listen(connection->id(), *id, std::move(caller), std::move(target),
                   [this, weak, connection_id = connection->id(), listen_id = *id](std::string out) {
                     if (out.starts_with(R"({"t":"error")")) forget(connection_id, listen_id);
                     if (auto live = weak.lock()) live->send(std::move(out));
@@ -89,15 +101,15 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
 
 void LiveSocketHandler::forget(std::uint64_t connection, std::int64_t listen_id) {
   std::lock_guard lock(mutex_);
-  if (auto found = listening_.find(connection); found != listening_.end()) {
-    found->second.erase(listen_id);
+  if (auto found = connections_.find(connection); found != connections_.end()) {
+    found->second.listening.erase(listen_id);
   }
 }
 
 void LiveSocketHandler::onClose(const std::shared_ptr<platform::WebSocketConnection>& connection) {
   {
     std::lock_guard lock(mutex_);
-    listening_.erase(connection->id());
+    connections_.erase(connection->id());
   }
   hub_.disconnect(connection->id());
 }

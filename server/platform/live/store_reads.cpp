@@ -76,15 +76,14 @@ platform::HttpResponse StoreReads::get(const platform::HttpRequest& request) con
     if (!path || !path->isString()) {
       throw StoreError(ErrorCode::kInvalidArgument, "\"path\" must be a document path.");
     }
+    auto caller = callers_.fromRequest(request);
     auto document = store_.get(store::DocumentPath::parse(path->string()));
-    // The session's caller arrives with sign-in; until then reads are a
-    // signed-out visitor's.
-    if (document && !rules_.canRead(Caller{}, *document, store_)) {
+    if (document && !rules_.canRead(caller, *document, store_)) {
       throw StoreError(ErrorCode::kPermissionDenied, kDenied);
     }
     std::optional<store::Document> scratch;
     return std::string(R"({"doc":)") +
-           (document ? store::encodeDocumentJson(rules_.visible(Caller{}, *document, scratch))
+           (document ? store::encodeDocumentJson(rules_.visible(caller, *document, scratch))
                      : std::string("null")) +
            "}";
   });
@@ -92,8 +91,9 @@ platform::HttpResponse StoreReads::get(const platform::HttpRequest& request) con
 
 platform::HttpResponse StoreReads::query(const platform::HttpRequest& request) const {
   return answer(request, [&](const store::Value& data) {
+    auto caller = callers_.fromRequest(request);
     auto query = store::parseQueryValue(data);
-    if (!rules_.canQuery(Caller{}, query, store_)) {
+    if (!rules_.canQuery(caller, query, store_)) {
       throw StoreError(ErrorCode::kPermissionDenied, kDenied);
     }
     std::string docs = R"({"docs":[)";
@@ -102,7 +102,7 @@ platform::HttpResponse StoreReads::query(const platform::HttpRequest& request) c
     for (const auto& document : store_.query(query)) {
       if (!first) docs += ',';
       first = false;
-      store::appendDocumentJson(docs, rules_.visible(Caller{}, document, scratch));
+      store::appendDocumentJson(docs, rules_.visible(caller, document, scratch));
     }
     return docs + "]}";
   });

@@ -16,15 +16,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "sql_param.h"
 
 namespace quillmere::store::postgres {
 
-struct Bytes {
-  std::string bytes;
-};
-using Param = std::variant<std::string, Bytes, std::int64_t>;  // text, bytea or bigint
+// Bound as text, bytea or bigint.
+using sql::Bytes;
+using sql::Param;
 
 // Thrown when the current transaction must start over: a serialization
 // failure (40001), a deadlock (40P01), or a unique violation (23505), which

@@ -1,20 +1,14 @@
-// Compiles a validated Query into PostgreSQL SQL over the documents and
-// array_entries tables, and names the expression index that serves it.
-//
-// Values always travel as bound parameters (sort keys as bytea, ids and
-// paths as text). Field paths do not: PostgreSQL uses an expression index
-// only for a query expression that matches it, and qm_key(data, $1) is not
-// qm_key(data, 'a') to the planner (a generic plan could never use the
-// index). Field paths are therefore embedded as SQL string literals, and only
-// paths that pass isQueryableField (dotted [A-Za-z0-9_] segments, at most 256
-// bytes: no quote or other character can reach the SQL text) are accepted;
-// fieldKeyExpression re-checks this itself.
+// Compiles a validated Query into PostgreSQL SQL (placeholders $1, $2, ...)
+// with the shared compiler of sql_query.h, and names the expression index
+// that serves it. sql_query.h explains why field paths, unlike values, reach
+// the SQL text as checked literals.
 //
 // Thread-safety: pure functions.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "postgres_connection.h"

@@ -2,17 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <set>
 #include <utility>
 
-#include "sort_key.h"
 #include "store_error.h"
 #include "value_json.h"
 
 namespace quillmere::store::postgres {
 namespace {
-
-using ArrayEntry = std::pair<std::string, std::string>;  // (field path, element key)
 
 [[noreturn]] void invalid(const std::string& message) {
   throw StoreError(ErrorCode::kInvalidArgument, message);
@@ -86,37 +82,6 @@ void appendStorageJson(std::string& out, const Value& value, int depth) {
   }
 }
 
-bool isIdentifier(const std::string& key) {
-  if (key.empty()) return false;
-  for (char c : key) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// One entry per element of every list reachable through queryable keys (only
-// such fields can be named by array-contains).
-void collectEntries(const Value::Map& map, const std::string& prefix, std::set<ArrayEntry>& out) {
-  for (const auto& [key, value] : map) {
-    if (!isIdentifier(key)) continue;
-    std::string field = prefix.empty() ? key : prefix + "." + key;
-    if (field.size() > kMaxQueryFieldBytes) continue;
-    if (value.isList()) {
-      for (const Value& element : value.list()) out.emplace(field, sortKey(element));
-    } else if (value.isMap()) {
-      collectEntries(value.map(), field, out);
-    }
-  }
-}
-
-std::set<ArrayEntry> entriesOf(const std::optional<Document>& document) {
-  std::set<ArrayEntry> entries;
-  if (document) collectEntries(document->data.map(), "", entries);
-  return entries;
-}
-
 }  // namespace
 
 std::string encodeStorageJson(const Value& value) {
@@ -147,22 +112,6 @@ std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& qu
   return rows;
 }
 
-Document toDocument(const CollectionPath& parent, const StoredRow& row) {
-  Value data;
-  try {
-    data = decodeJson(row.data);
-  } catch (const StoreError& error) {
-    throw StoreError(ErrorCode::kInternal, "stored document " + parent.str() + "/" + row.id +
-                                               " is damaged: " + error.what());
-  }
-  if (!data.isMap()) {
-    throw StoreError(ErrorCode::kInternal,
-                     "stored document " + parent.str() + "/" + row.id + " is not a map");
-  }
-  return Document{parent.document(row.id), std::move(data), Timestamp::fromMicros(row.created),
-                  Timestamp::fromMicros(row.updated)};
-}
-
 void writeDocument(Connection& connection, const DocumentPath& path,
                    const std::optional<Document>& before, const std::optional<Document>& after) {
   std::string parent = path.parent().str();
@@ -184,21 +133,19 @@ void writeDocument(Connection& connection, const DocumentPath& path,
     connection.exec("DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id});
   }
 
-  std::set<ArrayEntry> old_entries = entriesOf(before);
-  std::set<ArrayEntry> new_entries = entriesOf(after);
-  for (const ArrayEntry& entry : old_entries) {
-    if (new_entries.contains(entry)) continue;
-    connection.exec(
-        "DELETE FROM array_entries WHERE parent = $1 AND field = $2 AND key = $3 AND id = $4",
-        {parent, entry.first, Bytes{entry.second}, id});
-  }
-  for (const ArrayEntry& entry : new_entries) {
-    if (old_entries.contains(entry)) continue;
-    connection.exec(
-        "INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT DO NOTHING",
-        {parent, entry.first, Bytes{entry.second}, id});
-  }
+  sql::forEachArrayEntryChange(
+      before, after,
+      [&](const sql::ArrayEntry& entry) {
+        connection.exec(
+            "DELETE FROM array_entries WHERE parent = $1 AND field = $2 AND key = $3 AND id = $4",
+            {parent, entry.first, Bytes{entry.second}, id});
+      },
+      [&](const sql::ArrayEntry& entry) {
+        connection.exec(
+            "INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT DO NOTHING",
+            {parent, entry.first, Bytes{entry.second}, id});
+      });
 }
 
 }  // namespace quillmere::store::postgres

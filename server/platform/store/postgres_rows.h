@@ -20,19 +20,15 @@
 #include "document.h"
 #include "postgres_connection.h"
 #include "postgres_query.h"
+#include "sql_rows.h"
 
 namespace quillmere::store::postgres {
 
 // Encoded data of one document may take at most 1 MiB.
 inline constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
-// A row as stored: enough to rebuild the document.
-struct StoredRow {
-  std::string id;
-  std::string data;  // jsonb's text output
-  std::int64_t created = 0;
-  std::int64_t updated = 0;
-};
+// A row as stored; its data is jsonb's text output.
+using sql::StoredRow;
 
 // The storage form of a value. Throws StoreError(invalid-argument) for NaN or
 // infinity, text or keys containing U+0000 or that are not valid UTF-8, or
@@ -44,8 +40,7 @@ std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& pat
                                  bool for_update = false);
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query);
 
-// Throws StoreError(internal) when the stored data does not decode.
-Document toDocument(const CollectionPath& parent, const StoredRow& row);
+using sql::toDocument;  // rows to Documents: the same for both SQL stores
 
 // Stores the document's new state (inserts it when `before` is absent,
 // deletes it when `after` is) and updates its array_entries from the

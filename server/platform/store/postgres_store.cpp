@@ -1,13 +1,13 @@
 #include "postgres_store.h"
 
 #include <algorithm>
-#include <atomic>
-#include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <utility>
 
+#include "commit_flow.h"
+#include "connection_pool.h"
+#include "owned_mutex.h"
 #include "postgres_connection.h"
 #include "postgres_query.h"
 #include "postgres_rows.h"
@@ -22,95 +22,9 @@ using postgres::CompiledQuery;
 using postgres::Conflict;
 using postgres::Connection;
 using postgres::StoredRow;
-
-// A mutex that knows which thread holds it, so a thread can tell that it
-// already holds it (and must not wait for it again).
-class CommitMutex {
- public:
-  void lock() {
-    mutex_.lock();
-    owner_.store(std::this_thread::get_id());
-  }
-  void unlock() {
-    owner_.store(std::thread::id());
-    mutex_.unlock();
-  }
-  bool heldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
-
- private:
-  std::mutex mutex_;
-  std::atomic<std::thread::id> owner_;
-};
-
-// Connections: handed out one per user, opened on demand, a few kept open
-// when returned in a clean state.
-class ConnectionPool {
- public:
-  class Lease {
-   public:
-    Lease(ConnectionPool& pool, Connection connection)
-        : pool_(&pool), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : pool_(other.pool_), connection_(std::exchange(other.connection_, std::nullopt)) {}
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-      if (connection_) pool_->release(std::move(*connection_));
-    }
-    Connection& operator*() { return *connection_; }
-    Connection* operator->() { return &*connection_; }
-
-   private:
-    ConnectionPool* pool_;
-    std::optional<Connection> connection_;
-  };
-
-  ConnectionPool(std::string conninfo, unsigned idle_limit)
-      : conninfo_(std::move(conninfo)), idle_limit_(idle_limit) {}
-
-  Lease acquire() {
-    {
-      std::lock_guard lock(mutex_);
-      if (!idle_.empty()) {
-        Connection connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-      }
-    }
-    return Lease(*this, Connection::open(conninfo_));
-  }
-
- private:
-  void release(Connection connection) {
-    if (!connection.reusable()) return;  // broken, or left inside a transaction
-    std::lock_guard lock(mutex_);
-    if (idle_.size() < idle_limit_) idle_.push_back(std::move(connection));
-  }
-
-  std::string conninfo_;
-  unsigned idle_limit_;
-  std::mutex mutex_;
-  std::vector<Connection> idle_;
-};
-
-// Stores whose transaction functions or change sinks run on this thread; such
-// a function must not commit to the same store.
-thread_local std::vector<const void*> t_busy_stores;
-
-class BusyScope {
- public:
-  explicit BusyScope(const void* store) { t_busy_stores.push_back(store); }
-  ~BusyScope() { t_busy_stores.pop_back(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
-std::vector<Document> toDocuments(const CollectionPath& parent,
-                                  const std::vector<StoredRow>& rows) {
-  std::vector<Document> documents;
-  documents.reserve(rows.size());
-  for (const StoredRow& row : rows) documents.push_back(postgres::toDocument(parent, row));
-  return documents;
-}
+using sql::toDocuments;
+using CommitMutex = sql::OwnedMutex;
+using ConnectionPool = sql::ConnectionPool<Connection>;
 
 [[noreturn]] void throwAborted(int attempts, const std::string& last) {
   throw StoreError(ErrorCode::kAborted, "transaction kept conflicting; gave up after " +
@@ -121,7 +35,11 @@ std::vector<Document> toDocuments(const CollectionPath& parent,
 
 struct PostgresStoreState {
   PostgresStoreState(std::string conninfo, const PostgresStoreOptions& options)
-      : options(options), pool(std::move(conninfo), options.idle_connections) {
+      : options(options),
+        pool([conninfo = std::move(conninfo)] { return Connection::open(conninfo); },
+             options.idle_connections,
+             // Broken, or left inside a transaction: not given out again.
+             [](const Connection& connection) { return connection.reusable(); }) {
     auto connection = pool.acquire();
     postgres::ensureSchema(*connection);
     known_indexes = postgres::existingQueryIndexes(*connection);
@@ -131,8 +49,7 @@ struct PostgresStoreState {
   ConnectionPool pool;
 
   CommitMutex commit_mutex;
-  std::uint64_t sequence = 0;           // guarded by commit_mutex
-  std::int64_t last_commit_micros = 0;  // guarded by commit_mutex
+  sql::CommitSequence commits;  // guarded by commit_mutex
 
   std::mutex index_mutex;
   std::set<std::string> known_indexes;  // guarded by index_mutex
@@ -141,13 +58,7 @@ struct PostgresStoreState {
 
   int attempts() const { return std::max(1, options.max_transaction_attempts); }
 
-  void checkMayWrite() const {
-    if (commit_mutex.heldByThisThread() ||
-        std::find(t_busy_stores.begin(), t_busy_stores.end(), this) != t_busy_stores.end()) {
-      throw StoreError(ErrorCode::kFailedPrecondition,
-                       "a transaction function or change sink cannot write to its own store");
-    }
-  }
+  void checkMayWrite() const { sql::checkMayWrite(this, commit_mutex.heldByThisThread()); }
 
   // Creates the query's index unless it is known to exist, on a connection
   // of its own (outside any transaction of the caller).
@@ -170,36 +81,31 @@ struct PostgresStoreState {
     return compiled;
   }
 
-  // Commit times strictly increase, even if the clock steps back.
-  Timestamp nextCommitTime() const {
-    return Timestamp::fromMicros(std::max(Timestamp::now().micros(), last_commit_micros + 1));
-  }
+  // Runs `attempt(connection, lock)` on a pooled connection until it returns,
+  // at most attempts() times; a Conflict starts the next attempt, and after
+  // any exception the connection's transaction is rolled back. From the
+  // second attempt on, the commit mutex is held from its start (unless this
+  // thread holds it already); `lock` lets an attempt take it later. Throws
+  // StoreError(aborted) when every attempt conflicted.
+  template <typename Attempt>
+  CommitResult attemptUntilDone(Attempt&& attempt) {
+    std::string last_conflict;
+    for (int number = 1; number <= attempts(); ++number) {
+      std::unique_lock<CommitMutex> lock(commit_mutex, std::defer_lock);
+      if (number > 1 && !commit_mutex.heldByThisThread()) lock.lock();
 
-  // Applies the batch on `connection`, inside its open transaction, to the
-  // current rows, locked until the transaction ends.
-  static std::vector<DocumentChange> applyBatch(Connection& connection, const WriteBatch& batch,
-                                                Timestamp commit_time) {
-    std::map<std::string, std::size_t> position;
-    std::vector<DocumentChange> touched;
-    for (const Write& write : batch.writes()) {
-      auto [it, inserted] = position.emplace(write.path.str(), touched.size());
-      if (inserted) {
-        std::optional<Document> current;
-        if (auto row = postgres::readRow(connection, write.path, true)) {
-          current = postgres::toDocument(write.path.parent(), *row);
-        }
-        touched.push_back({write.path, current, current});
+      auto connection = pool.acquire();
+      try {
+        return attempt(*connection, lock);
+      } catch (const Conflict& conflict) {
+        connection->execQuietly("ROLLBACK");
+        last_conflict = conflict.message;
+      } catch (...) {
+        connection->execQuietly("ROLLBACK");
+        throw;
       }
-      DocumentChange& change = touched[it->second];
-      change.after = applyWrite(write, change.after, commit_time);
     }
-    std::vector<DocumentChange> changes;
-    for (DocumentChange& change : touched) {
-      if (!change.before && !change.after) continue;  // created and deleted in one batch
-      postgres::writeDocument(connection, change.path, change.before, change.after);
-      changes.push_back(std::move(change));
-    }
-    return changes;
+    throwAborted(attempts(), last_conflict);
   }
 
   // With the commit mutex held and a transaction open on `connection`:
@@ -207,14 +113,20 @@ struct PostgresStoreState {
   // Throws Conflict when PostgreSQL reports one (the transaction is then
   // over); on any exception the caller rolls back.
   CommitResult commitLocked(Connection& connection, const WriteBatch& batch) {
-    Timestamp commit_time = nextCommitTime();
-    std::vector<DocumentChange> changes = applyBatch(connection, batch, commit_time);
+    Timestamp commit_time = commits.nextCommitTime();
+    // The current rows are locked (FOR UPDATE) until the transaction ends.
+    std::vector<DocumentChange> changes = sql::applyBatch(
+        batch, commit_time,
+        [&](const DocumentPath& path) -> std::optional<Document> {
+          auto row = postgres::readRow(connection, path, true);
+          if (!row) return std::nullopt;
+          return postgres::toDocument(path.parent(), *row);
+        },
+        [&](const DocumentChange& change) {
+          postgres::writeDocument(connection, change.path, change.before, change.after);
+        });
     connection.exec("COMMIT");
-    last_commit_micros = commit_time.micros();
-    CommitResult result{++sequence, commit_time, std::move(changes)};
-    BusyScope busy(this);
-    feed->deliver(result);
-    return result;
+    return commits.deliver(commit_time, std::move(changes), *feed, this);
   }
 };
 
@@ -270,54 +182,29 @@ CommitResult PostgresStore::commit(const WriteBatch& batch) {
   state_->checkMayWrite();
   if (batch.empty()) return {};
   std::lock_guard lock(state_->commit_mutex);
-  std::string last_conflict;
-  for (int attempt = 1; attempt <= state_->attempts(); ++attempt) {
-    auto connection = state_->pool.acquire();
-    try {
-      connection->exec("BEGIN");
-      return state_->commitLocked(*connection, batch);
-    } catch (const postgres::Conflict& conflict) {
-      connection->execQuietly("ROLLBACK");
-      last_conflict = conflict.message;
-    } catch (...) {
-      connection->execQuietly("ROLLBACK");
-      throw;
-    }
-  }
-  detail::throwAborted(state_->attempts(), last_conflict);
+  return state_->attemptUntilDone([&](postgres::Connection& connection, auto&) {
+    connection.exec("BEGIN");
+    return state_->commitLocked(connection, batch);
+  });
 }
 
 CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
-  std::string last_conflict;
-  for (int attempt = 1; attempt <= state_->attempts(); ++attempt) {
-    // After a conflict, hold the commit mutex from the first read to the commit.
-    std::unique_lock<detail::CommitMutex> lock(state_->commit_mutex, std::defer_lock);
-    if (attempt > 1) lock.lock();
-
-    auto connection = state_->pool.acquire();
-    try {
-      connection->exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
-      detail::PostgresTransaction transaction(*state_, *connection);
-      {
-        detail::BusyScope busy(state_.get());
-        fn(transaction);
-      }
-      if (transaction.writes().empty()) {
-        connection->exec("COMMIT");
-        return {};
-      }
-      if (!lock.owns_lock()) lock.lock();
-      return state_->commitLocked(*connection, transaction.writes());
-    } catch (const postgres::Conflict& conflict) {
-      connection->execQuietly("ROLLBACK");
-      last_conflict = conflict.message;
-    } catch (...) {
-      connection->execQuietly("ROLLBACK");
-      throw;
-    }
-  }
-  detail::throwAborted(state_->attempts(), last_conflict);
+  return state_->attemptUntilDone(
+      [&](postgres::Connection& connection, auto& lock) -> CommitResult {
+        connection.exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        detail::PostgresTransaction transaction(*state_, connection);
+        {
+          sql::BusyScope busy(state_.get());
+          fn(transaction);
+        }
+        if (transaction.writes().empty()) {
+          connection.exec("COMMIT");
+          return {};
+        }
+        if (!lock.owns_lock()) lock.lock();
+        return state_->commitLocked(connection, transaction.writes());
+      });
 }
 
 ChangeSubscription PostgresStore::subscribe(ChangeSink sink) {

@@ -1,129 +1,20 @@
 #include "sqlite_query.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
-#include "sort_key.h"
-#include "store_error.h"
+#include "sql_query.h"
 
 namespace quillmere::store::sqlite {
 namespace {
 
-class Builder {
- public:
-  // Adds a binding and returns its placeholder.
-  std::string bind(Binding value) {
-    bindings.push_back(std::move(value));
-    return "?" + std::to_string(bindings.size());
-  }
-  std::string bindKey(const Value& value) { return bind(Blob{sortKey(value)}); }
+constexpr sql::Dialect kDialect{'?', ","};
 
-  std::vector<Binding> bindings;
-};
-
-const char* comparison(FilterOp op) {
-  switch (op) {
-    case FilterOp::kLess:
-      return " < ";
-    case FilterOp::kLessOrEqual:
-      return " <= ";
-    case FilterOp::kGreater:
-      return " > ";
-    case FilterOp::kGreaterOrEqual:
-      return " >= ";
-    default:
-      return " = ";
-  }
-}
-
-// The SQL term a field is compared through: the id column or its key.
-std::string term(const FieldPath& field) {
-  return field.isDocumentId() ? "d.id" : fieldKeyExpression(field, "d");
-}
-
-// A value as the term compares it: an id as text, anything else as its key.
-std::string operand(Builder& builder, const FieldPath& field, const Value& value) {
-  return field.isDocumentId() ? builder.bind(value.string()) : builder.bindKey(value);
-}
-
-std::string filterCondition(Builder& builder, const Filter& filter) {
-  std::string column = term(filter.field);
-  switch (filter.op) {
-    case FilterOp::kEqual:
-      return column + " = " + operand(builder, filter.field, filter.value);
-    case FilterOp::kIn: {
-      std::string sql = column + " IN (";
-      for (std::size_t i = 0; i < filter.value.list().size(); ++i) {
-        if (i) sql += ", ";
-        sql += operand(builder, filter.field, filter.value.list()[i]);
-      }
-      return sql + ")";
-    }
-    case FilterOp::kArrayContains:
-      return {};  // handled by the join
-    default: {
-      std::string sql =
-          column + comparison(filter.op) + operand(builder, filter.field, filter.value);
-      if (filter.field.isDocumentId()) return sql;
-      // Keep the range inside the value's type.
-      bool upward = filter.op == FilterOp::kGreater || filter.op == FilterOp::kGreaterOrEqual;
-      if (upward)
-        return sql + " AND " + column + " < " + builder.bind(Blob{typeUpperBound(filter.value)});
-      return sql + " AND " + column + " >= " + builder.bind(Blob{typeLowerBound(filter.value)});
-    }
-  }
-}
-
-// Documents strictly after the cursor in the effective order:
-// (t1 > c1) OR (t1 = c1 AND t2 > c2) OR ... with < for descending terms.
-std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
-                            const Cursor& cursor) {
-  std::vector<std::pair<std::string, std::string>> terms;  // (term, placeholder)
-  std::size_t next_value = 0;
-  for (const OrderBy& entry : order) {
-    std::string placeholder = entry.field.isDocumentId()
-                                  ? builder.bind(cursor.id)
-                                  : builder.bindKey(cursor.values[next_value++]);
-    terms.emplace_back(term(entry.field), placeholder);
-  }
-  std::string sql = "(";
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    if (i) sql += " OR ";
-    sql += "(";
-    for (std::size_t j = 0; j < i; ++j) sql += terms[j].first + " = " + terms[j].second + " AND ";
-    sql += terms[i].first + (order[i].direction == Direction::kAscending ? " > " : " < ") +
-           terms[i].second + ")";
-  }
-  return sql + ")";
-}
-
-std::optional<IndexSpec> indexFor(const Query& query, const std::vector<OrderBy>& order) {
-  std::vector<std::string> equality;
-  for (const Filter& filter : query.filters) {
-    if ((filter.op == FilterOp::kEqual || filter.op == FilterOp::kIn) &&
-        !filter.field.isDocumentId()) {
-      equality.push_back(filter.field.str());
-    }
-  }
-  std::sort(equality.begin(), equality.end());
-  equality.erase(std::unique(equality.begin(), equality.end()), equality.end());
-
-  // (field, descending) after the equality columns; SQLite scans an index
-  // backwards as readily as forwards, so the first ordered column is made
-  // ascending and the others keep their direction relative to it.
-  std::vector<std::pair<FieldPath, bool>> ordered;
-  bool flip = !order.empty() && order.front().direction == Direction::kDescending;
-  for (const OrderBy& entry : order) {
-    if (!entry.field.isDocumentId() &&
-        std::binary_search(equality.begin(), equality.end(), entry.field.str())) {
-      continue;  // fixed by an equality: its order is trivially satisfied
-    }
-    ordered.emplace_back(entry.field, (entry.direction == Direction::kDescending) != flip);
-  }
-  if (equality.empty() && ordered.size() <= 1) return std::nullopt;  // (parent, id) serves
-
+// Names the index after its columns, and gives it statistics that make each
+// further key column ten times more selective.
+IndexSpec indexSpec(const sql::IndexShape& shape) {
   std::string name = "qm_idx(";
-  std::string columns = "parent";
   std::string stat = "1000000 100000";
   std::int64_t rows_per_key = 1000;
   auto addStat = [&] {
@@ -131,16 +22,13 @@ std::optional<IndexSpec> indexFor(const Query& query, const std::vector<OrderBy>
     rows_per_key = std::max<std::int64_t>(rows_per_key / 10, 1);
   };
   bool first = true;
-  for (const std::string& field : equality) {
+  for (const std::string& field : shape.equality) {
     name += (std::exchange(first, false) ? "" : ",") + field;
-    columns += ", " + fieldKeyExpression(FieldPath::parse(field), "");
     addStat();
   }
-  for (const auto& [field, descending] : ordered) {
+  for (const auto& [field, descending] : shape.ordered) {
     std::string label = field.isDocumentId() ? "id" : field.str();
     name += (std::exchange(first, false) ? "" : ",") + label + (descending ? " desc" : "");
-    columns += ", " + (field.isDocumentId() ? std::string("id") : fieldKeyExpression(field, "")) +
-               (descending ? " DESC" : "");
     if (field.isDocumentId()) {
       stat += " 1";
     } else {
@@ -148,47 +36,20 @@ std::optional<IndexSpec> indexFor(const Query& query, const std::vector<OrderBy>
     }
   }
   name += ")";
-  return IndexSpec{
-      name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON documents(" + columns + ")", stat};
+  return IndexSpec{name,
+                   "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON documents(" +
+                       sql::indexColumns(kDialect, shape) + ")",
+                   stat};
 }
 
 }  // namespace
 
 std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
-  if (field.isDocumentId() || !isQueryableField(field)) {
-    throw StoreError(ErrorCode::kInternal, "field \"" + field.str() + "\" reached SQL unchecked");
-  }
-  std::string data = table.empty() ? "data" : std::string(table) + ".data";
-  return "qm_key(" + data + ",'" + field.str() + "')";
+  return sql::fieldKeyExpression(kDialect, field, table);
 }
 
 CompiledQuery compileQuery(const Query& query) {
-  Builder builder;
-  std::vector<OrderBy> order = effectiveOrder(query);
-
-  std::string sql = "SELECT d.id, d.data, d.created, d.updated FROM documents AS d";
-  for (const Filter& filter : query.filters) {
-    if (filter.op != FilterOp::kArrayContains) continue;
-    sql += " JOIN array_entries AS a ON a.parent = d.parent AND a.id = d.id AND a.field = " +
-           builder.bind(filter.field.str()) + " AND a.key = " + builder.bindKey(filter.value);
-  }
-  sql += " WHERE d.parent = " + builder.bind(query.collection.str());
-  for (const Filter& filter : query.filters) {
-    if (filter.op == FilterOp::kArrayContains) continue;
-    sql += " AND " + filterCondition(builder, filter);
-  }
-  for (const OrderBy& entry : order) {
-    if (!entry.field.isDocumentId()) sql += " AND " + term(entry.field) + " IS NOT NULL";
-  }
-  if (query.start_after) sql += " AND " + cursorCondition(builder, order, *query.start_after);
-  sql += " ORDER BY ";
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i) sql += ", ";
-    sql += term(order[i].field) + (order[i].direction == Direction::kAscending ? " ASC" : " DESC");
-  }
-  if (query.limit) sql += " LIMIT " + builder.bind(*query.limit);
-
-  return {std::move(sql), std::move(builder.bindings), indexFor(query, order)};
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec);
 }
 
 }  // namespace quillmere::store::sqlite

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document.h"
+#include "sql_rows.h"
 #include "sqlite_handle.h"
 #include "sqlite_query.h"
 
@@ -18,25 +19,15 @@ namespace quillmere::store::sqlite {
 // Encoded data of one document may take at most 1 MiB.
 inline constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
-// A row as stored: enough to rebuild the document, and to tell whether it
-// changed since it was read.
-struct StoredRow {
-  std::string id;
-  std::string data;
-  std::int64_t created = 0;
-  std::int64_t updated = 0;
+using sql::StoredRow;
 
-  bool operator==(const StoredRow&) const = default;
-};
-
-// Binds ?1, ?2, ... of `statement` to `bindings`.
-void bindAll(Statement& statement, const std::vector<Binding>& bindings);
+// Binds ?1, ?2, ... of `statement` to `params` (as TEXT, BLOB or INTEGER).
+void bindAll(Statement& statement, const std::vector<sql::Param>& params);
 
 std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path);
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query);
 
-// Throws StoreError(internal) when the stored data does not decode.
-Document toDocument(const CollectionPath& parent, const StoredRow& row);
+using sql::toDocument;  // rows to Documents: the same for both SQL stores
 
 // Stores the document's new state (deletes it when `after` is absent) and
 // updates its array_entries from the difference between `before` and

@@ -1,14 +1,14 @@
 #include "sqlite_store.h"
 
 #include <algorithm>
-#include <atomic>
-#include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <utility>
 #include <variant>
 
+#include "commit_flow.h"
+#include "connection_pool.h"
+#include "owned_mutex.h"
 #include "sqlite_query.h"
 #include "sqlite_rows.h"
 #include "sqlite_schema.h"
@@ -18,100 +18,15 @@ namespace quillmere::store {
 namespace detail {
 namespace {
 
+using sql::toDocuments;
 using sqlite::CompiledQuery;
 using sqlite::Connection;
 using sqlite::StoredRow;
-
-// A mutex that knows which thread holds it, so a thread can tell that it
-// already holds it (and must not wait for it again).
-class WriterMutex {
- public:
-  void lock() {
-    mutex_.lock();
-    owner_.store(std::this_thread::get_id());
-  }
-  void unlock() {
-    owner_.store(std::thread::id());
-    mutex_.unlock();
-  }
-  bool heldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
-
- private:
-  std::mutex mutex_;
-  std::atomic<std::thread::id> owner_;
-};
-
-// Reader connections: handed out one per reader, opened on demand, a few kept
-// open when returned.
-class ReaderPool {
- public:
-  class Lease {
-   public:
-    Lease(ReaderPool& pool, Connection connection)
-        : pool_(&pool), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : pool_(other.pool_), connection_(std::exchange(other.connection_, std::nullopt)) {}
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-      if (connection_) pool_->release(std::move(*connection_));
-    }
-    Connection& operator*() { return *connection_; }
-    Connection* operator->() { return &*connection_; }
-
-   private:
-    ReaderPool* pool_;
-    std::optional<Connection> connection_;
-  };
-
-  ReaderPool(std::filesystem::path file, SqliteStoreOptions options)
-      : file_(std::move(file)), options_(options) {}
-
-  Lease acquire() {
-    {
-      std::lock_guard lock(mutex_);
-      if (!idle_.empty()) {
-        Connection connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-      }
-    }
-    return Lease(*this, sqlite::openReader(file_, options_));
-  }
-
- private:
-  void release(Connection connection) {
-    std::lock_guard lock(mutex_);
-    if (idle_.size() < options_.idle_readers) idle_.push_back(std::move(connection));
-  }
-
-  std::filesystem::path file_;
-  SqliteStoreOptions options_;
-  std::mutex mutex_;
-  std::vector<Connection> idle_;
-};
+using WriterMutex = sql::OwnedMutex;
+using ReaderPool = sql::ConnectionPool<Connection>;
 
 // Thrown inside the store when a transaction attempt must start over.
 struct Conflict {};
-
-// Stores whose transaction functions or change sinks run on this thread; such
-// a function must not commit to the same store.
-thread_local std::vector<const void*> t_busy_stores;
-
-class BusyScope {
- public:
-  explicit BusyScope(const void* store) { t_busy_stores.push_back(store); }
-  ~BusyScope() { t_busy_stores.pop_back(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
-std::vector<Document> toDocuments(const CollectionPath& parent,
-                                  const std::vector<StoredRow>& rows) {
-  std::vector<Document> documents;
-  documents.reserve(rows.size());
-  for (const StoredRow& row : rows) documents.push_back(sqlite::toDocument(parent, row));
-  return documents;
-}
 
 }  // namespace
 
@@ -119,15 +34,15 @@ struct SqliteStoreState {
   SqliteStoreState(const std::filesystem::path& file, const SqliteStoreOptions& options)
       : options(options),
         writer(sqlite::openWriter(file, options)),
-        readers(file, options),
+        readers([file, options] { return sqlite::openReader(file, options); },
+                options.idle_readers),
         known_indexes(sqlite::existingQueryIndexes(writer)) {}
 
   SqliteStoreOptions options;
 
   WriterMutex writer_mutex;
-  Connection writer;                    // guarded by writer_mutex
-  std::uint64_t sequence = 0;           // guarded by writer_mutex
-  std::int64_t last_commit_micros = 0;  // guarded by writer_mutex
+  Connection writer;            // guarded by writer_mutex
+  sql::CommitSequence commits;  // guarded by writer_mutex
 
   ReaderPool readers;
 
@@ -136,13 +51,7 @@ struct SqliteStoreState {
 
   std::shared_ptr<ChangeFeed> feed = std::make_shared<ChangeFeed>();
 
-  void checkMayWrite() const {
-    if (writer_mutex.heldByThisThread() ||
-        std::find(t_busy_stores.begin(), t_busy_stores.end(), this) != t_busy_stores.end()) {
-      throw StoreError(ErrorCode::kFailedPrecondition,
-                       "a transaction function or change sink cannot write to its own store");
-    }
-  }
+  void checkMayWrite() const { sql::checkMayWrite(this, writer_mutex.heldByThisThread()); }
 
   // Creates the query's index unless it is known to exist. Takes the writer
   // mutex unless this thread holds it already (it then has no transaction open
@@ -167,42 +76,13 @@ struct SqliteStoreState {
     return compiled;
   }
 
-  // Commit times strictly increase, even if the clock steps back.
-  Timestamp nextCommitTime() const {
-    return Timestamp::fromMicros(std::max(Timestamp::now().micros(), last_commit_micros + 1));
-  }
-
-  std::vector<DocumentChange> applyBatch(const WriteBatch& batch, Timestamp commit_time) {
-    std::map<std::string, std::size_t> position;
-    std::vector<DocumentChange> touched;
-    for (const Write& write : batch.writes()) {
-      auto [it, inserted] = position.emplace(write.path.str(), touched.size());
-      if (inserted) {
-        std::optional<Document> current;
-        if (auto row = sqlite::readRow(writer, write.path)) {
-          current = sqlite::toDocument(write.path.parent(), *row);
-        }
-        touched.push_back({write.path, current, current});
-      }
-      DocumentChange& change = touched[it->second];
-      change.after = applyWrite(write, change.after, commit_time);
-    }
-    std::vector<DocumentChange> changes;
-    for (DocumentChange& change : touched) {
-      if (!change.before && !change.after) continue;  // created and deleted in one batch
-      sqlite::writeDocument(writer, change.path, change.before, change.after);
-      changes.push_back(std::move(change));
-    }
-    return changes;
-  }
-
   // Commits `batch` with the writer mutex held; `validate` (when given) must
   // confirm inside the write transaction that a transaction's reads still
   // hold. Throws Conflict when the write lock is busy and `busy_is_conflict`,
   // or when validation fails.
   template <typename Validate>
   CommitResult commitLocked(const WriteBatch& batch, Validate&& validate, bool busy_is_conflict) {
-    Timestamp commit_time = nextCommitTime();
+    Timestamp commit_time = commits.nextCommitTime();
     int rc = sqlite3_exec(writer.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       if (busy_is_conflict && (rc & 0xff) == SQLITE_BUSY) throw Conflict{};
@@ -211,17 +91,22 @@ struct SqliteStoreState {
     std::vector<DocumentChange> changes;
     try {
       if (!validate()) throw Conflict{};
-      changes = applyBatch(batch, commit_time);
+      changes = sql::applyBatch(
+          batch, commit_time,
+          [&](const DocumentPath& path) -> std::optional<Document> {
+            auto row = sqlite::readRow(writer, path);
+            if (!row) return std::nullopt;
+            return sqlite::toDocument(path.parent(), *row);
+          },
+          [&](const DocumentChange& change) {
+            sqlite::writeDocument(writer, change.path, change.before, change.after);
+          });
       writer.exec("COMMIT");
     } catch (...) {
       sqlite3_exec(writer.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-    last_commit_micros = commit_time.micros();
-    CommitResult result{++sequence, commit_time, std::move(changes)};
-    BusyScope busy(this);
-    feed->deliver(result);
-    return result;
+    return commits.deliver(commit_time, std::move(changes), *feed, this);
   }
 };
 
@@ -338,7 +223,7 @@ CommitResult SqliteStore::runTransaction(const TransactionFunction& fn) {
 
     detail::SqliteTransaction transaction(*state_);
     {
-      detail::BusyScope busy(state_.get());
+      sql::BusyScope busy(state_.get());
       fn(transaction);
     }
     transaction.endReads();
@@ -367,7 +252,7 @@ std::string SqliteStore::explainQuery(const Query& query) {
   // the plan below sees an index created since this connection last read.
   sqlite::queryRows(*reader, compiled);
   auto statement = reader->prepare("EXPLAIN QUERY PLAN " + compiled.sql);
-  sqlite::bindAll(*statement, compiled.bindings);
+  sqlite::bindAll(*statement, compiled.params);
   std::string plan;
   while (statement->step()) {
     plan.append(statement->columnText(3));

@@ -8,6 +8,7 @@ import {
   STABLE_CONNECTION_MS,
 } from './LiveConnection';
 import type { ResultView } from './LiveListener';
+import { setAuthTokenProvider } from './authToken';
 import { StoreError } from './StoreError';
 import { fakeSockets, wireDoc, type FakeWebSocket } from './testing/fakeLiveServer';
 import type { ListenTarget, WireChange } from './wire';
@@ -52,6 +53,23 @@ describe('LiveConnection', () => {
   });
   afterEach(() => {
     vi.useRealTimers();
+  });
+
+  it('sends the session token before any listen, and nothing when signed out', async () => {
+    setAuthTokenProvider(() => Promise.resolve('session-token'));
+    try {
+      const { latest, listen } = setup();
+      listen();
+      latest().accept();
+      await vi.waitFor(() => expect(latest().sent.map((frame) => frame.t)).toEqual(['auth', 'listen']));
+      expect(latest().sent[0]).toEqual({ t: 'auth', token: 'session-token' });
+    } finally {
+      setAuthTokenProvider(null);
+    }
+    const { latest, listen } = setup();
+    listen();
+    latest().accept();
+    expect(latest().sent.map((frame) => frame.t)).toEqual(['listen']);
   });
 
   it('opens the socket with the first listener and delivers the first snapshot as all added', () => {

@@ -1,4 +1,5 @@
 import { reportError } from '../errorReporting';
+import { currentAuthToken, hasAuthTokenProvider } from './authToken';
 import type { SnapshotCache } from './cache/SnapshotCache';
 import type { LiveSocket, LiveSocketConstructor } from './liveSocket';
 import { LiveListener, type ListenerHandlers } from './LiveListener';
@@ -119,14 +120,37 @@ export class LiveConnection {
     // Runs from the start, so a socket that never opens is given up like one that stopped answering.
     this.missedPongs = 0;
     this.pingTimer = setInterval(() => this.heartbeat(), PING_INTERVAL_MS);
-    socket.onopen = () => this.handleOpen();
+    socket.onopen = () => this.handleOpen(socket);
     socket.onmessage = (event) => this.handleMessage(event.data);
     // A failed socket also closes; both lead to one drop, the second finds the socket already gone.
     socket.onclose = () => this.drop(socket);
     socket.onerror = () => this.drop(socket);
   }
 
-  private handleOpen(): void {
+  /**
+   * The server learns who is listening from an "auth" frame (a browser cannot put headers on a
+   * WebSocket), so the token goes out before any listen; without one the listeners read as a
+   * signed-out visitor.
+   */
+  private handleOpen(socket: LiveSocket): void {
+    if (!hasAuthTokenProvider()) {
+      this.markOpen();
+      return;
+    }
+    currentAuthToken()
+      .catch((error: unknown) => {
+        reportError(error, { component: 'store', function: 'LiveConnection.handleOpen' });
+        return null;
+      })
+      .then((token) => {
+        if (this.socket !== socket) return; // dropped while the token was read
+        if (token !== null) socket.send(JSON.stringify({ t: 'auth', token }));
+        this.markOpen();
+      })
+      .catch((error: unknown) => reportError(error, { component: 'store', function: 'LiveConnection.handleOpen' }));
+  }
+
+  private markOpen(): void {
     this.open = true;
     this.missedPongs = 0;
     this.stableTimer = setTimeout(() => {

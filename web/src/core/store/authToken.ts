@@ -13,3 +13,8 @@ export async function currentAuthToken(): Promise<string | null> {
   const token = await provider();
   return typeof token === 'string' && token !== '' ? token : null;
 }
+
+/** Whether sign-in has set a provider (without one there is never a token to send). */
+export function hasAuthTokenProvider(): boolean {
+  return provider !== null;
+}

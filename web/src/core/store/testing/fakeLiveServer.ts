@@ -2,7 +2,7 @@ import type { LiveSocket, LiveSocketConstructor } from '../liveSocket';
 import type { WireDoc, WireMap } from '../wire';
 
 /** The frames a client sent, parsed. */
-export type SentFrame = { t: string; id?: number; doc?: string; query?: unknown };
+export type SentFrame = { t: string; id?: number; doc?: string; query?: unknown; token?: string };
 
 /** A WebSocket stand-in that records what the client sends and lets a test play the server. */
 export class FakeWebSocket implements LiveSocket {

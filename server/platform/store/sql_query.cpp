@@ -1,0 +1,186 @@
+#include "sql_query.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sort_key.h"
+#include "store_error.h"
+
+namespace quillmere::store::sql {
+namespace {
+
+class Builder {
+ public:
+  explicit Builder(const Dialect& dialect) : dialect(dialect) {}
+
+  // Adds a parameter and returns its placeholder.
+  std::string bind(Param value) {
+    params.push_back(std::move(value));
+    return dialect.placeholder_prefix + std::to_string(params.size());
+  }
+  std::string bindKey(const Value& value) { return bind(Bytes{sortKey(value)}); }
+
+  // The SQL term a field is compared through: the id column or its key.
+  std::string term(const FieldPath& field) const {
+    return field.isDocumentId() ? "d.id" : fieldKeyExpression(dialect, field, "d");
+  }
+
+  const Dialect& dialect;
+  std::vector<Param> params;
+};
+
+const char* comparison(FilterOp op) {
+  switch (op) {
+    case FilterOp::kLess:
+      return " < ";
+    case FilterOp::kLessOrEqual:
+      return " <= ";
+    case FilterOp::kGreater:
+      return " > ";
+    case FilterOp::kGreaterOrEqual:
+      return " >= ";
+    default:
+      return " = ";
+  }
+}
+
+// A value as the term compares it: an id as text, anything else as its key.
+std::string operand(Builder& builder, const FieldPath& field, const Value& value) {
+  return field.isDocumentId() ? builder.bind(value.string()) : builder.bindKey(value);
+}
+
+std::string filterCondition(Builder& builder, const Filter& filter) {
+  std::string column = builder.term(filter.field);
+  switch (filter.op) {
+    case FilterOp::kEqual:
+      return column + " = " + operand(builder, filter.field, filter.value);
+    case FilterOp::kIn: {
+      std::string sql = column + " IN (";
+      for (std::size_t i = 0; i < filter.value.list().size(); ++i) {
+        if (i) sql += ", ";
+        sql += operand(builder, filter.field, filter.value.list()[i]);
+      }
+      return sql + ")";
+    }
+    case FilterOp::kArrayContains:
+      return {};  // handled by the join
+    default: {
+      std::string sql =
+          column + comparison(filter.op) + operand(builder, filter.field, filter.value);
+      if (filter.field.isDocumentId()) return sql;
+      // Keep the range inside the value's type.
+      bool upward = filter.op == FilterOp::kGreater || filter.op == FilterOp::kGreaterOrEqual;
+      if (upward) {
+        return sql + " AND " + column + " < " + builder.bind(Bytes{typeUpperBound(filter.value)});
+      }
+      return sql + " AND " + column + " >= " + builder.bind(Bytes{typeLowerBound(filter.value)});
+    }
+  }
+}
+
+// Documents strictly after the cursor in the effective order:
+// (t1 > c1) OR (t1 = c1 AND t2 > c2) OR ... with < for descending terms.
+std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
+                            const Cursor& cursor) {
+  std::vector<std::pair<std::string, std::string>> terms;  // (term, placeholder)
+  std::size_t next_value = 0;
+  for (const OrderBy& entry : order) {
+    std::string placeholder = entry.field.isDocumentId()
+                                  ? builder.bind(cursor.id)
+                                  : builder.bindKey(cursor.values[next_value++]);
+    terms.emplace_back(builder.term(entry.field), placeholder);
+  }
+  std::string sql = "(";
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    if (i) sql += " OR ";
+    sql += "(";
+    for (std::size_t j = 0; j < i; ++j) sql += terms[j].first + " = " + terms[j].second + " AND ";
+    sql += terms[i].first + (order[i].direction == Direction::kAscending ? " > " : " < ") +
+           terms[i].second + ")";
+  }
+  return sql + ")";
+}
+
+std::optional<IndexShape> indexShape(const Query& query, const std::vector<OrderBy>& order) {
+  IndexShape shape;
+  std::vector<std::string>& equality = shape.equality;
+  for (const Filter& filter : query.filters) {
+    if ((filter.op == FilterOp::kEqual || filter.op == FilterOp::kIn) &&
+        !filter.field.isDocumentId()) {
+      equality.push_back(filter.field.str());
+    }
+  }
+  std::sort(equality.begin(), equality.end());
+  equality.erase(std::unique(equality.begin(), equality.end()), equality.end());
+
+  // (field, descending) after the equality columns; both SQLite and
+  // PostgreSQL scan a B-tree index backwards as readily as forwards, so the
+  // first ordered column is made ascending and the others keep their
+  // direction relative to it.
+  bool flip = !order.empty() && order.front().direction == Direction::kDescending;
+  for (const OrderBy& entry : order) {
+    if (!entry.field.isDocumentId() &&
+        std::binary_search(equality.begin(), equality.end(), entry.field.str())) {
+      continue;  // fixed by an equality: its order is trivially satisfied
+    }
+    shape.ordered.emplace_back(entry.field, (entry.direction == Direction::kDescending) != flip);
+  }
+  if (equality.empty() && shape.ordered.size() <= 1) return std::nullopt;  // (parent, id) serves
+  return shape;
+}
+
+}  // namespace
+
+std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
+                               std::string_view table) {
+  if (field.isDocumentId() || !isQueryableField(field)) {
+    throw StoreError(ErrorCode::kInternal, "field \"" + field.str() + "\" reached SQL unchecked");
+  }
+  std::string data = table.empty() ? "data" : std::string(table) + ".data";
+  return "qm_key(" + data + std::string(dialect.key_argument_separator) + "'" + field.str() + "')";
+}
+
+std::string indexColumns(const Dialect& dialect, const IndexShape& shape) {
+  std::string columns = "parent";
+  for (const std::string& field : shape.equality) {
+    columns += ", " + fieldKeyExpression(dialect, FieldPath::parse(field), "");
+  }
+  for (const auto& [field, descending] : shape.ordered) {
+    columns += ", " +
+               (field.isDocumentId() ? std::string("id") : fieldKeyExpression(dialect, field, "")) +
+               (descending ? " DESC" : "");
+  }
+  return columns;
+}
+
+SqlQuery compileSelect(const Query& query, const Dialect& dialect) {
+  Builder builder(dialect);
+  std::vector<OrderBy> order = effectiveOrder(query);
+
+  std::string sql = "SELECT d.id, d.data, d.created, d.updated FROM documents AS d";
+  for (const Filter& filter : query.filters) {
+    if (filter.op != FilterOp::kArrayContains) continue;
+    sql += " JOIN array_entries AS a ON a.parent = d.parent AND a.id = d.id AND a.field = " +
+           builder.bind(filter.field.str()) + " AND a.key = " + builder.bindKey(filter.value);
+  }
+  sql += " WHERE d.parent = " + builder.bind(query.collection.str());
+  for (const Filter& filter : query.filters) {
+    if (filter.op == FilterOp::kArrayContains) continue;
+    sql += " AND " + filterCondition(builder, filter);
+  }
+  for (const OrderBy& entry : order) {
+    if (!entry.field.isDocumentId()) sql += " AND " + builder.term(entry.field) + " IS NOT NULL";
+  }
+  if (query.start_after) sql += " AND " + cursorCondition(builder, order, *query.start_after);
+  sql += " ORDER BY ";
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i) sql += ", ";
+    sql += builder.term(order[i].field) +
+           (order[i].direction == Direction::kAscending ? " ASC" : " DESC");
+  }
+  if (query.limit) sql += " LIMIT " + builder.bind(*query.limit);
+
+  return {std::move(sql), std::move(builder.params), indexShape(query, order)};
+}
+
+}  // namespace quillmere::store::sql
