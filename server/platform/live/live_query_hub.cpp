@@ -28,13 +28,14 @@ LiveQueryHub::~LiveQueryHub() {
   worker_.join();
 }
 
-void LiveQueryHub::post(std::function<void()> task) {
+bool LiveQueryHub::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return;
+    if (stopping_) return false;
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();
+  return true;
 }
 
 void LiveQueryHub::run() {
@@ -59,13 +60,14 @@ void LiveQueryHub::flush() {
   std::mutex done_mutex;
   std::condition_variable done_signal;
   bool done = false;
-  post([&] {
+  bool queued = post([&] {
     std::lock_guard lock(done_mutex);
     done = true;
     done_signal.notify_all();
   });
+  if (!queued) return;  // stopping: nothing more will run
   std::unique_lock lock(done_mutex);
-  done_signal.wait(lock, [&] { return done || stopping_; });
+  done_signal.wait(lock, [&] { return done; });
 }
 
 void LiveQueryHub::listen(std::uint64_t connection, std::int64_t listen_id, Caller caller,

@@ -74,7 +74,8 @@ class LiveQueryHub {
     std::map<Key, Subscriber> subscribers;
   };
 
-  void post(std::function<void()> task);
+  // False when the hub is stopping and the task was dropped.
+  bool post(std::function<void()> task);
   void run();
 
   void start(const Key& key, Caller caller, ListenTarget target, FrameSink sink);
