@@ -4,28 +4,11 @@
 
 #include "app_settings.h"
 #include "asset_scheme.h"
+#include "platform/json_error.h"
 #include "shell_icons.h"
 
 namespace quillmere::shell {
 namespace {
-
-// Quotes `text` as a JavaScript string literal.
-std::string jsString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == '<') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 GObjectPtr<GdkPixbuf> windowIcon() {
   assets::AssetTable icons(shell_icons());
@@ -61,7 +44,9 @@ DesktopWindow::DesktopWindow(const WindowOptions& options, const platform::Asset
 
   auto* content = webkit_user_content_manager_new();
   if (!options.backend_origin_for_page.empty()) {
-    auto source = "window.quillmereBackend = " + jsString(options.backend_origin_for_page) + ";";
+    // A JSON string is a JavaScript string literal.
+    auto source =
+        "window.quillmereBackend = " + platform::jsonQuote(options.backend_origin_for_page) + ";";
     auto* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
