@@ -26,6 +26,12 @@ std::uint16_t Backend::start() {
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
   server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
+  for (const auto& [name, operation] : operations_.all()) {
+    server_.addApiRoute(std::string(ops::Operations::kPathPrefix) + name,
+                        [this, name = name](const auto& request) {
+                          return operations_.call(name, request, *store_, *callers_);
+                        });
+  }
   server_.addWebSocketRoute("/v1/live",
                             std::make_shared<live::LiveSocketHandler>(*hub_, *callers_));
   return server_.start();

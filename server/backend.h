@@ -16,6 +16,7 @@
 #include "platform/live/live_socket.h"
 #include "platform/live/read_rules.h"
 #include "platform/live/store_reads.h"
+#include "platform/ops/operations.h"
 #include "platform/server.h"
 #include "platform/store/sqlite_store.h"
 
@@ -32,6 +33,9 @@ class Backend {
     callers_ = std::move(callers);
   }
 
+  // The operations served at /v1/call/<name>. Add them before start().
+  ops::Operations& operations() { return operations_; }
+
   // Opens the store and starts serving; returns the bound port. Throws
   // std::runtime_error (and store::StoreError) with a readable message.
   std::uint16_t start();
@@ -46,6 +50,7 @@ class Backend {
   platform::Server server_;
   live::ReadRules rules_;
   std::unique_ptr<live::CallerResolver> callers_ = std::make_unique<live::AnonymousCallers>();
+  ops::Operations operations_;
   std::unique_ptr<store::SqliteStore> store_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;

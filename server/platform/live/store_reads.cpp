@@ -4,6 +4,7 @@
 
 #include <boost/beast/http/field.hpp>
 
+#include "api_errors.h"
 #include "platform/json_error.h"
 #include "platform/store/document_json.h"
 #include "platform/store/store_error.h"
@@ -15,28 +16,6 @@ namespace {
 namespace http = boost::beast::http;
 using store::ErrorCode;
 using store::StoreError;
-
-http::status statusFor(ErrorCode code) {
-  switch (code) {
-    case ErrorCode::kInvalidArgument:
-      return http::status::bad_request;
-    case ErrorCode::kNotFound:
-      return http::status::not_found;
-    case ErrorCode::kPermissionDenied:
-      return http::status::forbidden;
-    case ErrorCode::kFailedPrecondition:
-      return http::status::bad_request;
-    case ErrorCode::kAborted:
-      return http::status::conflict;
-    case ErrorCode::kResourceExhausted:
-      return http::status::too_many_requests;
-    case ErrorCode::kUnavailable:
-      return http::status::service_unavailable;
-    case ErrorCode::kInternal:
-      return http::status::internal_server_error;
-  }
-  return http::status::internal_server_error;
-}
 
 platform::HttpResponse result(std::string json) {
   platform::HttpResponse response{http::status::ok, 11};
@@ -62,7 +41,7 @@ platform::HttpResponse answer(const platform::HttpRequest& request, Read read) {
     return result(read(*data));
   } catch (const StoreError& error) {
     if (error.code() == ErrorCode::kInternal) spdlog::error("read failed: {}", error.what());
-    return platform::jsonError(statusFor(error.code()), error.codeName(), error.what());
+    return platform::jsonError(httpStatusFor(error.code()), error.codeName(), error.what());
   }
 }
 
