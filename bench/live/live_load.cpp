@@ -1,4 +1,5 @@
-// live_load: load generator for the live-query wire (/v1/live).
+// live_load: load generator for the live-query wire (/v1/live) and for
+// operation calls (/v1/call/<name>).
 //
 // The program forks before it starts anything: the child runs a real Backend
 // (fresh temporary data folder, port 0 on 127.0.0.1) and takes one-line
@@ -12,6 +13,8 @@
 //   build/bench/live/live_load idle [--connections 10000]
 //       [--listeners all|feed|docs|none] [--cycles 1]
 //   build/bench/live/live_load writes [--count 2000] [--seconds 30]
+//   build/bench/live/live_load calls [--calls 100000] [--call-seconds 5]
+//       [--clients 16]
 //   build/bench/live/live_load all
 //
 // fanout: every connection listens to the public ideas feed (createdAt desc,
@@ -22,6 +25,11 @@
 //   arrived.
 // writes: sequential single-document commits inside the server process, with
 //   synchronous FULL and NORMAL.
+// calls: acknowledged single-document writes per second through operation
+//   calls over HTTP/1.1 keep-alive: the child serves a benchmark-only
+//   operation that commits one new public idea; one sequential client, then
+//   --clients concurrent sequential clients (one connection each), each for
+//   at most --call-seconds or --calls calls; with synchronous NORMAL and FULL.
 //
 // Raise the hard open-file limit (ulimit -Hn) above the connection count; the
 // program raises its soft limit to the hard one in both processes.
@@ -43,6 +51,7 @@ int usage() {
       "usage: live_load fanout [--connections N] [--rounds R]\n"
       "       live_load idle [--connections N] [--listeners all|feed|docs|none] [--cycles C]\n"
       "       live_load writes [--count N] [--seconds S]\n"
+      "       live_load calls [--calls N] [--call-seconds S] [--clients C]\n"
       "       live_load all\n");
   return 2;
 }
@@ -55,6 +64,7 @@ int main(int argc, char** argv) {
   FanoutOptions fanout;
   IdleOptions idle;
   WritesOptions writes;
+  CallsOptions calls;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
@@ -70,6 +80,12 @@ int main(int argc, char** argv) {
       writes.count = std::stoi(value);
     } else if (flag == "--seconds") {
       writes.max_seconds = std::stod(value);
+    } else if (flag == "--calls") {
+      calls.count = std::stoi(value);
+    } else if (flag == "--call-seconds") {
+      calls.max_seconds = std::stod(value);
+    } else if (flag == "--clients") {
+      calls.clients = std::stoul(value);
     } else {
       return usage();
     }
@@ -86,7 +102,11 @@ int main(int argc, char** argv) {
     if (mode == "fanout" || mode == "all") status |= runFanout(fanout);
     if (mode == "idle" || mode == "all") status |= runIdle(idle);
     if (mode == "writes" || mode == "all") status |= runWrites(writes);
-    if (mode != "fanout" && mode != "idle" && mode != "writes" && mode != "all") return usage();
+    if (mode == "calls" || mode == "all") status |= runCalls(calls);
+    if (mode != "fanout" && mode != "idle" && mode != "writes" && mode != "calls" &&
+        mode != "all") {
+      return usage();
+    }
     return status;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "live_load: %s\n", error.what());

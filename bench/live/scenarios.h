@@ -40,4 +40,11 @@ struct WritesOptions {
 };
 int runWrites(const WritesOptions& options);
 
+struct CallsOptions {
+  int count = 100000;        // calls per measurement at most
+  double max_seconds = 5;    // and for at most this long
+  std::size_t clients = 16;  // of the concurrent measurement
+};
+int runCalls(const CallsOptions& options);
+
 }  // namespace quillmere::bench

@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
@@ -54,6 +55,34 @@ store::WriteBatch ideaBatch(const std::string& id, std::int64_t created_micros) 
   return batch;
 }
 
+// The benchmark-only operation behind the calls scenario: commits one new
+// public idea with a generated id and answers {"id": <id>}. It exists only in
+// this program, never in the product.
+void addBenchOperation(Backend& backend) {
+  auto next = std::make_shared<std::atomic<std::int64_t>>(0);
+  backend.operations().add(
+      std::string(kBenchCallOperation), [next](const ops::CallContext& call, const store::Value&) {
+        const auto n = next->fetch_add(1);
+        store::WriteBatch batch;
+        auto path = batch.add(
+            store::CollectionPath::parse("ideas"),
+            store::Value::Map{
+                {"visibility", "public"},
+                {"status", "open"},
+                {"bench", "call"},
+                {"createdAt", store::Timestamp::fromMicros(3'000'000'000 + n)},
+                {"title", "Idea " + std::to_string(n)},
+                {"summary",
+                 "A short pitch of a few sentences, as a contributor writes it on the idea "
+                 "card: what it is, who it helps, and what the team would build first."},
+                {"icUserId", call.caller.uid.empty() ? std::string("user" + std::to_string(n % 50))
+                                                     : call.caller.uid},
+            });
+        call.store.commit(batch);
+        return store::Value(store::Value::Map{{"id", path.id()}});
+      });
+}
+
 std::string answer(Backend& backend, std::uint16_t port, const std::string& line) {
   std::istringstream words(line);
   std::string command;
@@ -88,6 +117,11 @@ std::string answer(Backend& backend, std::uint16_t port, const std::string& line
     std::chrono::duration<double> elapsed = Clock::now() - start;
     return std::to_string(done) + " " + std::to_string(elapsed.count());
   }
+  if (command == "count-calls") {
+    store::Query query{.collection = store::CollectionPath::parse("ideas")};
+    query.where("bench", store::FilterOp::kEqual, "call");
+    return std::to_string(backend.store().query(query).size());
+  }
   return "error unknown command";
 }
 
@@ -109,6 +143,7 @@ void runServerChild(int commands, int replies, const ChildOptions& options) {
     try {
       assets::AssetTable table{liveLoadAssets()};
       Backend backend(config, table);
+      addBenchOperation(backend);
       const auto port = backend.start();
       std::string line;
       while (readLine(commands, line) && line != "quit") {

@@ -6,10 +6,19 @@
 //   put <id> <micros>     -> commits one public idea created at <micros>, "ok"
 //   writes <n> <seconds>  -> commits up to n ideas one by one for at most
 //                            <seconds>, answers "<count> <elapsed seconds>"
+//   count-calls           -> the number of ideas committed by the bench operation
 //   quit                  -> stops the Backend, removes its data, exits
+//
+// The child also serves one benchmark-only operation, kBenchCallOperation
+// (POST /v1/call/benchPutIdea): it commits one new public idea with a
+// generated id and answers {"result":{"id":...}}.
 #pragma once
 
+#include <string_view>
+
 namespace quillmere::bench {
+
+inline constexpr std::string_view kBenchCallOperation = "benchPutIdea";
 
 struct ChildOptions {
   bool synchronous_full = false;

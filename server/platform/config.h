@@ -33,10 +33,11 @@ struct ServerConfig {
   // its own origin and the backend), and origins media may come from.
   std::vector<std::string> csp_connect_hosts;
   std::vector<std::string> csp_media_hosts;
-  // "full": every acknowledged write also survives a power cut; "normal":
-  // it survives the server being killed (the last writes may be lost on a
-  // system crash). Written `store.synchronous = full|normal`.
-  bool store_synchronous_full = true;
+  // "normal" (the default): every acknowledged write survives the server
+  // process being killed; a power cut or system crash may lose the last few,
+  // never half of one. "full" also keeps those, at a disk sync per commit
+  // (about half the write rate). Written `store.synchronous = full|normal`.
+  bool store_synchronous_full = false;
 
   // Web origins besides the server's own and the desktop window's that may
   // call the API (a separately hosted interface, for example).
