@@ -3,8 +3,25 @@
 #include <spdlog/spdlog.h>
 
 #include "core/read_rules.h"
+#include "platform/store/postgres_store.h"
+#include "platform/store/sqlite_store.h"
 
 namespace quillmere {
+namespace {
+
+std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
+  if (!config.store_postgres.empty()) {
+    spdlog::info("documents in PostgreSQL");
+    return std::make_unique<store::PostgresStore>(config.store_postgres);
+  }
+  store::SqliteStoreOptions options;
+  options.synchronous = config.store_synchronous_full
+                            ? store::SqliteStoreOptions::Synchronous::kFull
+                            : store::SqliteStoreOptions::Synchronous::kNormal;
+  return std::make_unique<store::SqliteStore>(config.data_dir / "quillmere.db", options);
+}
+
+}  // namespace
 
 Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets)
     : server_(std::move(config), assets) {
@@ -16,11 +33,7 @@ Backend::~Backend() { stop(); }
 std::uint16_t Backend::start() {
   const auto& config = server_.config();
   platform::prepareDataDir(config.data_dir);
-  store::SqliteStoreOptions options;
-  options.synchronous = config.store_synchronous_full
-                            ? store::SqliteStoreOptions::Synchronous::kFull
-                            : store::SqliteStoreOptions::Synchronous::kNormal;
-  store_ = std::make_unique<store::SqliteStore>(config.data_dir / "quillmere.db", options);
+  store_ = openStore(config);
   hub_ = std::make_unique<live::LiveQueryHub>(*store_, rules_);
   reads_ = std::make_unique<live::StoreReads>(*store_, rules_, *callers_);
 

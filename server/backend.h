@@ -18,7 +18,7 @@
 #include "platform/live/store_reads.h"
 #include "platform/ops/operations.h"
 #include "platform/server.h"
-#include "platform/store/sqlite_store.h"
+#include "platform/store/store.h"
 
 namespace quillmere {
 
@@ -36,7 +36,8 @@ class Backend {
   // The operations served at /v1/call/<name>. Add them before start().
   ops::Operations& operations() { return operations_; }
 
-  // Opens the store and starts serving; returns the bound port. Throws
+  // Opens the store (the SQLite file in the data folder, or the configured
+  // PostgreSQL database) and starts serving; returns the bound port. Throws
   // std::runtime_error (and store::StoreError) with a readable message.
   std::uint16_t start();
   // Stops serving, then closes the store: nothing acknowledged is lost.
@@ -51,7 +52,7 @@ class Backend {
   live::ReadRules rules_;
   std::unique_ptr<live::CallerResolver> callers_ = std::make_unique<live::AnonymousCallers>();
   ops::Operations operations_;
-  std::unique_ptr<store::SqliteStore> store_;
+  std::unique_ptr<store::Store> store_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;
 };

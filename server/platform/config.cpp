@@ -95,6 +95,8 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
       throw ConfigError("store.synchronous: expected full or normal");
     }
     store_synchronous_full = value == "full";
+  } else if (key == "store.postgres") {
+    store_postgres = value;
   } else if (key == "cors.origins") {
     cors_origins.clear();
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));

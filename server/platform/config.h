@@ -38,6 +38,10 @@ struct ServerConfig {
   // never half of one. "full" also keeps those, at a disk sync per commit
   // (about half the write rate). Written `store.synchronous = full|normal`.
   bool store_synchronous_full = false;
+  // A libpq connection string ("host=... dbname=... user=..."): keep the
+  // documents in that PostgreSQL database instead of the SQLite file in the
+  // data folder. It may hold a password, so it is never logged.
+  std::string store_postgres;
 
   // Web origins besides the server's own and the desktop window's that may
   // call the API (a separately hosted interface, for example).
