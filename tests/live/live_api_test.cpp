@@ -2,49 +2,24 @@
 // reads over HTTP and live listeners over a WebSocket, fed by commits.
 #include <gtest/gtest.h>
 
-#include <boost/beast/websocket.hpp>
-
-#include "backend.h"
+#include "backend_fixture.h"
 #include "http_client.h"
 #include "platform/store/value_json.h"
-#include "platform_test_assets.h"
-#include "temp_dir.h"
 
 namespace quillmere {
 namespace {
 
-namespace net = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
+namespace http = boost::beast::http;
 using platform::testing::Client;
 using store::Value;
-using tcp = net::ip::tcp;
 
-// Sessions for the tests: the token "token-of-<uid>" belongs to <uid>.
-class TestCallers : public live::CallerResolver {
- public:
-  live::Caller fromToken(std::string_view token) const override {
-    constexpr std::string_view kPrefix = "token-of-";
-    if (!token.starts_with(kPrefix)) return {};
-    return live::Caller{std::string(token.substr(kPrefix.size()))};
-  }
-};
-
-class LiveApiTest : public ::testing::Test {
+class LiveApiTest : public testing::BackendFixture {
  protected:
   void SetUp() override {
-    platform::ServerConfig config;
-    config.port = 0;
-    config.data_dir = data_dir_.path();
-    config.store_synchronous_full = false;
-    backend_ = std::make_unique<Backend>(config, table_);
-    backend_->setCallerResolver(std::make_unique<TestCallers>());
-    port_ = backend_->start();
+    startBackend();
     for (int i = 1; i <= 3; ++i) putIdea("p" + std::to_string(i), "public", i);
     putIdea("secret", "private", 10);
   }
-  void TearDown() override { backend_->stop(); }
 
   void putIdea(const std::string& id, std::string_view visibility, int created) {
     store::WriteBatch batch;
@@ -54,23 +29,7 @@ class LiveApiTest : public ::testing::Test {
   }
 
   http::response<http::string_body> call(std::string_view path, std::string body) {
-    Client client(port_);
-    return client.request(http::verb::post, path, {}, std::move(body));
-  }
-
-  std::unique_ptr<websocket::stream<tcp::socket>> openLive() {
-    auto ws = std::make_unique<websocket::stream<tcp::socket>>(ioc_);
-    ws->next_layer().connect({net::ip::make_address("127.0.0.1"), port_});
-    ws->handshake("127.0.0.1", "/v1/live");
-    return ws;
-  }
-  static void send(websocket::stream<tcp::socket>& ws, std::string_view text) {
-    ws.write(net::buffer(std::string(text)));
-  }
-  static Value receive(websocket::stream<tcp::socket>& ws) {
-    beast::flat_buffer buffer;
-    ws.read(buffer);
-    return store::decodeJson(beast::buffers_to_string(buffer.data()));
+    return post(path, std::move(body));
   }
   static std::vector<std::string> ids(const Value& docs) {
     std::vector<std::string> out;
@@ -80,12 +39,6 @@ class LiveApiTest : public ::testing::Test {
 
   static constexpr std::string_view kNewestPublic =
       R"({"collection":"ideas","where":[["visibility","==","public"]],"orderBy":[["createdAt","desc"]],"limit":2})";
-
-  quillmere::testing::TempDir data_dir_;
-  net::io_context ioc_;
-  assets::AssetTable table_{platform_test_assets()};
-  std::unique_ptr<Backend> backend_;
-  std::uint16_t port_ = 0;
 };
 
 TEST_F(LiveApiTest, OneTimeReads) {
