@@ -102,6 +102,46 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));
   } else if (key == "csp.upgrade_insecure_requests") {
     csp_upgrade_insecure_requests = parseBool(key, value);
+  } else if (key == "auth.session_days") {
+    auth.session_days = parseNumber<unsigned>(key, value, 3650);
+    if (auth.session_days == 0) throw ConfigError("auth.session_days: must be at least 1");
+  } else if (key == "auth.public_url") {
+    auth.public_url = value.empty() ? value : checkedSource(key, value);
+  } else if (key == "auth.google.issuer") {
+    auth.google_issuer = value;
+  } else if (key == "auth.google.client_id") {
+    auth.google_client_id = value;
+  } else if (key == "auth.google.client_secret") {
+    auth.google_client_secret = value;
+  } else if (key == "profiles.guest_email_domain") {
+    if (value.empty()) throw ConfigError("profiles.guest_email_domain: must not be empty");
+    auth.guest_email_domain = value;
+  } else if (key == "mail.smtp_url") {
+    mail.smtp_url = value;
+  } else if (key == "mail.smtp_user") {
+    mail.smtp_user = value;
+  } else if (key == "mail.smtp_password") {
+    mail.smtp_password = value;
+  } else if (key == "mail.from") {
+    mail.from = value;
+  } else if (key == "avatars.initials_base" || key == "avatars.illustration_base") {
+    auto& base = key == "avatars.initials_base" ? avatars.initials_base : avatars.illustration_base;
+    base = value.empty() ? value : checkedSource(key, value);
+  } else if (key == "ai.provider") {
+    if (value != "offline" && value != "gemini" && value != "openai") {
+      throw ConfigError("ai.provider: expected offline, gemini or openai");
+    }
+    ai.provider = value;
+  } else if (key == "ai.base_url") {
+    ai.base_url = value;
+  } else if (key == "ai.api_key") {
+    ai.api_key = value;
+  } else if (key == "ai.model_pro") {
+    ai.model_pro = value;
+  } else if (key == "ai.model_flash") {
+    ai.model_flash = value;
+  } else if (key == "ai.calls_per_hour") {
+    ai.calls_per_hour = parseNumber<unsigned>(key, value, 1000000);
   } else {
     throw ConfigError("unknown setting \"" + key + "\"");
   }
@@ -164,7 +204,27 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "csp.connect_hosts",
                                                "csp.media_hosts",
                                                "csp.upgrade_insecure_requests",
-                                               "cors.origins"};
+                                               "cors.origins",
+                                               "store.synchronous",
+                                               "store.postgres",
+                                               "auth.session_days",
+                                               "auth.public_url",
+                                               "auth.google.issuer",
+                                               "auth.google.client_id",
+                                               "auth.google.client_secret",
+                                               "profiles.guest_email_domain",
+                                               "mail.smtp_url",
+                                               "mail.smtp_user",
+                                               "mail.smtp_password",
+                                               "mail.from",
+                                               "avatars.initials_base",
+                                               "avatars.illustration_base",
+                                               "ai.provider",
+                                               "ai.base_url",
+                                               "ai.api_key",
+                                               "ai.model_pro",
+                                               "ai.model_flash",
+                                               "ai.calls_per_hour"};
   for (char** entry = environment; entry && *entry; ++entry) {
     std::string_view variable(*entry);
     auto equals = variable.find('=');

@@ -50,6 +50,49 @@ struct ServerConfig {
   // it would rewrite the interface's own requests to https and break them.
   bool csp_upgrade_insecure_requests = false;
 
+  // Accounts and sessions.
+  struct Auth {
+    unsigned session_days = 30;  // a session unused this long expires
+    // Base address of links sent by e-mail (password reset); empty means the
+    // server's own origin.
+    std::string public_url;
+    // Google sign-in through OpenID Connect; refused until all three are set.
+    // The secret is never logged.
+    std::string google_issuer;
+    std::string google_client_id;
+    std::string google_client_secret;
+    // Guests get a well-formed address at this domain; no mail goes there.
+    std::string guest_email_domain = "guests.quillmere.app";
+  } auth;
+
+  // Outgoing e-mail. Without an SMTP address messages are written to the
+  // outbox folder in the data folder instead. The password is never logged.
+  struct Mail {
+    std::string smtp_url;  // smtp://host:port or smtps://host:port
+    std::string smtp_user;
+    std::string smtp_password;
+    std::string from = "Quillmere <no-reply@quillmere.app>";
+  } mail;
+
+  // Base addresses of the two avatar image services; empty means this server,
+  // which draws them itself.
+  struct Avatars {
+    std::string initials_base;
+    std::string illustration_base;
+  } avatars;
+
+  // The AI provider: "offline" (the built-in analyst, the default), "gemini"
+  // (a generate-content endpoint) or "openai" (a chat-completions endpoint).
+  // The key is never logged nor sent to the interface.
+  struct Ai {
+    std::string provider = "offline";
+    std::string base_url;
+    std::string api_key;
+    std::string model_pro;
+    std::string model_flash;
+    unsigned calls_per_hour = 120;  // per account; 0 lifts the limit
+  } ai;
+
   // Applies one `key = value` setting; throws ConfigError on an unknown key
   // or a bad value.
   void set(const std::string& key, const std::string& value);

@@ -25,6 +25,24 @@ TEST(ServerConfig, AcceptsEachSetting) {
   EXPECT_TRUE(config.csp_upgrade_insecure_requests);
 }
 
+TEST(ServerConfig, SubsystemSettings) {
+  ServerConfig config;
+  config.set("auth.session_days", "7");
+  config.set("auth.google.client_secret", "s3cret");
+  config.set("profiles.guest_email_domain", "guests.example.org");
+  config.set("mail.smtp_url", "smtps://mail.example.org:465");
+  config.set("avatars.initials_base", "https://avatars.example.org");
+  config.set("ai.provider", "openai");
+  config.set("ai.calls_per_hour", "0");
+  EXPECT_EQ(config.auth.session_days, 7u);
+  EXPECT_EQ(config.auth.google_client_secret, "s3cret");
+  EXPECT_EQ(config.auth.guest_email_domain, "guests.example.org");
+  EXPECT_EQ(config.mail.smtp_url, "smtps://mail.example.org:465");
+  EXPECT_EQ(config.avatars.initials_base, "https://avatars.example.org");
+  EXPECT_EQ(config.ai.provider, "openai");
+  EXPECT_EQ(config.ai.calls_per_hour, 0u);
+}
+
 TEST(ServerConfig, ListenForms) {
   struct Case {
     const char* text;
@@ -48,6 +66,10 @@ TEST(ServerConfig, RefusesBadValuesWithTheKeyInTheMessage) {
   for (auto [key, value] :
        {Case{"listen", "localhost"}, Case{"listen", "host:70000"}, Case{"threads", "0"},
         Case{"threads", "two"}, Case{"log.level", "loud"}, Case{"data_dir", ""},
+        Case{"auth.session_days", "0"}, Case{"ai.provider", "magic"},
+        Case{"profiles.guest_email_domain", ""},
+        // an avatar base lands in image addresses stored with profiles
+        Case{"avatars.initials_base", "https://a.org\"onerror=\""},
         Case{"csp.upgrade_insecure_requests", "maybe"},
         // would end the policy directive or the HTML attribute
         Case{"csp.connect_hosts", "https://a.org; script-src *"},
