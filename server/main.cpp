@@ -4,15 +4,41 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "backend.h"
+#include "platform/auth/admin_grant.h"
 #include "platform/config.h"
 #include "platform/logging.h"
 #include "platform/process_limits.h"
 #include "web_assets.h"
 
 extern char** environ;
+
+namespace {
+
+// `quillmere-server admin grant|revoke <email>`: sets the administrator flag
+// of the account's profile in the configured store.
+int runAdminCommand(quillmere::platform::ServerConfig config, bool grant, const std::string& who) {
+  if (config.data_dir.empty()) config.data_dir = quillmere::platform::defaultDataDir();
+  if (config.store_postgres.empty() && !std::filesystem::exists(config.data_dir / "quillmere.db")) {
+    std::cerr << "quillmere-server: no Quillmere data in " << config.data_dir.string() << "\n";
+    return 1;
+  }
+  try {
+    auto store = quillmere::openStore(config);
+    auto uid = quillmere::auth::setAdmin(*store, who, grant);
+    std::cout << (grant ? "granted administrator rights to " : "revoked administrator rights of ")
+              << who << " (account " << uid << ")" << std::endl;
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "quillmere-server: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quillmere::platform;
@@ -26,6 +52,17 @@ int main(int argc, char** argv) {
   app.add_option("-d,--data-dir", data_dir,
                  "Data location [$XDG_DATA_HOME/quillmere or ~/.local/share/quillmere]");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error or off [info]");
+
+  // Without a subcommand the server starts.
+  auto* admin = app.add_subcommand("admin", "Grant or revoke administrator rights");
+  admin->require_subcommand(1);
+  std::string admin_who;
+  auto* grant =
+      admin->add_subcommand("grant", "Make the account with this e-mail an administrator");
+  grant->add_option("email", admin_who, "E-mail address (or account id)")->required();
+  auto* revoke = admin->add_subcommand("revoke", "Take administrator rights away again");
+  revoke->add_option("email", admin_who, "E-mail address (or account id)")->required();
+  for (auto* command : {admin, grant, revoke}) command->fallthrough();
   CLI11_PARSE(app, argc, argv);
 
   ServerConfig config;
@@ -38,6 +75,7 @@ int main(int argc, char** argv) {
     std::cerr << "quillmere-server: " << error.what() << "\n";
     return 2;
   }
+  if (admin->parsed()) return runAdminCommand(config, grant->parsed(), admin_who);
   setupLogging(config.log_level);
   spdlog::debug("open file limit: {}", raiseOpenFileLimit());
 

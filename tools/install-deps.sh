@@ -12,7 +12,7 @@ purpose=${1:-run}
 packages=(
   g++ make cmake ninja-build pkg-config ccache
   libboost-dev libspdlog-dev libcli11-dev libbrotli-dev libwebkit2gtk-4.1-dev
-  libsqlite3-dev libsimdjson-dev libpq-dev
+  libsqlite3-dev libsimdjson-dev libpq-dev libcurl4-openssl-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "$purpose" = test ]; then

@@ -1,0 +1,21 @@
+// The /v1/auth/* endpoints: decode the request, call the account service or
+// Google sign-in, answer JSON (or the two HTML pages). See the interface's
+// wire contract for the shapes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "account_service.h"
+#include "google_sign_in.h"
+#include "platform/server.h"
+
+namespace quillmere::auth {
+
+// `opener_origins` lists the origins the Google pop-up may report back to
+// (the interface's possible origins).
+void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSignIn& google,
+                   std::function<std::vector<std::string>()> opener_origins);
+
+}  // namespace quillmere::auth

@@ -1,0 +1,75 @@
+// Sessions: the sign-in sessions of accounts. A token is handed to the client
+// once and stored only as its SHA-256 digest; a session expires when unused
+// (renewed) for its lifetime and ends at sign-out or a password reset.
+//
+// caller() runs on every API call, so it keeps a short-lived cache; sign-out
+// and revocation through this object drop cached entries at once (another
+// server process sharing the store notices within kCacheLifetime).
+//
+// Thread-safety: all methods may be called concurrently.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "clock.h"
+#include "platform/live/caller.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+
+namespace quillmere::auth {
+
+class Sessions {
+ public:
+  static constexpr std::chrono::seconds kCacheLifetime{5};
+
+  Sessions(store::Store& store, Clock clock, std::chrono::hours lifetime);
+
+  struct Opened {
+    std::string token;
+    TimePoint expiresAt;
+  };
+  Opened open(const std::string& uid, bool anonymous);
+
+  struct Renewed {
+    std::string uid;
+    TimePoint expiresAt;
+  };
+  // Extends a live session; throws AuthError("auth/user-token-expired", 401)
+  // for an unknown, ended or expired one.
+  Renewed renew(std::string_view token);
+
+  // Ends one session; unknown tokens are ignored.
+  void revoke(std::string_view token);
+  // Ends every session of the account.
+  void revokeAll(const std::string& uid);
+
+  // The caller a token belongs to; a signed-out visitor when it is not a live session.
+  live::Caller caller(std::string_view token);
+
+ private:
+  struct Cached {
+    live::Caller caller;
+    TimePoint expiresAt;    // of the session
+    TimePoint cachedUntil;  // of this entry
+  };
+  void forget(const std::string& digest);
+
+  static constexpr std::size_t kMaxCached = 10'000;
+
+  store::Store& store_;
+  Clock clock_;
+  std::chrono::hours lifetime_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Cached> cache_;
+  std::uint64_t generation_ = 0;  // counts revocations, see caller()
+};
+
+store::Timestamp toTimestamp(TimePoint t);
+TimePoint fromTimestamp(store::Timestamp t);
+
+}  // namespace quillmere::auth

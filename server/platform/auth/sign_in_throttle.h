@@ -1,0 +1,41 @@
+// SignInThrottle: counts failed sign-ins per (normalised) address in memory
+// and refuses further attempts for a while once there are too many.
+//
+// Thread-safety: all methods may be called concurrently.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "clock.h"
+
+namespace quillmere::auth {
+
+class SignInThrottle {
+ public:
+  static constexpr std::size_t kMaxFailures = 5;
+  static constexpr std::chrono::minutes kWindow{15};
+
+  explicit SignInThrottle(Clock clock) : clock_(std::move(clock)) {}
+
+  // Throws AuthError("auth/too-many-requests", 429) while `email` is blocked.
+  void check(const std::string& email);
+  void recordFailure(const std::string& email);
+  // A successful sign-in clears the address's count.
+  void clear(const std::string& email);
+
+ private:
+  void dropOld(std::deque<TimePoint>& failures, TimePoint now) const;
+
+  // Bounds memory under a flood of distinct addresses.
+  static constexpr std::size_t kMaxTracked = 100'000;
+
+  Clock clock_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::deque<TimePoint>> failures_;
+};
+
+}  // namespace quillmere::auth

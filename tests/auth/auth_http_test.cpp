@@ -1,0 +1,190 @@
+// The /v1/auth endpoints on a real Backend: answers and codes on the wire,
+// sessions as Bearer tokens on /v1/call and as the live socket's auth frame,
+// and the password reset e-mail written to the outbox.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "backend_fixture.h"
+#include "http_client.h"
+#include "log_capture.h"
+#include "platform/store/value_json.h"
+
+namespace quillmere {
+namespace {
+
+namespace http = boost::beast::http;
+using store::Value;
+
+class AuthHttpTest : public testing::BackendFixture {
+ protected:
+  void SetUp() override {
+    startBackend({}, [this](Backend& backend) {
+      backend.setCallerResolver(nullptr);  // the real sessions
+      backend.setProfileCreator([this](store::Store& store, const auth::NewAccount& account) {
+        kinds_.push_back(account.kind);
+        store::WriteBatch batch;
+        batch.set(store::DocumentPath::parse("users/" + account.uid),
+                  Value::Map{{"email", account.email}});
+        store.commit(batch);
+      });
+      backend.operations().add("whoAmI", [](const ops::CallContext& context, const Value&) {
+        return Value(Value::Map{{"uid", context.caller.uid},
+                                {"guest", context.caller.guest},
+                                {"admin", context.caller.admin}});
+      });
+    });
+  }
+
+  Value answer(std::string_view path, std::string body, std::string_view token = {},
+               http::status expected = http::status::ok) {
+    auto response = post(path, std::move(body), token);
+    EXPECT_EQ(response.result(), expected) << path << " " << response.body();
+    return store::decodeJson(response.body());
+  }
+  static std::string code(const Value& error) {
+    return error.find("error")->find("code")->string();
+  }
+
+  Value whoAmI(std::string_view token) {
+    return *answer("/v1/call/whoAmI", R"({"data":{}})", token).find("result");
+  }
+
+  std::vector<auth::SignInKind> kinds_;
+};
+
+TEST_F(AuthHttpTest, SignInPathsAndCallers) {
+  auto signed_up = answer(
+      "/v1/auth/signUp",
+      R"({"email":"Ada@Example.com","password":"secret1","displayName":"Ada","role":"executor"})");
+  auto token = signed_up.find("session")->find("token")->string();
+  const auto& user = *signed_up.find("user");
+  EXPECT_EQ(user.find("email")->string(), "Ada@Example.com");
+  EXPECT_EQ(user.find("displayName")->string(), "Ada");
+  EXPECT_FALSE(user.find("isAnonymous")->boolean());
+  EXPECT_EQ(user.find("providerId")->string(), "password");
+  EXPECT_GT(signed_up.find("session")->find("expiresAt")->integer(), 1'700'000'000'000);
+  auto uid = user.find("uid")->string();
+
+  auto me = whoAmI(token);
+  EXPECT_EQ(me.find("uid")->string(), uid);
+  EXPECT_FALSE(me.find("guest")->boolean());
+  EXPECT_FALSE(me.find("admin")->boolean());
+  EXPECT_EQ(whoAmI("").find("uid")->string(), "");
+
+  struct Refusal {
+    std::string_view path, body, code;
+    http::status status;
+  };
+  const Refusal refusals[] = {
+      {"/v1/auth/signIn", R"({"email":"ada@example.com","password":"wrong!"})",
+       "auth/invalid-credential", http::status::unauthorized},
+      {"/v1/auth/signUp", R"({"email":"ada@example.com","password":"secret1","displayName":"A"})",
+       "auth/email-already-in-use", http::status::bad_request},
+      {"/v1/auth/signUp", R"({"email":"b@x.io","password":"12345","displayName":"B"})",
+       "auth/weak-password", http::status::bad_request},
+      {"/v1/auth/signUp", R"({"email":7,"password":"secret1","displayName":"B"})",
+       "auth/invalid-argument", http::status::bad_request},
+      {"/v1/auth/signIn", "not json", "auth/invalid-argument", http::status::bad_request},
+      {"/v1/auth/session", "{}", "auth/user-token-expired", http::status::unauthorized},
+      {"/v1/auth/google/begin", "{}", "auth/operation-not-allowed", http::status::forbidden},
+  };
+  for (const auto& r : refusals)
+    EXPECT_EQ(code(answer(r.path, std::string(r.body), {}, r.status)), r.code) << r.body;
+
+  auto signed_in = answer("/v1/auth/signIn", R"({"email":"ADA@example.com","password":"secret1"})");
+  auto second = signed_in.find("session")->find("token")->string();
+  auto renewed = answer("/v1/auth/session", "{}", second);
+  EXPECT_EQ(renewed.find("user")->find("uid")->string(), uid);
+
+  // Administrators come from the profile.
+  store::WriteBatch batch;
+  batch.update(store::DocumentPath::parse("users/" + uid), {{"isAdmin", true}});
+  backend_->store().commit(batch);
+  auto guest = answer("/v1/auth/signInAnonymously", "{}");
+  EXPECT_TRUE(guest.find("user")->find("isAnonymous")->boolean());
+  EXPECT_EQ(guest.find("user")->find("providerId")->string(), "anonymous");
+  auto guest_me = whoAmI(guest.find("session")->find("token")->string());
+  EXPECT_TRUE(guest_me.find("guest")->boolean());
+  EXPECT_FALSE(guest_me.find("admin")->boolean());
+  EXPECT_TRUE(whoAmI(second).find("admin")->boolean());
+  EXPECT_EQ(kinds_, (std::vector{auth::SignInKind::kPassword, auth::SignInKind::kAnonymous}));
+}
+
+TEST_F(AuthHttpTest, ASignedOutTokenIsAVisitorEverywhere) {
+  auto signed_up = answer(
+      "/v1/auth/signUp", R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
+  auto token = signed_up.find("session")->find("token")->string();
+  auto uid = signed_up.find("user")->find("uid")->string();
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("notifications/n1"), Value::Map{{"userId", uid}});
+  backend_->store().commit(batch);
+  const std::string listen = R"({"t":"listen","id":1,"doc":"notifications/n1"})";
+
+  auto ws = openLive();
+  send(*ws, R"({"t":"auth","token":")" + token + R"("})");
+  send(*ws, listen);
+  EXPECT_EQ(receive(*ws).find("t")->string(), "snapshot");
+
+  EXPECT_EQ(answer("/v1/auth/signOut", "{}", token).map().size(), 0u);
+  EXPECT_EQ(answer("/v1/auth/signOut", "{}", token).map().size(), 0u) << "idempotent";
+  EXPECT_EQ(whoAmI(token).find("uid")->string(), "");
+  EXPECT_EQ(code(answer("/v1/auth/session", "{}", token, http::status::unauthorized)),
+            "auth/user-token-expired");
+  auto again = openLive();
+  send(*again, R"({"t":"auth","token":")" + token + R"("})");
+  send(*again, listen);
+  EXPECT_EQ(receive(*again).find("code")->string(), "permission-denied");
+}
+
+TEST_F(AuthHttpTest, ResetEmailGoesToTheOutboxAndTheLinkWorksOnce) {
+  answer("/v1/auth/signUp",
+         R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
+  testing::LogCapture log;
+  answer("/v1/auth/sendPasswordReset", R"({"email":"ada@example.com"})");
+  EXPECT_EQ(code(answer("/v1/auth/sendPasswordReset", R"({"email":"bob@example.com"})", {},
+                        http::status::bad_request)),
+            "auth/user-not-found");
+
+  auto outbox = data_dir_.path() / "outbox";
+  std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(outbox), {});
+  ASSERT_EQ(files.size(), 1u);
+  struct stat info {};
+  ASSERT_EQ(::stat(files[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+  std::ifstream in(files[0]);
+  std::string mail((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(mail.find("To: <ada@example.com>\r\n"), std::string::npos);
+  EXPECT_NE(mail.find("Subject: "), std::string::npos);
+  auto link_at = mail.find(backend_->origin() + "/v1/auth/resetPassword?token=");
+  ASSERT_NE(link_at, std::string::npos) << mail;
+  auto token = mail.substr(mail.find("token=", link_at) + 6, 43);
+
+  EXPECT_NE(log.text().find("password reset e-mail written to " + files[0].string()),
+            std::string::npos)
+      << log.text();
+  EXPECT_EQ(log.text().find(token), std::string::npos) << "the token is never logged";
+  EXPECT_EQ(log.text().find("secret1"), std::string::npos);
+
+  // The e-mailed link is a top-level navigation (no Origin) and its form
+  // posts back from the server's own origin.
+  platform::testing::Client client(port_);
+  auto page = client.request(http::verb::get, "/v1/auth/resetPassword?token=" + token);
+  EXPECT_EQ(page.result(), http::status::ok);
+  EXPECT_NE(page[http::field::content_type].find("text/html"), std::string::npos);
+  EXPECT_NE(page["Content-Security-Policy"].find("connect-src 'self'"), std::string::npos);
+  EXPECT_EQ(page["Referrer-Policy"], "no-referrer");
+  EXPECT_EQ(page.body().find(token), std::string::npos) << "the page reads it from its address";
+  const std::string reset = R"({"token":")" + token + R"(","newPassword":"newsecret"})";
+  auto done = client.request(http::verb::post, "/v1/auth/resetPassword",
+                             {{http::field::origin, "http://127.0.0.1"}}, reset);
+  EXPECT_EQ(done.result(), http::status::ok) << done.body();
+  EXPECT_EQ(code(answer("/v1/auth/resetPassword", reset, {}, http::status::bad_request)),
+            "auth/invalid-action-code");
+  answer("/v1/auth/signIn", R"({"email":"ada@example.com","password":"newsecret"})");
+  EXPECT_EQ(log.text().find("newsecret"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmere
