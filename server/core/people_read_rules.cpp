@@ -1,12 +1,16 @@
 // Profiles, notifications and collaboration proposals.
 //
-// Profiles are readable by everyone signed in (people search, teams, the
-// city), but a push token is never shown, and the e-mail address and the
-// moderation details only to the person and to administrators; queries by
-// anyone else may not filter or order on those hidden fields, which would
-// reveal them as surely as reading them.
+// Profiles are readable by everyone (people search, teams, the city, and the
+// profile reads that need no sign-in), but a push token is never shown, and
+// the e-mail address and the moderation details only to the person and to
+// administrators; queries by anyone else may not filter or order on those
+// hidden fields, which would reveal them as surely as reading them.
+// Signed-out visitors query only the way the interface's public profile
+// reads do: by username, by document ids, or the people search by role.
+#include <algorithm>
 #include <array>
 
+#include "core/vocabulary/vocabulary.h"
 #include "idea_team.h"
 #include "read_rules.h"
 
@@ -29,6 +33,27 @@ bool isOwnerOfIdea(const live::Caller& caller, std::string_view idea_id, store::
   return owner && owner->isString() && owner->string() == caller.uid;
 }
 
+bool isPeopleSearchRole(const store::Value& role) {
+  return role.isString() &&
+         (role.string() == vocab::UserRole::IC || role.string() == vocab::UserRole::Executor ||
+          role.string() == vocab::UserRole::Admin);
+}
+
+bool isPublicProfileQuery(const store::Query& query) {
+  if (live::equalityValue(query, "username")) return true;
+  for (const auto& filter : query.filters) {
+    bool in = filter.op == store::FilterOp::kIn;
+    if (filter.field.isDocumentId() && (in || filter.op == store::FilterOp::kEqual)) return true;
+    if (filter.field.str() != "role") continue;
+    if (filter.op == store::FilterOp::kEqual && isPeopleSearchRole(filter.value)) return true;
+    if (in && filter.value.isList() &&
+        std::ranges::all_of(filter.value.list(), isPeopleSearchRole)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string_view textField(const store::Document& document, std::string_view field) {
   const auto* value = document.data.find(field);
   return value && value->isString() ? std::string_view(value->string()) : std::string_view{};
@@ -38,17 +63,15 @@ std::string_view textField(const store::Document& document, std::string_view fie
 
 live::CollectionReadRule usersReadRule() {
   return {
-      .document = [](const live::Caller& caller, const store::Document&,
-                     store::Store&) { return caller.signedIn(); },
+      .document = [](const live::Caller&, const store::Document&, store::Store&) { return true; },
       .query =
           [](const live::Caller& caller, const store::Query& query, store::Store&) {
-            if (!caller.signedIn()) return false;
             if (live::mentionsField(query, kPushToken)) return false;
             if (caller.admin) return true;
             for (std::string_view field : kPrivateProfileFields) {
               if (live::mentionsField(query, field)) return false;
             }
-            return true;
+            return caller.signedIn() || isPublicProfileQuery(query);
           },
       .redact =
           [](const live::Caller& caller, store::Document& profile) {

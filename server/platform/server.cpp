@@ -60,6 +60,10 @@ void Server::addApiRoute(std::string path, HttpHandler handler) {
   api_routes_[std::move(path)] = std::move(handler);
 }
 
+void Server::addPublicRoute(std::string path, HttpHandler handler) {
+  public_routes_[std::move(path)] = std::move(handler);
+}
+
 void Server::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                                WebSocketLimits limits) {
   websocket_routes_.push_back({std::move(path), std::move(handler), limits});
@@ -68,9 +72,19 @@ void Server::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandle
 HttpResponse Server::handle(const HttpRequest& request) const {
   auto target = request.target();
   auto path = target.substr(0, target.find('?'));
+  namespace http = boost::beast::http;
+  if (auto route = public_routes_.find(path); route != public_routes_.end()) {
+    if (request.method() == http::verb::get || request.method() == http::verb::head) {
+      return route->second(request);
+    }
+    HttpResponse refused{http::status::method_not_allowed, 11};
+    refused.set(http::field::allow, "GET, HEAD");
+    refused.set(http::field::content_type, "text/plain; charset=utf-8");
+    refused.body() = "Method not allowed";
+    return refused;
+  }
   if (!path.starts_with("/v1/")) return serveAsset(site_, request);
 
-  namespace http = boost::beast::http;
   if (!origins_.allows(request)) {
     return jsonError(http::status::forbidden, "permission-denied",
                      "This origin may not call the API.");

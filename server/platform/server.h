@@ -28,6 +28,11 @@ class Server {
   void addApiRoute(std::string path, HttpHandler handler);
   void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                          WebSocketLimits limits = {});
+  // A GET route outside /v1/ for resources other sites load by address,
+  // such as images: exact path, no origin check (the handler sets any CORS
+  // headers itself). HEAD is answered too; other methods get 405. Add them
+  // before start().
+  void addPublicRoute(std::string path, HttpHandler handler);
 
   // Prepares the data folder and starts listening; returns the bound port.
   // Throws std::runtime_error / std::system_error with a readable message.
@@ -45,6 +50,7 @@ class Server {
   AssetSite site_;
   OriginPolicy origins_;
   std::map<std::string, HttpHandler, std::less<>> api_routes_;
+  std::map<std::string, HttpHandler, std::less<>> public_routes_;
   struct PendingWebSocketRoute {
     std::string path;
     std::shared_ptr<WebSocketHandler> handler;

@@ -73,7 +73,7 @@ TEST_F(ReadRulesTest, WhoReadsWhichDocument) {
       {"ideas/priv/comments/c2", {{"text", "nice"}}, "00111"},
       {"notifications/n1", {{"userId", "member"}}, "00010"},
       {"collaborationProposals/p1", {{"proposingIcId", "stranger"}, {"toIdeaId", "pub"}}, "01101"},
-      {"users/member", {{"displayName", "M"}}, "01111"},
+      {"users/member", {{"displayName", "M"}}, "11111"},
       {"announcements/a1", {{"title", "News"}}, "11111"},
       {"global-chat/g1", {{"text", "hello city"}}, "01111"},
       {"analytics_events/e1", {{"name", "idea_created"}}, "00001"},

@@ -26,6 +26,12 @@ class ServerApiTest : public ::testing::Test {
       response.body() = request.body();
       return response;
     });
+    server_->addPublicRoute("/pictures/dot", [](const HttpRequest& request) {
+      HttpResponse response{http::status::ok, 11};
+      response.set(http::field::content_type, "text/plain");
+      response.body() = std::string(request.target());
+      return response;
+    });
     port_ = server_->start();
   }
   void TearDown() override { server_->stop(); }
@@ -63,6 +69,23 @@ TEST_F(ServerApiTest, RefusalsAreJsonErrors) {
   EXPECT_NE(unknown.body().find(R"("code":"not-found")"), std::string::npos);
   // Outside /v1/ the interface is served as before.
   EXPECT_EQ(client.request(http::verb::get, "/v1").result(), http::status::ok);
+}
+
+TEST_F(ServerApiTest, PublicRoutesAnswerGetAndHeadFromAnyOrigin) {
+  Client client(port_);
+  auto got = client.request(http::verb::get, "/pictures/dot?seed=a",
+                            {{http::field::origin, "https://evil.example"}});
+  EXPECT_EQ(got.result(), http::status::ok);
+  EXPECT_EQ(got.body(), "/pictures/dot?seed=a");
+  EXPECT_EQ(got.count(http::field::access_control_allow_origin), 0u);
+
+  auto head = client.request(http::verb::head, "/pictures/dot");
+  EXPECT_EQ(head.result(), http::status::ok);
+  EXPECT_EQ(head.body(), "");
+
+  auto posted = client.request(http::verb::post, "/pictures/dot", {}, "{}");
+  EXPECT_EQ(posted.result(), http::status::method_not_allowed);
+  EXPECT_EQ(posted[http::field::allow], "GET, HEAD");
 }
 
 TEST(JsonError, EscapesTheMessage) {
