@@ -12,7 +12,10 @@ namespace http = beast::http;
 live::Caller TestCallers::fromToken(std::string_view token) const {
   constexpr std::string_view kPrefix = "token-of-";
   if (!token.starts_with(kPrefix)) return {};
-  return live::Caller{std::string(token.substr(kPrefix.size()))};
+  auto who = token.substr(kPrefix.size());
+  if (who.starts_with("guest:")) return live::Caller{std::string(who.substr(6)), true, false};
+  if (who.starts_with("admin:")) return live::Caller{std::string(who.substr(6)), false, true};
+  return live::Caller{std::string(who)};
 }
 
 void BackendFixture::startBackend(const std::function<void(platform::ServerConfig&)>& configure,

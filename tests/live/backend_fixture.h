@@ -21,8 +21,9 @@
 
 namespace quillmere::testing {
 
-// Test sessions: the token "token-of-<uid>" belongs to <uid>; any other token
-// is a signed-out visitor's.
+// Test sessions: the token "token-of-<uid>" belongs to <uid>,
+// "token-of-guest:<uid>" to the guest account <uid> and "token-of-admin:<uid>"
+// to the administrator <uid>; any other token is a signed-out visitor's.
 class TestCallers : public live::CallerResolver {
  public:
   live::Caller fromToken(std::string_view token) const override;

@@ -1,0 +1,109 @@
+#include "core/ideas/building_types.h"
+
+#include <array>
+
+#include "core/ops_support/arguments.h"
+#include "core/vocabulary/vocabulary.h"
+
+namespace quillmere::core::ideas {
+namespace {
+
+using ops_support::Arguments;
+using ops_support::throwInvalid;
+using store::Value;
+
+struct TypeText {
+  std::string_view type;
+  std::string_view name;
+  std::string_view description;
+};
+
+constexpr std::array kTexts = {
+    TypeText{vocab::BuildingType::Tech, "Tech Building",
+             "Modern tech building with glass facades and neon accents"},
+    TypeText{vocab::BuildingType::Research, "Research Dome",
+             "Dome-shaped observatory perfect for research and analysis"},
+    TypeText{vocab::BuildingType::Creative, "Creative Studio",
+             "Artistic structure with curved lines and vibrant colors"},
+    TypeText{vocab::BuildingType::Healthcare, "Healthcare Facility",
+             "Medical facility with clean lines and healing aesthetic"},
+    TypeText{vocab::BuildingType::Business, "Business Tower",
+             "Corporate tower for business and commerce"},
+    TypeText{vocab::BuildingType::Legal, "Legal Building",
+             "Classical building for legal and compliance matters"},
+    TypeText{vocab::BuildingType::Default, "Modern Building", "Clean, modern geometric building"},
+};
+
+const TypeText* textsOf(std::string_view type) {
+  for (const auto& texts : kTexts) {
+    if (texts.type == type) return &texts;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> domainsArgument(const Arguments& args) {
+  std::vector<std::string> domains;
+  const auto* list = args.find("domains");
+  if (!list) return domains;
+  if (!list->isList() || list->list().size() > 100) throwInvalid("\"domains\" must be a list.");
+  for (const auto& entry : list->list()) {
+    if (!entry.isString() || entry.string().size() > 200) {
+      throwInvalid("\"domains\" must hold texts.");
+    }
+    domains.push_back(entry.string());
+  }
+  return domains;
+}
+
+}  // namespace
+
+std::string_view getDefaultBuildingType(std::span<const std::string> domains) {
+  namespace D = vocab::Domain;
+  namespace B = vocab::BuildingType;
+  if (domains.empty()) return B::Default;
+  const auto& first = domains.front();
+  if (first == D::Tech || first == D::AIPrompting || first == D::Automation) return B::Tech;
+  if (first == D::Creative || first == D::Marketing) return B::Creative;
+  if (first == D::Strategy) return B::Research;
+  if (first == D::Sales) return B::Business;
+  if (first == D::Legal) return B::Legal;
+  return B::Default;
+}
+
+std::string getBuildingTypeForIdea(const std::optional<std::string>& chosen,
+                                   std::span<const std::string> domains) {
+  if (chosen && !chosen->empty()) return *chosen;
+  return std::string(getDefaultBuildingType(domains));
+}
+
+std::string_view getBuildingTypeDisplayName(std::string_view type) {
+  const auto* texts = textsOf(type);
+  return texts ? texts->name : "Building";
+}
+
+std::string_view getBuildingTypeDescription(std::string_view type) {
+  const auto* texts = textsOf(type);
+  return texts ? texts->description : "Standard building";
+}
+
+void addBuildingTypeOperations(ops::Operations& ops) {
+  ops.add("getDefaultBuildingType", [](const ops::CallContext&, const Value& data) -> Value {
+    Arguments args(data, {"domains"});
+    return getDefaultBuildingType(domainsArgument(args));
+  });
+  ops.add("getBuildingTypeForIdea", [](const ops::CallContext&, const Value& data) -> Value {
+    Arguments args(data, {"chosenType", "domains"});
+    return getBuildingTypeForIdea(args.optionalOneOf("chosenType", vocab::BuildingType::kAll),
+                                  domainsArgument(args));
+  });
+  ops.add("getBuildingTypeDisplayName", [](const ops::CallContext&, const Value& data) -> Value {
+    Arguments args(data, {"type"});
+    return getBuildingTypeDisplayName(args.optionalText("type", 200).value_or(""));
+  });
+  ops.add("getBuildingTypeDescription", [](const ops::CallContext&, const Value& data) -> Value {
+    Arguments args(data, {"type"});
+    return getBuildingTypeDescription(args.optionalText("type", 200).value_or(""));
+  });
+}
+
+}  // namespace quillmere::core::ideas

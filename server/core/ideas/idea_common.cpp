@@ -1,0 +1,79 @@
+#include "core/ideas/idea_common.h"
+
+#include "city/address_operations.h"
+#include "core/ideas/building_types.h"
+#include "core/ideas/idea_operations.h"
+#include "core/ops_support/access.h"
+#include "core/vocabulary/vocabulary.h"
+
+namespace quillmere::core {
+namespace ideas {
+
+using store::Value;
+
+store::DocumentPath ideaPath(std::string_view idea_id) {
+  return store::CollectionPath::parse("ideas").document(idea_id);
+}
+
+std::string ideaLink(std::string_view idea_id) { return "/idea/" + std::string(idea_id); }
+
+std::string quotedTitle(const Value& idea) {
+  return "\"" + ops_support::textField(idea, "title") + "\"";
+}
+
+Value withId(const store::Document& idea) {
+  auto data = idea.data;
+  data.map()["id"] = std::string(idea.id());
+  return data;
+}
+
+Value::Map welcomeTask(std::string_view idea_id, std::string_view uid) {
+  return Value::Map{{"ideaId", idea_id},
+                    {"description", kWelcomeTaskText},
+                    {"priority", vocab::TaskPriority::Low},
+                    {"status", vocab::TaskStatus::ToDo},
+                    {"assigneeIds", Value::List{uid}}};
+}
+
+Value::Map defaultResearchLabVisibility() {
+  return Value::Map{{"isPublic", true},
+                    {"analysis", true},
+                    {"executionPreparation", true},
+                    {"resourceLibrary", true}};
+}
+
+bool canSee(const live::Caller& caller, const Value& idea) {
+  if (caller.admin || ops_support::isMember(caller, idea)) return true;
+  auto visibility = ops_support::textField(idea, "visibility");
+  auto status = ops_support::textField(idea, "status");
+  return visibility != vocab::IdeaVisibility::Private && status != vocab::IdeaStatus::Draft;
+}
+
+void requireCanSee(const live::Caller& caller, const Value& idea) {
+  if (!canSee(caller, idea)) ops_support::throwDenied("This idea is private.");
+}
+
+std::int64_t maxTeamSizeOf(const Value& idea) {
+  const auto* size = idea.find("maxTeamSize");
+  return size && size->isNumber() ? static_cast<std::int64_t>(size->number()) : 25;
+}
+
+std::size_t listSize(const Value& record, std::string_view field) {
+  const auto* list = record.find(field);
+  return list && list->isList() ? list->list().size() : 0;
+}
+
+}  // namespace ideas
+
+void addIdeaOperations(ops::Operations& ops) {
+  ideas::addPublishOperations(ops);
+  ideas::addUpdateOperations(ops);
+  ideas::addDeleteOperations(ops);
+  ideas::addVoteOperations(ops);
+  ideas::addMembershipOperations(ops);
+  ideas::addPlanOperations(ops);
+  ideas::addBuildingTypeOperations(ops);
+  city::addAddressOperations(ops);
+}
+
+}  // namespace quillmere::core

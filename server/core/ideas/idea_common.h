@@ -1,0 +1,46 @@
+// Pieces shared by the idea operation files: paths, links, message parts,
+// the welcome task, the visibility rule for outsiders and the per-group
+// registration functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ops/operations.h"
+#include "platform/store/store.h"
+
+namespace quillmere::core::ideas {
+
+store::DocumentPath ideaPath(std::string_view idea_id);
+// "/idea/" + id.
+std::string ideaLink(std::string_view idea_id);
+// The idea's title in double quotes.
+std::string quotedTitle(const store::Value& idea);
+// The idea's data with its id as `id`.
+store::Value withId(const store::Document& idea);
+
+// The task written whenever someone becomes an executor by joining or accepting.
+store::Value::Map welcomeTask(std::string_view idea_id, std::string_view uid);
+inline constexpr std::string_view kWelcomeTaskText =
+    "Welcome to the team! Please introduce yourself in the Team Discussion channel.";
+
+// researchLabVisibility at creation: everything shown.
+store::Value::Map defaultResearchLabVisibility();
+
+// Whether an outsider may see (and so vote on, flag or join) the idea: a
+// public idea that is not a draft. Team members and administrators always may.
+bool canSee(const live::Caller& caller, const store::Value& idea);
+void requireCanSee(const live::Caller& caller, const store::Value& idea);
+
+// `maxTeamSize`, 25 when missing.
+std::int64_t maxTeamSizeOf(const store::Value& idea);
+std::size_t listSize(const store::Value& record, std::string_view field);
+
+void addPublishOperations(ops::Operations& ops);
+void addUpdateOperations(ops::Operations& ops);
+void addDeleteOperations(ops::Operations& ops);
+void addVoteOperations(ops::Operations& ops);
+void addMembershipOperations(ops::Operations& ops);
+void addPlanOperations(ops::Operations& ops);
+
+}  // namespace quillmere::core::ideas

@@ -1,0 +1,82 @@
+// deleteIdea: removes the idea with its comments, resources, chat, typing
+// marks, tasks, the notifications that link to it and the collaboration
+// proposals it takes part in. Each kind is deleted in batches of at most 500;
+// a failure of one kind is logged and the others go on, except that the idea
+// document itself is removed last. The activity log stays.
+#include <spdlog/spdlog.h>
+
+#include "core/ideas/idea_common.h"
+#include "core/ops_support/access.h"
+#include "core/ops_support/arguments.h"
+
+namespace quillmere::core::ideas {
+namespace {
+
+using namespace ops_support;
+using store::Value;
+
+// Deletes every document `query` matches, 500 per batch; nothing when none match.
+void deleteQueryResults(store::Store& store, const store::Query& query) {
+  auto documents = store.query(query);
+  for (std::size_t start = 0; start < documents.size(); start += store::kMaxBatchWrites) {
+    store::WriteBatch batch;
+    auto end = std::min(documents.size(), start + store::kMaxBatchWrites);
+    for (auto i = start; i < end; ++i) batch.remove(documents[i].path);
+    store.commit(batch);
+  }
+}
+
+store::Query whereEqual(std::string_view collection, std::string_view field, const Value& value) {
+  store::Query query{store::CollectionPath::parse(collection)};
+  query.where(field, store::FilterOp::kEqual, value);
+  return query;
+}
+
+Value deleteIdea(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId"});
+  requireActiveAccount(ctx);
+  auto id = args.id("ideaId");
+  auto idea = loadIdea(ctx.store, id, "Idea not found.");
+  if (!isOwner(ctx.caller, idea.data) && !ctx.caller.admin) {
+    throwDenied(
+        "Permission denied. Please ensure you have admin access or are the owner of this idea.");
+  }
+
+  for (std::string_view sub : {"comments", "resources", "messages", "typingUsers"}) {
+    try {
+      deleteQueryResults(ctx.store, store::Query{idea.path.collection(sub)});
+    } catch (const store::StoreError& error) {
+      spdlog::warn("Failed to delete subcollection {} for idea {}: {}", sub, id, error.codeName());
+    }
+  }
+  try {
+    deleteQueryResults(ctx.store, whereEqual("tasks", "ideaId", id));
+  } catch (const store::StoreError& error) {
+    spdlog::warn("Failed to delete tasks for idea {}: {}", id, error.what());
+  }
+  const std::string link = ideaLink(id);
+  for (const auto& form : {link, link + "/", "/#" + link, "/#" + link + "/"}) {
+    try {
+      deleteQueryResults(ctx.store, whereEqual("notifications", "link", form));
+    } catch (const store::StoreError& error) {
+      spdlog::warn("Failed to delete notifications with pattern {}: {}", form, error.what());
+    }
+  }
+  for (std::string_view side : {"fromIdeaId", "toIdeaId"}) {
+    try {
+      deleteQueryResults(ctx.store, whereEqual("collaborationProposals", side, id));
+    } catch (const store::StoreError& error) {
+      spdlog::warn("Failed to delete collaboration proposals: {}", error.what());
+    }
+  }
+  store::WriteBatch batch;
+  batch.remove(idea.path);
+  ctx.store.commit(batch);
+  return Value();
+}
+
+}  // namespace
+
+void addDeleteOperations(ops::Operations& ops) { ops.add("deleteIdea", deleteIdea); }
+
+}  // namespace quillmere::core::ideas

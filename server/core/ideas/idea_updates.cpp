@@ -1,0 +1,121 @@
+// updateIdea, updateIdeaStatus, updateIdeaProgressStage, updateIdeaReport,
+// updateExecutionRoadmap.
+#include "core/ideas/idea_common.h"
+#include "core/ideas/idea_fields.h"
+#include "core/ops_support/access.h"
+#include "core/ops_support/arguments.h"
+#include "core/vocabulary/vocabulary.h"
+
+namespace quillmere::core::ideas {
+namespace {
+
+using namespace ops_support;
+using store::Value;
+
+void writeFields(const ops::CallContext& ctx, const store::DocumentPath& path,
+                 std::vector<store::FieldUpdate> updates) {
+  if (updates.empty()) return;
+  store::WriteBatch batch;
+  batch.update(path, std::move(updates));
+  ctx.store.commit(batch);
+}
+
+// Editors and strategists are chosen among the idea's executors.
+void requireChosenAmongExecutors(const Value::Map& fields, const Value& idea) {
+  for (std::string_view field : {"editorIds", "strategistIds"}) {
+    auto found = fields.find(field);
+    if (found == fields.end() || !found->second.isList()) continue;
+    for (const auto& id : found->second.list()) {
+      if (!listContains(idea, "executorIds", id.string())) {
+        throwInvalid("Only members of the team can be chosen in \"" + std::string(field) + "\".");
+      }
+    }
+  }
+}
+
+Value updateIdea(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "fields"});
+  requireActiveAccount(ctx);
+  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
+  const auto* given = args.find("fields");
+  if (!given) throwInvalid("\"fields\" is required.");
+  auto fields = checkIdeaFields(*given, IdeaWrite::kUpdate);
+
+  auto needed = UpdateRight::kMember;
+  for (const auto& [name, value] : fields) {
+    auto right = updateRightOf(name);
+    if (right == UpdateRight::kOwner) needed = UpdateRight::kOwner;
+    if (right == UpdateRight::kOwnerOrEditor && needed == UpdateRight::kMember) {
+      needed = UpdateRight::kOwnerOrEditor;
+    }
+  }
+  if (needed == UpdateRight::kOwner) requireOwner(ctx.caller, idea.data);
+  if (needed == UpdateRight::kOwnerOrEditor) requireOwnerOrEditor(ctx.caller, idea.data);
+  if (needed == UpdateRight::kMember) requireMember(ctx.caller, idea.data);
+  requireChosenAmongExecutors(fields, idea.data);
+
+  std::vector<store::FieldUpdate> updates;
+  for (auto& [name, value] : fields)
+    updates.emplace_back(store::FieldPath({name}), std::move(value));
+  writeFields(ctx, idea.path, std::move(updates));
+  return Value();
+}
+
+Value updateIdeaStatus(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "status"});
+  requireActiveAccount(ctx);
+  auto status = args.oneOf("status", vocab::IdeaStatus::kAll);
+  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
+  requireOwner(ctx.caller, idea.data, /*admin_allowed=*/true);
+  writeFields(ctx, idea.path, {store::FieldUpdate("status", status)});
+  return Value();
+}
+
+Value updateIdeaProgressStage(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "stage"});
+  requireActiveAccount(ctx);
+  auto stage = args.oneOf("stage", vocab::IdeaProgressStage::kAll);
+  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
+  requireOwnerOrEditor(ctx.caller, idea.data);
+  writeFields(ctx, idea.path,
+              {store::FieldUpdate("progressStage", stage),
+               store::FieldUpdate("progressPercentage", vocab::progressPercentage(stage))});
+  return Value();
+}
+
+Value updateIdeaReport(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "report"});
+  requireActiveAccount(ctx);
+  const auto& report = args.record("report");
+  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
+  requireOwnerOrEditor(ctx.caller, idea.data);
+  writeFields(ctx, idea.path, {store::FieldUpdate("aiReport", report)});
+  return Value();
+}
+
+Value updateExecutionRoadmap(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "roadmap"});
+  requireActiveAccount(ctx);
+  const auto* roadmap = args.find("roadmap");
+  Value copy = roadmap ? *roadmap : Value();
+  requireEncodedSize(copy, "roadmap");
+  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found to update roadmap.");
+  requireOwnerOrEditor(ctx.caller, idea.data);
+  const auto* current = idea.data.find("aiReport");
+  Value report = current && current->isMap() ? *current : Value(Value::Map{});
+  report.map()["executionRoadmap"] = std::move(copy);
+  writeFields(ctx, idea.path, {store::FieldUpdate("aiReport", std::move(report))});
+  return Value();
+}
+
+}  // namespace
+
+void addUpdateOperations(ops::Operations& ops) {
+  ops.add("updateIdea", updateIdea);
+  ops.add("updateIdeaStatus", updateIdeaStatus);
+  ops.add("updateIdeaProgressStage", updateIdeaProgressStage);
+  ops.add("updateIdeaReport", updateIdeaReport);
+  ops.add("updateExecutionRoadmap", updateExecutionRoadmap);
+}
+
+}  // namespace quillmere::core::ideas

@@ -1,0 +1,133 @@
+#include "core/ops_support/access.h"
+
+#include "core/idea_team.h"
+#include "core/vocabulary/vocabulary.h"
+
+namespace quillmere::core::ops_support {
+
+using store::ErrorCode;
+
+void throwDenied(const std::string& message) {
+  throw ops::OperationError(ErrorCode::kPermissionDenied, message);
+}
+
+void throwNotFound(const std::string& message) {
+  throw ops::OperationError(ErrorCode::kNotFound, message);
+}
+
+bool listContains(const store::Value& record, std::string_view field, std::string_view entry) {
+  const auto* list = record.find(field);
+  if (!list || !list->isList()) return false;
+  for (const auto& item : list->list()) {
+    if (item.isString() && item.string() == entry) return true;
+  }
+  return false;
+}
+
+std::string textField(const store::Value& record, std::string_view field) {
+  const auto* value = record.find(field);
+  return value && value->isString() ? value->string() : std::string{};
+}
+
+std::string CallerProfile::displayName() const { return textField(data, "displayName"); }
+
+bool CallerProfile::restricted(std::string_view action) const {
+  const auto* flag = data.find("isRestricted");
+  if (!flag || flag->type() != store::Value::Type::kBool || !flag->boolean()) return false;
+  return listContains(data, "restrictions", action);
+}
+
+void requireSignedIn(const live::Caller& caller) {
+  if (!caller.signedIn()) throwDenied("Please sign in first.");
+}
+
+void requireAccount(const live::Caller& caller) {
+  requireSignedIn(caller);
+  if (caller.guest) throwDenied("Please sign up or log in to do this.");
+}
+
+void requireSelf(const live::Caller& caller, std::string_view uid) {
+  if (uid != caller.uid) throwDenied("You can only act for your own account.");
+}
+
+void requireSelfOrAdmin(const live::Caller& caller, std::string_view uid) {
+  if (!caller.admin) requireSelf(caller, uid);
+}
+
+std::optional<store::Document> findUser(store::Store& store, std::string_view uid) {
+  if (uid.empty()) return std::nullopt;
+  try {
+    return store.get(store::CollectionPath::parse("users").document(uid));
+  } catch (const store::StoreError& error) {
+    if (error.code() == ErrorCode::kInvalidArgument) return std::nullopt;
+    throw;
+  }
+}
+
+CallerProfile loadCallerProfile(const ops::CallContext& ctx) {
+  requireSignedIn(ctx.caller);
+  CallerProfile profile{ctx.caller.uid};
+  if (auto found = findUser(ctx.store, ctx.caller.uid)) {
+    profile.data = std::move(found->data);
+    profile.exists = true;
+  }
+  if (const auto* banned = profile.data.find("isBanned");
+      banned && banned->type() == store::Value::Type::kBool && banned->boolean()) {
+    throwDenied("Your account has been banned.");
+  }
+  return profile;
+}
+
+CallerProfile requireActiveAccount(const ops::CallContext& ctx) {
+  requireAccount(ctx.caller);
+  return loadCallerProfile(ctx);
+}
+
+void requireNotRestricted(const CallerProfile& profile, std::string_view action) {
+  if (!profile.restricted(action)) return;
+  if (action == vocab::UserRestriction::CreateIdeas) {
+    throwDenied("Your account is restricted from creating ideas.");
+  }
+  if (action == vocab::UserRestriction::Comment) {
+    throwDenied("Your account is restricted from commenting.");
+  }
+  throwDenied("Your account is restricted from this action.");
+}
+
+store::Document loadIdea(store::Store& store, std::string_view idea_id,
+                         const std::string& missing_message) {
+  auto idea = findIdea(idea_id, store);
+  if (!idea) throwNotFound(missing_message);
+  return std::move(*idea);
+}
+
+bool isOwner(const live::Caller& caller, const store::Value& idea) {
+  return caller.signedIn() && textField(idea, "icUserId") == caller.uid;
+}
+
+bool isEditor(const live::Caller& caller, const store::Value& idea) {
+  // A former member left in editorIds keeps no rights.
+  return caller.signedIn() && listContains(idea, "editorIds", caller.uid) &&
+         listContains(idea, "executorIds", caller.uid);
+}
+
+bool isMember(const live::Caller& caller, const store::Value& idea) {
+  return isTeamMember(caller, idea);
+}
+
+void requireOwner(const live::Caller& caller, const store::Value& idea, bool admin_allowed) {
+  if (isOwner(caller, idea) || (admin_allowed && caller.admin)) return;
+  throwDenied("Only the Idea Contributor can do this.");
+}
+
+void requireOwnerOrEditor(const live::Caller& caller, const store::Value& idea,
+                          bool admin_allowed) {
+  if (isOwner(caller, idea) || isEditor(caller, idea) || (admin_allowed && caller.admin)) return;
+  throwDenied("Only the Idea Contributor or an editor can do this.");
+}
+
+void requireMember(const live::Caller& caller, const store::Value& idea) {
+  if (!isMember(caller, idea)) throwDenied("Only members of this idea's team can do this.");
+}
+
+}  // namespace quillmere::core::ops_support

@@ -1,0 +1,41 @@
+// checkRateLimit: a per-account sliding-window limiter for actions such as
+// chat messages. Keys are "action:" + action + ":" + account id. A refused
+// call is not counted. Entries older than an hour are dropped at most every
+// ten minutes, so idle keys do not accumulate.
+//
+// Thread-safety: RateLimiter is internally synchronised.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere::core::ops_support {
+
+class RateLimiter {
+ public:
+  // True (and counted) when fewer than `max_count` allowed calls of `key`
+  // lie within `window_ms` before `now_ms`.
+  bool isAllowed(const std::string& key, int max_count, std::int64_t window_ms,
+                 std::int64_t now_ms);
+
+ private:
+  void cleanup(std::int64_t now_ms);
+
+  std::mutex mutex_;
+  std::map<std::string, std::vector<std::int64_t>, std::less<>> requests_;
+  std::int64_t last_cleanup_ms_ = 0;
+};
+
+// The server's limiter, with the wall clock.
+bool checkRateLimit(std::string_view uid, std::string_view action, int max_count = 5,
+                    std::int64_t window_ms = 60'000);
+
+// checkRateLimit that throws OperationError(resource-exhausted, `message`) when refused.
+void requireRateLimit(std::string_view uid, std::string_view action, int max_count,
+                      std::int64_t window_ms, const std::string& message);
+
+}  // namespace quillmere::core::ops_support

@@ -1,0 +1,47 @@
+#include "core/ops_support/side_effects.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/ops_support/iso_time.h"
+
+namespace quillmere::core::ops_support {
+namespace {
+
+SideEffects defaults() {
+  SideEffects effects;
+  effects.addNotification = [](const ops::CallContext& ctx, const NotificationRequest& request) {
+    store::WriteBatch batch;
+    auto path =
+        batch.add(store::CollectionPath::parse("notifications"), notificationRecord(request));
+    ctx.store.commit(batch);
+    return std::string(path.id());
+  };
+  effects.awardXpAndCheckBadges = [](const ops::CallContext&, const XpAward&) {};
+  effects.queuePushNotification = [](const ops::CallContext&, const PushRequest&) {};
+  return effects;
+}
+
+}  // namespace
+
+SideEffects& sideEffects() {
+  static SideEffects effects = defaults();
+  return effects;
+}
+
+store::Value::Map notificationRecord(const NotificationRequest& request) {
+  return store::Value::Map{
+      {"userId", request.userId},   {"actorId", request.actorId}, {"type", request.type},
+      {"message", request.message}, {"link", request.link},       {"isRead", false},
+      {"timestamp", isoNow()},
+  };
+}
+
+void runSideEffect(std::string_view what, const std::function<void()>& effect) {
+  try {
+    effect();
+  } catch (const std::exception& error) {
+    spdlog::warn("{}: {}", what, error.what());
+  }
+}
+
+}  // namespace quillmere::core::ops_support

@@ -1,0 +1,111 @@
+// The shared pieces under the operations: argument readers, validateInput,
+// the rate limiter and the generated vocabulary.
+#include <gtest/gtest.h>
+
+#include "core/ops_support/arguments.h"
+#include "core/ops_support/iso_time.h"
+#include "core/ops_support/rate_limit.h"
+#include "core/ops_support/validate_input.h"
+#include "core/vocabulary/vocabulary.h"
+#include "platform/ops/operations.h"
+
+namespace quillmere::core {
+namespace {
+
+using ops_support::Arguments;
+using store::Value;
+
+std::string invalidMessage(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ops::OperationError& error) {
+    EXPECT_EQ(error.code(), store::ErrorCode::kInvalidArgument);
+    return error.what();
+  }
+  ADD_FAILURE() << "no error";
+  return {};
+}
+
+TEST(Arguments, RefusesUnknownFieldsAndWrongTypes) {
+  Value data = Value::Map{{"ideaId", "i1"}, {"extra", 1}};
+  EXPECT_EQ(invalidMessage([&] { Arguments(data, {"ideaId"}); }), "Unknown argument \"extra\".");
+  EXPECT_NE(invalidMessage([&] { Arguments(Value("x"), {}); }), "");
+
+  Value fields = Value::Map{{"ideaId", "a/b"}, {"n", 2.5}, {"s", "Monetizatio"}, {"none", nullptr}};
+  Arguments args(fields, {"ideaId", "n", "s", "none"});
+  EXPECT_EQ(invalidMessage([&] { args.id("ideaId"); }), "\"ideaId\" is not a valid id.");
+  EXPECT_EQ(invalidMessage([&] { args.integer("n", 0, 10); }), "\"n\" must be a whole number.");
+  EXPECT_EQ(invalidMessage([&] { args.oneOf("s", vocab::IdeaProgressStage::kAll); }),
+            "\"s\" has an unknown value \"Monetizatio\".");
+  EXPECT_EQ(invalidMessage([&] { args.text("none"); }), "\"none\" is required.");
+  EXPECT_FALSE(args.has("none"));
+}
+
+TEST(Arguments, ReadsTextWithinItsLimit) {
+  Value data = Value::Map{{"t", "hello"}, {"n", 3}};
+  Arguments args(data, {"t", "n"});
+  EXPECT_EQ(args.text("t", 5), "hello");
+  EXPECT_NE(invalidMessage([&] { args.text("t", 4); }), "");
+  EXPECT_EQ(args.integer("n", 1, 3), 3);
+  EXPECT_NE(invalidMessage([&] { args.integer("n", 4, 9); }), "");
+}
+
+TEST(ValidateInput, FollowsTheTypeRules) {
+  using ops_support::validateInput;
+  struct Case {
+    Value value;
+    ops_support::ValidateOptions options;
+    bool valid;
+    std::string expected;  // sanitized or error
+  };
+  const Case cases[] = {
+      {"", {.required = true}, false, "This field is required"},
+      {"   ", {.required = true}, false, "This field is required"},
+      {"", {}, true, ""},
+      {"a<b>c", {.type = "text"}, true, "ac"},
+      {"a<b>c", {.type = "html"}, true, "a&lt;b&gt;c"},
+      {" it's ", {.type = "chat"}, true, "it&#x27;s"},
+      {"A.B@Example.COM", {.type = "email"}, true, "a.b@example.com"},
+      {"a@b", {.type = "email"}, false, "Invalid email format"},
+      {"https://x.org/a", {.type = "url"}, true, "https://x.org/a"},
+      {"ftp://x.org", {.type = "url"}, false, "Invalid URL format"},
+      {"ab",
+       {.type = "username"},
+       false,
+       "Username must be 3-30 characters, alphanumeric with _ or -"},
+      {"abcdef", {.minLength = 10}, false, "Minimum length is 10 characters"},
+      {"''", {.maxLength = 10}, false, "Maximum length is 10 characters"},  // 12 after escaping
+      {42, {.type = "email"}, false, "Invalid email format"},
+  };
+  for (const auto& c : cases) {
+    auto result = validateInput(c.value, c.options);
+    EXPECT_EQ(result.isValid, c.valid) << c.value;
+    EXPECT_EQ(result.isValid ? result.sanitized : result.error, c.expected) << c.value;
+  }
+}
+
+TEST(RateLimiter, RefusesTheSixthCallAndDoesNotCountRefusals) {
+  ops_support::RateLimiter limiter;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(limiter.isAllowed("k", 5, 60'000, 1000 + i));
+  EXPECT_FALSE(limiter.isAllowed("k", 5, 60'000, 2000));
+  EXPECT_FALSE(limiter.isAllowed("k", 5, 60'000, 60'999));
+  EXPECT_TRUE(limiter.isAllowed("k", 5, 60'000, 61'000));  // the oldest left the window
+  EXPECT_TRUE(limiter.isAllowed("other", 5, 60'000, 2000));
+}
+
+TEST(Vocabulary, StagePercentagesAndValues) {
+  EXPECT_EQ(vocab::progressPercentage(vocab::IdeaProgressStage::MVP), 35);
+  EXPECT_EQ(vocab::progressPercentage("Monetization"), 100);
+  EXPECT_EQ(vocab::progressPercentage("Nope"), 0);
+  EXPECT_EQ(vocab::Domain::kAll.size(), 23u);
+  EXPECT_EQ(vocab::NotificationType::kAll.size(), 22u);
+  EXPECT_EQ(vocab::ResourceCategory::kAll.size(), 15u);
+  EXPECT_TRUE(vocab::isOneOf(vocab::IdeaJoinability::kAll, "invite-only"));
+}
+
+TEST(IsoTime, WritesMillisecondsInUtc) {
+  EXPECT_EQ(ops_support::isoText({1'700'000'000, 123'456'789}), "2023-11-14T22:13:20.123Z");
+}
+
+}  // namespace
+}  // namespace quillmere::core

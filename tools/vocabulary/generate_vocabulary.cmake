@@ -1,0 +1,86 @@
+# Writes the C++ header and the TypeScript module of the shared vocabulary
+# from one JSON file, so the server and the interface cannot drift.
+#   cmake -DINPUT=vocabulary.json -DHEADER=out.h -DTYPESCRIPT=out.ts -P generate_vocabulary.cmake
+cmake_minimum_required(VERSION 3.20)
+
+file(READ "${INPUT}" json)
+
+function(check_text text)
+  if(text MATCHES "[\"'\\\\]")
+    message(FATAL_ERROR "vocabulary text may not hold quotes or backslashes: ${text}")
+  endif()
+endfunction()
+
+set(banner "Generated from server/core/vocabulary/vocabulary.json by tools/vocabulary; do not edit.")
+set(cpp "// ${banner}\n#pragma once\n\n#include <array>\n#include <string_view>\n\nnamespace quillmere::core::vocab {\n")
+set(ts "// ${banner}\n")
+
+string(JSON enum_count LENGTH "${json}" enums)
+math(EXPR enum_last "${enum_count} - 1")
+foreach(e RANGE ${enum_last})
+  string(JSON name GET "${json}" enums ${e} name)
+  string(JSON member_count LENGTH "${json}" enums ${e} members)
+  math(EXPR member_last "${member_count} - 1")
+  set(cpp_members "")
+  set(cpp_all "")
+  set(ts_members "")
+  foreach(m RANGE ${member_last})
+    string(JSON member GET "${json}" enums ${e} members ${m} 0)
+    string(JSON value GET "${json}" enums ${e} members ${m} 1)
+    check_text("${value}")
+    string(APPEND cpp_members "inline constexpr std::string_view ${member} = \"${value}\";\n")
+    string(APPEND cpp_all "${member}, ")
+    string(APPEND ts_members "  ${member}: '${value}',\n")
+  endforeach()
+  string(APPEND cpp "\nnamespace ${name} {\n${cpp_members}inline constexpr std::array<std::string_view, ${member_count}> kAll = {${cpp_all}};\n}  // namespace ${name}\n")
+  string(APPEND ts "\nexport const ${name} = {\n${ts_members}} as const;\nexport type ${name} = (typeof ${name})[keyof typeof ${name}];\nexport const ${name}_VALUES: readonly ${name}[] = Object.values(${name});\n")
+endforeach()
+
+string(JSON stage_count LENGTH "${json}" stages)
+math(EXPR stage_last "${stage_count} - 1")
+set(cpp_stages "")
+set(ts_stages "")
+foreach(s RANGE ${stage_last})
+  string(JSON member GET "${json}" stages ${s} member)
+  string(JSON percentage GET "${json}" stages ${s} percentage)
+  string(JSON hue GET "${json}" stages ${s} hue)
+  check_text("${hue}")
+  string(APPEND cpp_stages "    StageInfo{IdeaProgressStage::${member}, ${percentage}, \"${hue}\"},\n")
+  string(APPEND ts_stages "  { stage: IdeaProgressStage.${member}, percentage: ${percentage}, hue: '${hue}' },\n")
+endforeach()
+string(JSON unknown_hue GET "${json}" unknownStageHue)
+check_text("${unknown_hue}")
+
+string(APPEND cpp "
+// Each progress stage with its percentage and the hue of its badge.
+struct StageInfo {
+  std::string_view stage;
+  int percentage;
+  std::string_view hue;
+};
+inline constexpr std::array<StageInfo, ${stage_count}> kStages = {{
+${cpp_stages}}};
+inline constexpr std::string_view kUnknownStageHue = \"${unknown_hue}\";
+
+}  // namespace quillmere::core::vocab
+")
+string(APPEND ts "
+/** Each progress stage with its percentage and the hue of its badge. */
+export interface StageInfo {
+  readonly stage: IdeaProgressStage;
+  readonly percentage: number;
+  readonly hue: string;
+}
+export const STAGES: readonly StageInfo[] = [
+${ts_stages}];
+export const UNKNOWN_STAGE_HUE = '${unknown_hue}';
+")
+
+# Rewrite only on change, so dependants rebuild only when the vocabulary moves.
+foreach(pair "HEADER;cpp" "TYPESCRIPT;ts")
+  list(GET pair 0 out_var)
+  list(GET pair 1 text_var)
+  if(DEFINED ${out_var})
+    file(CONFIGURE OUTPUT "${${out_var}}" CONTENT "${${text_var}}" @ONLY)
+  endif()
+endforeach()
