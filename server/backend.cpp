@@ -2,12 +2,41 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
+#include "ai/ai_operations.h"
+#include "core/discussion/discussion_operations.h"
+#include "core/experience/experience.h"
+#include "core/ideas/idea_operations.h"
+#include "core/notifications/notification_operations.h"
+#include "core/profile_services.h"
+#include "core/profiles/create_profile.h"
 #include "core/read_rules.h"
+#include "core/tasks/task_operations.h"
+#include "notify/push_queue.h"
+#include "platform/auth/auth_routes.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
 
 namespace quillmere {
 namespace {
+
+// The e-mailed password-reset page posts back from the public address, which
+// a reverse proxy may serve under another host name than the one it forwards.
+platform::ServerConfig withPublicOrigin(platform::ServerConfig config) {
+  const auto& url = config.auth.public_url;
+  auto scheme_end = url.find("://");
+  if (scheme_end != std::string::npos) {
+    auto origin = url.substr(0, url.find('/', scheme_end + 3));
+    if (std::find(config.cors_origins.begin(), config.cors_origins.end(), origin) ==
+        config.cors_origins.end()) {
+      config.cors_origins.push_back(origin);
+    }
+  }
+  return config;
+}
+
+}  // namespace
 
 std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
   if (!config.store_postgres.empty()) {
@@ -21,11 +50,18 @@ std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
   return std::make_unique<store::SqliteStore>(config.data_dir / "quillmere.db", options);
 }
 
-}  // namespace
-
 Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets)
-    : server_(std::move(config), assets) {
+    : server_(withPublicOrigin(std::move(config)), assets) {
   core::addReadRules(rules_);
+  ai::addAiOperations(operations_, server_.config());
+  core::addIdeaOperations(operations_);
+  core::notifications::addNotificationOperations(operations_);
+  core::experience::addExperienceOperations(operations_);
+  core::addTaskOperations(operations_);
+  core::addDiscussionOperations(operations_);
+  notify::addPushQueue(operations_);
+  core::addProfileServices(operations_, server_, server_.config());
+  profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
 }
 
 Backend::~Backend() { stop(); }
@@ -34,6 +70,39 @@ std::uint16_t Backend::start() {
   const auto& config = server_.config();
   platform::prepareDataDir(config.data_dir);
   store_ = openStore(config);
+
+  auto public_base = [this] {
+    const auto& url = server_.config().auth.public_url;
+    return url.empty() ? server_.origin() : url;
+  };
+  accounts_ = std::make_unique<auth::AccountService>(
+      *store_,
+      auth::AccountSettings{.session_days = config.auth.session_days,
+                            .guest_email_domain = config.auth.guest_email_domain,
+                            .link_base = public_base},
+      auth::makeMailer(config, auth::systemClock()), profiles_);
+  google_ = std::make_unique<auth::GoogleSignIn>(
+      *store_, *accounts_,
+      auth::OidcSettings{config.auth.google_issuer, config.auth.google_client_id,
+                         config.auth.google_client_secret},
+      public_base);
+  if (!callers_ || own_callers_) {
+    callers_ = std::make_unique<auth::SessionCallerResolver>(*accounts_);
+    own_callers_ = true;
+  }
+  auth::addAuthRoutes(server_, *accounts_, *google_, [this, public_base] {
+    // The interface may run from this server, its public address, the
+    // desktop window or a configured origin.
+    std::vector<std::string> origins{server_.origin(), std::string(platform::kDesktopOrigin)};
+    auto base = public_base();
+    if (auto path = base.find('/', base.find("://") + 3); path != std::string::npos) {
+      base.resize(path);
+    }
+    if (base != origins.front()) origins.push_back(base);
+    for (const auto& origin : server_.config().cors_origins) origins.push_back(origin);
+    return origins;
+  });
+
   hub_ = std::make_unique<live::LiveQueryHub>(*store_, rules_);
   reads_ = std::make_unique<live::StoreReads>(*store_, rules_, *callers_);
 
@@ -54,6 +123,9 @@ void Backend::stop() {
   server_.stop();
   hub_.reset();
   reads_.reset();
+  google_.reset();
+  if (own_callers_) callers_.reset();
+  accounts_.reset();
   store_.reset();
 }
 

@@ -1,7 +1,7 @@
 // Backend: everything quillmere-server runs, put together — the HTTP server
-// with the interface, the document store in the data folder, the read API
-// and the live-query hub. The standalone program and the desktop program
-// (in-process) both run one.
+// with the interface, the document store in the data folder, accounts and
+// sessions, the read API and the live-query hub. The standalone program and
+// the desktop program (in-process) both run one.
 //
 // Thread-safety: start() and stop() from one controlling thread.
 #pragma once
@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/auth/account_service.h"
+#include "platform/auth/google_sign_in.h"
+#include "platform/auth/new_account.h"
 #include "platform/config.h"
 #include "platform/live/caller_resolver.h"
 #include "platform/live/live_query_hub.h"
@@ -22,16 +25,27 @@
 
 namespace quillmere {
 
+// The document store the configuration names: the PostgreSQL database, else
+// the SQLite file in the data folder (which must exist). Throws
+// store::StoreError.
+std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config);
+
 class Backend {
  public:
   Backend(platform::ServerConfig config, const assets::AssetTable& assets);
   ~Backend();
 
-  // Who callers are, from their session tokens; anonymous until replaced.
-  // Call before start().
+  // Who callers are, from their session tokens: the account service's
+  // sessions unless replaced (nullptr restores them). Call before start().
   void setCallerResolver(std::unique_ptr<live::CallerResolver> callers) {
     callers_ = std::move(callers);
+    own_callers_ = false;
   }
+
+  // Writes the `users` profile of each new account (core::createProfile
+  // unless replaced).
+  // Call before start().
+  void setProfileCreator(auth::ProfileCreator profiles) { profiles_ = std::move(profiles); }
 
   // The operations served at /v1/call/<name>. Add them before start().
   ops::Operations& operations() { return operations_; }
@@ -46,13 +60,19 @@ class Backend {
   std::string origin() const { return server_.origin(); }
   const platform::ServerConfig& config() const { return server_.config(); }
   store::Store& store() { return *store_; }
+  // Valid between start() and stop().
+  auth::AccountService& accounts() { return *accounts_; }
 
  private:
   platform::Server server_;
   live::ReadRules rules_;
-  std::unique_ptr<live::CallerResolver> callers_ = std::make_unique<live::AnonymousCallers>();
+  std::unique_ptr<live::CallerResolver> callers_;
+  bool own_callers_ = false;  // callers_ are the account service's sessions
+  auth::ProfileCreator profiles_ = [](store::Store&, const auth::NewAccount&) {};
   ops::Operations operations_;
   std::unique_ptr<store::Store> store_;
+  std::unique_ptr<auth::AccountService> accounts_;
+  std::unique_ptr<auth::GoogleSignIn> google_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;
 };
