@@ -14,7 +14,7 @@ startStore();
 registerServiceWorker();
 
 const root = document.getElementById('root');
-if (root === null) throw new Error('The entry document has no #root element');
+if (root === null) throw new Error('Could not find root element to mount to');
 
 createRoot(root).render(
   <StrictMode>

@@ -31,6 +31,7 @@ export { LiveConnection, type LiveConnectionOptions } from './LiveConnection';
 export type { LiveSocket, LiveSocketConstructor } from './liveSocket';
 export { Store, getStore, startStore, type StoreOptions } from './Store';
 export { setAuthTokenProvider, type AuthTokenProvider } from './authToken';
+export { callBackend } from './backendCall';
 
 /** The app's store handle, for `collection(db, "ideas")`; creating it opens nothing. */
 export const db: Store = getStore();

@@ -1,0 +1,230 @@
+/**
+ * The data-access layer. Reads are queries of the store library (checked by the server's read
+ * rules); every write is a named server operation, so these functions keep the names,
+ * arguments and results the views expect and raise the server's messages.
+ */
+import {
+  collection,
+  db,
+  doc,
+  getDoc,
+  getDocs,
+  limit as limitTo,
+  orderBy,
+  query,
+  startAfter,
+  where,
+  type QueryConstraint,
+  type QueryDocumentSnapshot,
+} from '../store';
+import type { ICPlan, Idea, IdeaInput, PublicIdeaFilters } from '../types/idea';
+import type { AIReport } from '../types/aiReport';
+import { randomId } from '../utils/randomId';
+import { retry } from '../utils/retry';
+import type { IdeaProgressStage, IdeaStatus } from '../vocabulary';
+import { callOperation } from './callOperation';
+
+// ---------------------------------------------------------------------------------------------
+// Ideas
+
+const ideas = () => collection(db, 'ideas');
+
+function ideaOf(snapshot: { id: string; data(): unknown }): Idea {
+  return { ...(snapshot.data() as Omit<Idea, 'id'>), id: snapshot.id };
+}
+
+/** A copy without the fields whose value is undefined. */
+export function removeUndefinedFields<T extends Record<string, unknown>>(record: T): Partial<T> {
+  return Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined)) as Partial<T>;
+}
+
+const STOP_WORDS = new Set(['a', 'an', 'the', 'in', 'on', 'for', 'with', 'is', 'are', 'was', 'were', 'it', 'of', 'to']);
+
+/** Search prefixes (from three characters) of the words of texts and lists of texts, each once. */
+export function buildKeywords(...sources: unknown[]): string[] {
+  const found = new Set<string>();
+  const add = (text: string) => {
+    for (const word of text.toLowerCase().split(/[^a-z0-9]+/)) {
+      if (word.length <= 2 || STOP_WORDS.has(word)) continue;
+      for (let length = 3; length <= word.length; length += 1) found.add(word.slice(0, length));
+    }
+  };
+  for (const source of sources) {
+    if (typeof source === 'string') add(source);
+    if (Array.isArray(source)) source.forEach((entry) => typeof entry === 'string' && add(entry));
+  }
+  return [...found];
+}
+
+export async function getIdea(ideaId: string): Promise<Idea | null> {
+  const snapshot = await getDoc(doc(ideas(), ideaId));
+  return snapshot.exists() ? ideaOf(snapshot) : null;
+}
+
+export async function findIdeasByIcId(userId: string): Promise<Idea[]> {
+  return (await getDocs(query(ideas(), where('icUserId', '==', userId)))).docs.map(ideaOf);
+}
+
+export async function findIdeasByExecutorId(userId: string): Promise<Idea[]> {
+  return (await getDocs(query(ideas(), where('executorIds', 'array-contains', userId)))).docs.map(ideaOf);
+}
+
+export async function countActiveIdeasByIcId(userId: string): Promise<number> {
+  const snapshot = await getDocs(query(ideas(), where('icUserId', '==', userId), where('status', '==', 'active')));
+  return snapshot.size;
+}
+
+export interface PublicIdeasPage {
+  ideas: Idea[];
+  lastVisible: QueryDocumentSnapshot | null;
+  hasMore: boolean;
+}
+
+const isSet = (value: string | undefined): value is string => value !== undefined && value !== '' && value !== 'all';
+
+export async function findPublicIdeas(
+  filters: PublicIdeaFilters,
+  limit: number,
+  startAfterDoc?: QueryDocumentSnapshot | null,
+): Promise<PublicIdeasPage> {
+  const constraints: QueryConstraint[] = [where('visibility', '==', 'public'), where('status', '==', 'active')];
+  if (isSet(filters.stage)) constraints.push(where('progressStage', '==', filters.stage));
+  if (isSet(filters.commitment)) constraints.push(where('commitmentRequired', '==', filters.commitment));
+  if (isSet(filters.domain)) constraints.push(where('skillsRequired', 'array-contains', filters.domain));
+  if (isSet(filters.joinability)) constraints.push(where('joinability', '==', filters.joinability));
+  const byDeadline = filters.sortBy === 'deadline' && Boolean(filters.deadline);
+  constraints.push(orderBy(byDeadline ? 'deadline' : 'createdAt', 'desc'), limitTo(limit));
+  if (startAfterDoc) constraints.push(startAfter(startAfterDoc));
+  try {
+    const snapshot = await getDocs(query(ideas(), ...constraints));
+    return {
+      ideas: snapshot.docs.map(ideaOf),
+      lastVisible: snapshot.docs.at(-1) ?? null,
+      hasMore: snapshot.size === limit,
+    };
+  } catch (error) {
+    const { code, message } = error as { code?: string; message?: string };
+    if (code === 'failed-precondition' || (message ?? '').includes('index')) {
+      console.error('Firestore index missing. Please create the required composite index:', error);
+      throw new Error('Database index is missing. Please contact support or try different filters.');
+    }
+    throw error;
+  }
+}
+
+export async function findRecentPublicIdeas(count: number, excludeIdeaId?: string): Promise<Idea[]> {
+  const n = Math.min(count, 10);
+  if (n <= 0) return [];
+  const snapshot = await getDocs(
+    query(ideas(), where('visibility', '==', 'public'), where('status', '==', 'active'), orderBy('createdAt', 'desc'), limitTo(n)),
+  );
+  return snapshot.docs.map(ideaOf).filter((idea) => idea.id !== excludeIdeaId);
+}
+
+/**
+ * Publishes a new idea. Repeated on network failures with one idempotency key, so a retry after
+ * the server stored the idea returns that idea instead of writing a second one.
+ */
+export function publishIdea(idea: IdeaInput & { id?: string }): Promise<Idea> {
+  const { id: _ignored, ...fields } = idea;
+  const idempotencyKey = randomId();
+  return retry(() => callOperation<Idea>('publishIdea', { idea: removeUndefinedFields(fields), idempotencyKey }));
+}
+
+export function saveIdeaDraft(fields: IdeaInput, ownerId: string, draftId?: string): Promise<string> {
+  return callOperation<string>('saveIdeaDraft', { fields: removeUndefinedFields(fields), ownerId, draftId });
+}
+
+export async function updateIdea(ideaId: string, fields: IdeaInput): Promise<void> {
+  await callOperation('updateIdea', { ideaId, fields: removeUndefinedFields(fields) });
+}
+
+export async function updateIdeaStatus(ideaId: string, status: IdeaStatus): Promise<void> {
+  await callOperation('updateIdeaStatus', { ideaId, status });
+}
+
+export async function updateIdeaProgressStage(ideaId: string, stage: IdeaProgressStage): Promise<void> {
+  await callOperation('updateIdeaProgressStage', { ideaId, stage });
+}
+
+export async function updateIdeaReport(ideaId: string, report: AIReport): Promise<void> {
+  await callOperation('updateIdeaReport', { ideaId, report: JSON.parse(JSON.stringify(report)) as unknown });
+}
+
+export async function updateExecutionRoadmap(ideaId: string, roadmap: unknown): Promise<void> {
+  await callOperation('updateExecutionRoadmap', { ideaId, roadmap: JSON.parse(JSON.stringify(roadmap ?? null)) as unknown });
+}
+
+export async function deleteIdea(ideaId: string): Promise<void> {
+  await callOperation('deleteIdea', { ideaId });
+}
+
+export async function reportIdea(ideaId: string, userId: string): Promise<void> {
+  await callOperation('reportIdea', { ideaId, userId });
+}
+
+export async function voteOnIdea(ideaId: string, userId: string, voteType: 'like' | 'dislike'): Promise<void> {
+  await callOperation('voteOnIdea', { ideaId, userId, voteType });
+}
+
+export async function joinIdea(ideaId: string, userId: string): Promise<void> {
+  await callOperation('joinIdea', { ideaId, userId });
+}
+
+export async function requestToJoinIdea(ideaId: string, userId: string): Promise<void> {
+  await callOperation('requestToJoinIdea', { ideaId, userId });
+}
+
+export async function leaveIdea(ideaId: string, userId: string): Promise<void> {
+  await callOperation('leaveIdea', { ideaId, userId });
+}
+
+export async function approveJoinRequest(ideaId: string, requesterId: string, approverId: string): Promise<void> {
+  await callOperation('approveJoinRequest', { ideaId, requesterId, approverId });
+}
+
+export async function declineJoinRequest(ideaId: string, requesterId: string): Promise<void> {
+  await callOperation('declineJoinRequest', { ideaId, requesterId });
+}
+
+export async function inviteToIdea(ideaId: string, inviteeId: string, inviterId: string, message?: string): Promise<void> {
+  await callOperation('inviteToIdea', { ideaId, inviteeId, inviterId, message });
+}
+
+export async function acceptInvitation(ideaId: string, userId: string): Promise<void> {
+  await callOperation('acceptInvitation', { ideaId, userId });
+}
+
+export async function declineInvitation(ideaId: string, userId: string): Promise<void> {
+  await callOperation('declineInvitation', { ideaId, userId });
+}
+
+export async function saveIcPlan(
+  ideaId: string,
+  plan: Partial<ICPlan>,
+  propose: boolean,
+  ideaTitle: string,
+  teamMemberIds: string[],
+  proposerId: string,
+): Promise<void> {
+  await callOperation('saveIcPlan', {
+    ideaId,
+    plan: JSON.parse(JSON.stringify(plan)) as unknown,
+    propose,
+    ideaTitle,
+    teamMemberIds,
+    proposerId,
+  });
+}
+
+export async function voteOnPlan(ideaId: string, userId: string, vote: 'approve' | 'reject', reason = ''): Promise<void> {
+  await callOperation('voteOnPlan', { ideaId, userId, vote, reason });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tasks and notifications (added below by their module).
+
+export * from './taskService';
+export * from './notificationService';
+export * from './discussionService';
+export { getXpForLevel } from './experience';

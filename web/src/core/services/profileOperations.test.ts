@@ -1,0 +1,48 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { setAuthTokenProvider, StoreError } from '../store';
+import { setRoleOnServer, updateCurrentUserOnServer, updateLastActiveAt } from './profileOperations';
+
+function answer(body: unknown, status = 200) {
+  const mock = vi.fn<typeof fetch>(async () => new Response(JSON.stringify(body), { status }));
+  vi.stubGlobal('fetch', mock);
+  return mock;
+}
+
+function sent(mock: ReturnType<typeof answer>) {
+  const [url, init = {}] = mock.mock.calls[0];
+  return { url: String(url), body: JSON.parse(String(init.body)) as unknown, auth: new Headers(init.headers).get('Authorization') };
+}
+
+afterEach(() => setAuthTokenProvider(null));
+
+describe('profile operations', () => {
+  it.each([
+    ['updateCurrentUser', () => updateCurrentUserOnServer({ bio: 'x' }), { fields: { bio: 'x' } }],
+    ['setRole', () => setRoleOnServer('executor'), { role: 'executor' }],
+    ['updateLastActiveAt', () => updateLastActiveAt(), {}],
+  ])('%s posts its data to /v1/call/%s with the session', async (name, call, data) => {
+    setAuthTokenProvider(() => 'tok-1');
+    const fetchMock = answer({ result: {} });
+    await call();
+    const request = sent(fetchMock);
+    expect(request.url).toMatch(new RegExp(`/v1/call/${name}$`));
+    expect(request.body).toEqual({ data });
+    expect(request.auth).toBe('Bearer tok-1');
+  });
+
+  it('returns the fields the server wrote', async () => {
+    const written = { displayName: 'Ada L.', lastProfileUpdate: '2026-01-01T00:00:00.000Z' };
+    answer({ result: written });
+    expect(await updateCurrentUserOnServer({ displayName: 'Ada L.' })).toEqual(written);
+    answer({ result: { fields: written } });
+    expect(await updateCurrentUserOnServer({ displayName: 'Ada L.' })).toEqual(written);
+  });
+
+  it("raises the server's refusal with its message", async () => {
+    const message = 'You have reached the limit of 5 display name/username updates per week.';
+    answer({ error: { code: 'resource-exhausted', message } }, 429);
+    const error = await updateCurrentUserOnServer({ displayName: 'X' }).catch((caught: unknown) => caught);
+    expect(error).toBeInstanceOf(StoreError);
+    expect(error).toMatchObject({ code: 'resource-exhausted', message });
+  });
+});

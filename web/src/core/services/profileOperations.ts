@@ -1,0 +1,30 @@
+import type { UserProfileData, UserRole } from '../types/user';
+import { callOperation } from './callOperation';
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** Profile fields the caller may change on their own profile; the server keeps its own list. */
+export type ProfileFieldUpdate = Partial<UserProfileData>;
+
+/**
+ * Updates the caller's own profile; the server adds the name-change history and
+ * `lastProfileUpdate`, enforces the weekly name-change limit and answers with every field written.
+ */
+export async function updateCurrentUserOnServer(fields: ProfileFieldUpdate): Promise<ProfileFieldUpdate> {
+  const result = await callOperation<unknown>('updateCurrentUser', { fields });
+  if (!isRecord(result)) return {};
+  // The written fields, either as the result itself or under `fields`.
+  return (isRecord(result.fields) ? result.fields : result) as ProfileFieldUpdate;
+}
+
+/** Sets the caller's role; the server regenerates the avatar from the account's e-mail. */
+export function setRoleOnServer(role: UserRole): Promise<{ role: UserRole; avatarUrl: string }> {
+  return callOperation<{ role: UserRole; avatarUrl: string }>('setRole', { role });
+}
+
+/** Stamps the caller's `lastActiveAt` with the current time. */
+export async function updateLastActiveAt(): Promise<void> {
+  await callOperation<unknown>('updateLastActiveAt', {});
+}

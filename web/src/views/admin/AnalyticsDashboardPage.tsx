@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function AnalyticsDashboardPage() {
+  return <PageNotBuilt name="Analytics dashboard" />;
+}

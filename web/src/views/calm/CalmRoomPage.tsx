@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function CalmRoomPage() {
+  return <PageNotBuilt name="Calm room" />;
+}

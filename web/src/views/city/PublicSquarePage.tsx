@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function PublicSquarePage() {
+  return <PageNotBuilt name="Public square" />;
+}

@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function DashboardPage() {
+  return <PageNotBuilt name="Dashboard" />;
+}

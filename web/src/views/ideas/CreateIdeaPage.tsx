@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function CreateIdeaPage() {
+  return <PageNotBuilt name="Create idea" />;
+}

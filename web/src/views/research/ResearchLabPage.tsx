@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function ResearchLabPage() {
+  return <PageNotBuilt name="Research lab" />;
+}

@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function VisionStudioPage() {
+  return <PageNotBuilt name="Vision studio" />;
+}

@@ -1,0 +1,5 @@
+import { PageNotBuilt } from '../PageNotBuilt';
+
+export default function ExecutorOnboardingPage() {
+  return <PageNotBuilt name="Executor onboarding" />;
+}
