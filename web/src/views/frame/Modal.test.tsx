@@ -55,6 +55,21 @@ describe('Modal', () => {
     expect(document.activeElement).toBe(first);
   });
 
+  it('counts e-mail and password fields among the controls', () => {
+    render(
+      <Modal isOpen onClose={() => {}}>
+        <input type="email" aria-label="Email" />
+        <input type="password" aria-label="Password" />
+        <input type="hidden" name="token" />
+      </Modal>,
+    );
+    act(() => vi.advanceTimersByTime(MODAL_FOCUS_DELAY_MS));
+    const email = screen.getByLabelText('Email');
+    expect(document.activeElement).toBe(email);
+    fireEvent.keyDown(document, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(screen.getByLabelText('Password'));
+  });
+
   it.each([
     ['Escape', () => fireEvent.keyDown(document, { key: 'Escape' })],
     ['a backdrop click', () => fireEvent.click(screen.getByTestId('modal-backdrop'))],

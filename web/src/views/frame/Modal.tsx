@@ -1,10 +1,15 @@
 import { useEffect, useRef, type MouseEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 
+/** Text entry fields of every kind (an e-mail or password field is typed into like a text field). */
+const TEXT_INPUTS = ['text', 'email', 'password', 'search', 'url', 'tel', 'number']
+  .map((type) => `input[type="${type}"]:not([disabled])`)
+  .join(', ');
+
 /** What can take focus inside a dialog (disabled controls cannot). */
 const FOCUSABLE =
-  'a[href], button:not([disabled]), textarea:not([disabled]), input[type="text"]:not([disabled]), ' +
-  'input[type="radio"]:not([disabled]), input[type="checkbox"]:not([disabled]), select:not([disabled])';
+  'a[href], button:not([disabled]), textarea:not([disabled]), input:not([type]):not([disabled]), ' +
+  `${TEXT_INPUTS}, input[type="radio"]:not([disabled]), input[type="checkbox"]:not([disabled]), select:not([disabled])`;
 
 /** Delay before the first control is focused, so the fade-in has started. */
 export const MODAL_FOCUS_DELAY_MS = 100;

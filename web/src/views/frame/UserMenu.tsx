@@ -1,6 +1,7 @@
 import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
+import { resolveAvatarUrl } from '../../core/avatarUrl';
 import type { UserProfile } from '../../core/types/user';
 import { useOutsideClick } from './useOutsideClick';
 
@@ -32,7 +33,7 @@ export function UserMenu({ user }: { user: UserProfile }) {
         className="flex items-center gap-2 rounded-full p-1 transition hover:bg-gray-100 dark:hover:bg-gray-800"
       >
         <img
-          src={user.avatarUrl}
+          src={resolveAvatarUrl(user.avatarUrl)}
           alt=""
           className="h-8 w-8 rounded-full border-2 border-cyan-500 bg-gray-100 object-cover dark:bg-gray-700"
         />
