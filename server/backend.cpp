@@ -114,13 +114,17 @@ std::uint16_t Backend::start() {
                           return operations_.call(name, request, *store_, *callers_);
                         });
   }
-  server_.addWebSocketRoute("/v1/live",
-                            std::make_shared<live::LiveSocketHandler>(*hub_, *callers_));
+  auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
+  // Live connections signed in with a session that ends sign out at once.
+  accounts_->sessions().setEndedListener(
+      [live_socket](const std::string& uid) { live_socket->sessionsEnded(uid); });
+  server_.addWebSocketRoute("/v1/live", std::move(live_socket));
   return server_.start();
 }
 
 void Backend::stop() {
   server_.stop();
+  if (accounts_) accounts_->sessions().setEndedListener(nullptr);  // before the hub goes
   hub_.reset();
   reads_.reset();
   google_.reset();

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "backend_fixture.h"
 #include "http_client.h"
 #include "log_capture.h"
+#include "platform/auth/secrets.h"
 #include "platform/store/value_json.h"
 
 namespace quillmere {
@@ -136,6 +138,104 @@ TEST_F(AuthHttpTest, ASignedOutTokenIsAVisitorEverywhere) {
   send(*again, R"({"t":"auth","token":")" + token + R"("})");
   send(*again, listen);
   EXPECT_EQ(receive(*again).find("code")->string(), "permission-denied");
+}
+
+// A live connection follows its session: when the session ends, listeners of
+// what only its account may read end with "permission-denied", the others go
+// on as a signed-out visitor sees them, and the account's other sessions keep
+// listening unless they ended too.
+TEST_F(AuthHttpTest, AnEndedSessionSignsItsLiveConnectionsOut) {
+  struct Ending {
+    std::string_view how;
+    std::function<void(const std::string& token, const std::string& uid)> end;
+    bool other_session_ends;
+  };
+  const Ending endings[] = {
+      {"sign-out",
+       [this](const std::string& token, const std::string&) {
+         answer("/v1/auth/signOut", "{}", token);
+       },
+       false},
+      {"every session of the account (a password reset)",
+       [this](const std::string&, const std::string& uid) {
+         backend_->accounts().sessions().revokeAll(uid);
+       },
+       true},
+      {"expiry, seen when the session is renewed",
+       [this](const std::string& token, const std::string&) {
+         store::WriteBatch batch;
+         batch.update(store::DocumentPath::parse("authSessions/" + auth::sha256Hex(token)),
+                      {{"expiresAt", store::Timestamp::fromMicros(1'000'000)}});
+         backend_->store().commit(batch);
+         // Renewing reads the session itself (API calls may answer from a
+         // cache for a few seconds).
+         EXPECT_EQ(code(answer("/v1/auth/session", "{}", token, http::status::unauthorized)),
+                   "auth/user-token-expired");
+       },
+       false},
+  };
+  int account = 0;
+  for (const auto& [how, end, other_session_ends] : endings) {
+    SCOPED_TRACE(how);
+    auto email = "user" + std::to_string(++account) + "@example.com";
+    auto signed_up = answer("/v1/auth/signUp", R"({"email":")" + email +
+                                                   R"(","password":"secret1","displayName":"U"})");
+    auto token = signed_up.find("session")->find("token")->string();
+    auto uid = signed_up.find("user")->find("uid")->string();
+    auto other = answer("/v1/auth/signIn", R"({"email":")" + email + R"(","password":"secret1"})")
+                     .find("session")
+                     ->find("token")
+                     ->string();
+    auto notify = [&](const std::string& id) {
+      store::WriteBatch batch;
+      batch.set(store::DocumentPath::parse("notifications/" + id), Value::Map{{"userId", uid}});
+      backend_->store().commit(batch);
+    };
+    notify(uid + "-1");
+    const std::string mine =
+        R"({"collection":"notifications","where":[["userId","==",")" + uid + R"("]]})";
+    auto listenTo = [&](testing::LiveSocket& ws, int id) {
+      send(ws, R"({"t":"listen","id":)" + std::to_string(id) + R"(,"query":)" + mine + "}");
+    };
+    auto expectDenied = [](const Value& frame, int id) {
+      EXPECT_EQ(frame.find("t")->string(), "error");
+      EXPECT_EQ(frame.find("id")->integer(), id);
+      EXPECT_EQ(frame.find("code")->string(), "permission-denied");
+    };
+
+    auto ws = openLive();
+    send(*ws, R"({"t":"auth","token":")" + token + R"("})");
+    listenTo(*ws, 1);
+    EXPECT_EQ(receive(*ws).find("docs")->list().size(), 1u);
+    send(*ws, R"({"t":"listen","id":2,"doc":"users/)" + uid + R"("})");
+    auto profile = receive(*ws);
+    EXPECT_TRUE(profile.find("docs")->list()[0].find("data")->find("email")) << "own profile";
+    auto kept = openLive();
+    send(*kept, R"({"t":"auth","token":")" + other + R"("})");
+    listenTo(*kept, 1);
+    EXPECT_EQ(receive(*kept).find("docs")->list().size(), 1u);
+
+    end(token, uid);
+    expectDenied(receive(*ws), 1);
+    auto visitors_profile = receive(*ws);
+    EXPECT_EQ(visitors_profile.find("t")->string(), "snapshot");
+    EXPECT_EQ(visitors_profile.find("id")->integer(), 2);
+    EXPECT_FALSE(visitors_profile.find("docs")->list()[0].find("data")->find("email"))
+        << "the profile as a visitor sees it";
+
+    notify(uid + "-2");
+    // Frames of one connection arrive in order: a change still delivered to
+    // the ended listener would come before the answer to this later listen.
+    listenTo(*ws, 3);
+    expectDenied(receive(*ws), 3);
+    if (other_session_ends) {
+      expectDenied(receive(*kept), 1);
+    } else {
+      auto changes = receive(*kept);
+      EXPECT_EQ(changes.find("t")->string(), "changes");
+      EXPECT_EQ(changes.find("changes")->list()[0].find("type")->string(), "added");
+    }
+  }
 }
 
 TEST_F(AuthHttpTest, ResetEmailGoesToTheOutboxAndTheLinkWorksOnce) {

@@ -58,12 +58,15 @@ Sessions::Renewed Sessions::renew(std::string_view token) {
   auto path = sessionPath(digest);
   Renewed renewed;
   bool live = false;
+  std::string expired_uid;
   store_.runTransaction([&](store::Transaction& tx) {
     auto now = clock_();
     auto session = tx.get(path);
     live = false;
+    expired_uid.clear();
     if (!session) return;
     if (fromTimestamp(session->data.find("expiresAt")->timestamp()) <= now) {
+      expired_uid = session->data.find("uid")->string();
       tx.remove(path);
       return;
     }
@@ -72,6 +75,7 @@ Sessions::Renewed Sessions::renew(std::string_view token) {
     tx.update(path, {{"expiresAt", toTimestamp(renewed.expiresAt)}});
   });
   forget(digest);
+  if (!expired_uid.empty()) ended(expired_uid);
   if (!live) expired();
   return renewed;
 }
@@ -79,10 +83,13 @@ Sessions::Renewed Sessions::renew(std::string_view token) {
 void Sessions::revoke(std::string_view token) {
   if (!looksLikeToken(token)) return;
   auto digest = sha256Hex(token);
+  auto path = sessionPath(digest);
+  auto session = store_.get(path);  // whose it was, for the ended listener
   store::WriteBatch batch;
-  batch.remove(sessionPath(digest));
+  batch.remove(path);
   store_.commit(batch);
   forget(digest);  // after the removal: see caller()
+  if (session) ended(session->data.find("uid")->string());
 }
 
 void Sessions::revokeAll(const std::string& uid) {
@@ -96,9 +103,12 @@ void Sessions::revokeAll(const std::string& uid) {
     store_.commit(batch);
     if (sessions.size() < store::kMaxBatchWrites) break;
   }
-  std::lock_guard lock(mutex_);
-  ++generation_;
-  std::erase_if(cache_, [&](const auto& entry) { return entry.second.caller.uid == uid; });
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    std::erase_if(cache_, [&](const auto& entry) { return entry.second.caller.uid == uid; });
+  }
+  ended(uid);
 }
 
 void Sessions::forget(const std::string& digest) {
@@ -123,10 +133,20 @@ live::Caller Sessions::caller(std::string_view token) {
       cache_.erase(found);
     }
   }
-  auto session = store_.get(sessionPath(digest));
+  auto path = sessionPath(digest);
+  auto session = store_.get(path);
   if (!session) return {};
   auto expires = fromTimestamp(session->data.find("expiresAt")->timestamp());
-  if (expires <= now) return {};
+  if (expires <= now) {
+    // Removed before the notice, so that callers the listener resolves again
+    // find no session rather than announce it a second time.
+    store::WriteBatch batch;
+    batch.remove(path);
+    store_.commit(batch);
+    forget(digest);
+    ended(session->data.find("uid")->string());
+    return {};
+  }
   live::Caller caller;
   caller.uid = session->data.find("uid")->string();
   caller.guest = boolField(session->data, "anonymous");

@@ -6,11 +6,18 @@
 // and revocation through this object drop cached entries at once (another
 // server process sharing the store notices within kCacheLifetime).
 //
-// Thread-safety: all methods may be called concurrently.
+// Whoever holds on to a caller beyond one request (the live socket) learns of
+// ended sessions through the ended listener: it is told the account whose
+// session(s) ended at sign-out, at a password reset and when an expired
+// session is seen (which is then removed, so it is told once).
+//
+// Thread-safety: all methods may be called concurrently, except
+// setEndedListener (see there).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -51,6 +58,12 @@ class Sessions {
   // The caller a token belongs to; a signed-out visitor when it is not a live session.
   live::Caller caller(std::string_view token);
 
+  // Called with the account's uid after one or all of its sessions ended,
+  // outside any lock of this object (it may call caller()). Set before
+  // serving and cleared after serving stops: it is not synchronized.
+  using EndedListener = std::function<void(const std::string& uid)>;
+  void setEndedListener(EndedListener listener) { ended_ = std::move(listener); }
+
  private:
   struct Cached {
     live::Caller caller;
@@ -58,6 +71,9 @@ class Sessions {
     TimePoint cachedUntil;  // of this entry
   };
   void forget(const std::string& digest);
+  void ended(const std::string& uid) const {
+    if (ended_) ended_(uid);
+  }
 
   static constexpr std::size_t kMaxCached = 10'000;
 
@@ -67,6 +83,7 @@ class Sessions {
   std::mutex mutex_;
   std::unordered_map<std::string, Cached> cache_;
   std::uint64_t generation_ = 0;  // counts revocations, see caller()
+  EndedListener ended_;
 };
 
 store::Timestamp toTimestamp(TimePoint t);

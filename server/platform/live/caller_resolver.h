@@ -23,6 +23,9 @@ class CallerResolver {
   Caller fromRequest(const platform::HttpRequest& request) const;
 };
 
+// The token of a request's "Authorization: Bearer <token>" header; empty without one.
+std::string_view bearerToken(const platform::HttpRequest& request);
+
 // No sessions at all: everyone is a signed-out visitor.
 class AnonymousCallers : public CallerResolver {
  public:

@@ -84,13 +84,29 @@ void LiveQueryHub::unlisten(std::uint64_t connection, std::int64_t listen_id) {
 
 void LiveQueryHub::disconnect(std::uint64_t connection) {
   post([this, connection] {
-    std::vector<Key> keys;
-    for (auto it = feed_of_.lower_bound({connection, INT64_MIN});
-         it != feed_of_.end() && it->first.first == connection; ++it) {
-      keys.push_back(it->first);
-    }
-    for (const auto& key : keys) stop(key);
+    for (const auto& key : listenersOf(connection)) stop(key);
   });
+}
+
+void LiveQueryHub::reauthorize(std::uint64_t connection, Caller caller) {
+  post([this, connection, caller = std::move(caller)] {
+    for (const auto& key : listenersOf(connection)) {
+      auto& feed = feeds_.at(feed_of_.at(key));
+      // Copies: start() stops the listener first, which may close its feed.
+      auto target = feed.target;
+      auto sink = feed.subscribers.at(key).sink;
+      start(key, caller, std::move(target), std::move(sink));
+    }
+  });
+}
+
+std::vector<LiveQueryHub::Key> LiveQueryHub::listenersOf(std::uint64_t connection) const {
+  std::vector<Key> keys;
+  for (auto it = feed_of_.lower_bound({connection, INT64_MIN});
+       it != feed_of_.end() && it->first.first == connection; ++it) {
+    keys.push_back(it->first);
+  }
+  return keys;
 }
 
 namespace {

@@ -56,6 +56,10 @@ class LiveQueryHub {
   void unlisten(std::uint64_t connection, std::int64_t listen_id);
   // Ends every listener of the connection.
   void disconnect(std::uint64_t connection);
+  // The connection's caller changed (its session ended): each of its
+  // listeners starts again as `caller` — an "error" frame ends those it may
+  // not follow, the others get a fresh "snapshot" as it sees them.
+  void reauthorize(std::uint64_t connection, Caller caller);
 
   // Waits until everything queued so far has been handled (for tests and
   // orderly shutdown).
@@ -78,6 +82,7 @@ class LiveQueryHub {
   bool post(std::function<void()> task);
   void run();
 
+  std::vector<Key> listenersOf(std::uint64_t connection) const;
   void start(const Key& key, Caller caller, ListenTarget target, FrameSink sink);
   void stop(const Key& key);
   void apply(const store::CommitResult& commit);

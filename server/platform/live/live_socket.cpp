@@ -1,5 +1,8 @@
 #include "live_socket.h"
 
+#include <utility>
+#include <vector>
+
 #include "live_frames.h"
 #include "platform/store/store_error.h"
 #include "platform/store/value_json.h"
@@ -36,9 +39,52 @@ ListenTarget parseTarget(const store::Value& frame) {
 
 void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
                                const platform::HttpRequest& upgrade) {
-  auto caller = callers_.fromRequest(upgrade);
-  std::lock_guard lock(mutex_);
-  connections_[connection->id()].caller = std::move(caller);
+  authenticate(connection->id(), std::string(bearerToken(upgrade)));
+}
+
+void LiveSocketHandler::authenticate(std::uint64_t connection, std::string token) {
+  for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      seen = sessions_ended_;
+    }
+    auto caller = callers_.fromToken(token);
+    std::lock_guard lock(mutex_);
+    // A session that ended while the token was resolved may be this one, and
+    // sessionsEnded() did not see it on this connection yet: resolve again.
+    if (seen != sessions_ended_) continue;
+    auto& state = connections_[connection];
+    state.token = std::move(token);
+    state.caller = std::move(caller);
+    return;
+  }
+}
+
+void LiveSocketHandler::sessionsEnded(const std::string& uid) {
+  std::vector<std::pair<std::uint64_t, std::string>> signed_in;  // connection, token
+  {
+    std::lock_guard lock(mutex_);
+    ++sessions_ended_;
+    for (const auto& [id, state] : connections_) {
+      if (state.caller.uid == uid) signed_in.emplace_back(id, state.token);
+    }
+  }
+  // Resolved without the lock: the resolver reads the store and may itself
+  // report ended sessions.
+  for (auto& [id, token] : signed_in) {
+    auto caller = callers_.fromToken(token);
+    if (caller.uid == uid) continue;  // another session of the account, still live
+    std::lock_guard lock(mutex_);
+    auto found = connections_.find(id);
+    if (found == connections_.end() || found->second.token != token ||
+        found->second.caller.uid != uid) {
+      continue;  // closed or signed in again meanwhile
+    }
+    found->second.caller = caller;
+    // Under the lock, so that no listen of the old caller is queued after it.
+    hub_.reauthorize(id, std::move(caller));
+  }
 }
 
 void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConnection>& connection,
@@ -57,30 +103,23 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
       if (!token || !token->isString()) {
         throw StoreError(ErrorCode::kInvalidArgument, "An auth frame carries a \"token\".");
       }
-      auto caller = callers_.fromToken(token->string());
-      std::lock_guard lock(mutex_);
-      connections_[connection->id()].caller = std::move(caller);
-      return;
+      return authenticate(connection->id(), token->string());
     }
     if (name == "listen") {
       id = frameId(frame);
       auto target = parseTarget(frame);
-      Caller caller;
-      {
-        std::lock_guard lock(mutex_);
-        auto& state = connections_[connection->id()];
-        if (!state.listening.contains(*id) &&
-            state.listening.size() >= kMaxListenersPerConnection) {
-          throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
-        }
-        state.listening.insert(*id);
-        caller = state.caller;
+      std::lock_guard lock(mutex_);
+      auto& state = connections_[connection->id()];
+      if (!state.listening.contains(*id) && state.listening.size() >= kMaxListenersPerConnection) {
+        throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
       }
+      state.listening.insert(*id);
       // An "error" frame ends the listener in the hub, so it stops counting
       // against the connection's limit. The handler outlives the hub's
       // deliveries: the backend stops the hub before it drops its routes.
+      // Queued under the lock, in order with sessionsEnded()'s reauthorize.
       std::weak_ptr<platform::WebSocketConnection> weak = connection;
-      hub_.listen(connection->id(), *id, std::move(caller), std::move(target),
+      hub_.listen(connection->id(), *id, state.caller, std::move(target),
                   [this, weak, connection_id = connection->id(), listen_id = *id](std::string out) {
                     if (out.starts_with(R"({"t":"error")")) forget(connection_id, listen_id);
                     if (auto live = weak.lock()) live->send(std::move(out));
