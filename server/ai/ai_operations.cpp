@@ -11,6 +11,7 @@
 #include "ai/operations/research_sweep.h"
 #include "ai/providers/make_provider.h"
 #include "core/idea_team.h"
+#include "core/ops_support/access.h"
 #include "core/read_rules.h"
 #include "platform/store/value_json.h"
 
@@ -30,6 +31,8 @@ const Value& requireData(const CallContext& context, const Value& data) {
   if (!context.caller.signedIn()) {
     throw OperationError(ErrorCode::kPermissionDenied, "Sign in to use the AI analyst.");
   }
+  // A banned account spends no provider quota.
+  core::ops_support::loadCallerProfile(context);
   if (!data.isMap()) invalid("The request data must be an object.");
   if (store::encodeJson(data).size() > kMaxAiInputBytes) {
     invalid("The request is too large for the AI analyst.");

@@ -54,6 +54,16 @@ TEST_F(AiOperationsTest, SignedOutCallersAreRefused) {
   EXPECT_EQ(errorCode(answer), "permission-denied");
 }
 
+TEST_F(AiOperationsTest, BannedAccountsAreRefused) {
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("users/u1"),
+            Value::Map{{"displayName", "U1"}, {"isBanned", true}});
+  backend_->store().commit(batch);
+  auto [status, answer] =
+      call("generateIdeaReport", Value::Map{{"ideaData", Value::Map{{"title", "Tide"}}}});
+  EXPECT_EQ(errorCode(answer), "permission-denied") << answer;
+}
+
 TEST_F(AiOperationsTest, BadInputIsRefused) {
   struct Case {
     std::string name;

@@ -178,5 +178,17 @@ TEST_F(PublishIdea, DraftsAreCreatedThenUpdatedInPlace) {
           as("stranger"), "permission-denied");
 }
 
+TEST_F(PublishIdea, APublishedIdeaCannotBeOverwrittenAsADraft) {
+  auto id = std::string(publish(draft()).find("id")->string());
+  // Saving "as a draft" would otherwise empty the team and unpublish the idea.
+  EXPECT_EQ(refused("saveIdeaDraft",
+                    Value::Map{{"fields", Value::Map{{"executorIds", Value::List{}}}},
+                               {"ownerId", "owner"},
+                               {"draftId", id}},
+                    as("owner"), "permission-denied"),
+            "Only a draft can be saved as a draft.");
+  EXPECT_EQ(idea(id).find("status")->string(), "active");
+}
+
 }  // namespace
 }  // namespace quillmere::testing

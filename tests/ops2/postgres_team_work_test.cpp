@@ -75,7 +75,7 @@ TEST_F(PostgresTeamWork, ReactionsProposalsAndComments) {
   auto answer = Value::Map{
       {"proposalId", proposal.find("id")->string()}, {"status", "accepted"}, {"userId", "other"}};
   ok("updateProposalStatus", answer, as("other"));
-  ok("updateProposalStatus", answer, as("other"));
+  refused("updateProposalStatus", answer, as("other"), "failed-precondition");
   EXPECT_EQ(doc("ideas/idea2").find("collaboratingIdeaIds")->list(), Value::List{"idea1"});
 
   ok("addComment", Value::Map{{"ideaId", "idea1"}, {"userId", "stranger"}, {"text", "Nice"}},

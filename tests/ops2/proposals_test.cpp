@@ -80,7 +80,13 @@ TEST_F(Proposals, AcceptingLinksBothIdeasOnceAndNotifiesTheProposer) {
           Value::Map{{"proposalId", id}, {"status", "accepted"}, {"userId", "owner"}}, as("owner"),
           "permission-denied");  // the proposer cannot accept their own proposal
   answer(id, "accepted");
-  answer(id, "accepted");
+  // The answer is final: neither a repeat nor a change of mind is taken.
+  for (std::string_view status : {"accepted", "declined"}) {
+    EXPECT_EQ(refused("updateProposalStatus",
+                      Value::Map{{"proposalId", id}, {"status", status}, {"userId", "other"}},
+                      as("other"), "failed-precondition"),
+              "This proposal has already been answered.");
+  }
   EXPECT_EQ(doc("ideas/idea1").find("collaboratingIdeaIds")->list(), Value::List{"idea2"});
   EXPECT_EQ(doc("ideas/idea2").find("collaboratingIdeaIds")->list(), Value::List{"idea1"});
   auto sent = notificationsOf("owner", "collaboration-accepted");

@@ -203,6 +203,22 @@ TEST_F(Tasks, HelpRequestsToggleAndOnlyAskingNotifiesTheOwner) {
   EXPECT_EQ(pushes[0].find("body")->string(), "Someone could use your help");
 }
 
+TEST_F(Tasks, ARequesterWhoLeftTheTeamIsNotAssigned) {
+  auto id = task();
+  ok("requestToWorkOnTask", Value::Map{{"taskId", id}, {"userId", "member"}}, as("member"));
+  auto idea = doc("ideas/idea1").map();
+  Value::List team;
+  for (const auto& uid : idea["executorIds"].list()) {
+    if (uid != Value("member")) team.push_back(uid);
+  }
+  idea["executorIds"] = team;
+  seed("ideas/idea1", idea);
+  refused("approveTaskRequest",
+          Value::Map{{"taskId", id}, {"requesterId", "member"}, {"approverId", "owner"}},
+          as("owner"), "invalid-argument");
+  EXPECT_FALSE(contains(taskDoc(id), "assigneeIds", "member"));
+}
+
 TEST_F(Tasks, RequestsReachOwnerAndEditorsOnceAndAreDecidedByThem) {
   auto idea = doc("ideas/idea1").map();
   idea["editorIds"] = Value::List{"editor", "owner"};  // an owner who is also an editor

@@ -183,6 +183,11 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   if (auto draft_id = args.optionalId("draftId")) {
     auto draft = loadIdea(ctx.store, *draft_id, "Draft not found.");
     requireOwner(ctx.caller, draft.data);
+    // A published idea changes through updateIdea, which guards its team,
+    // address and status; saving it "as a draft" would bypass that.
+    if (textField(draft.data, "status") != vocab::IdeaStatus::Draft) {
+      throwDenied("Only a draft can be saved as a draft.");
+    }
     std::vector<store::FieldUpdate> updates;
     for (auto& [name, value] : fields) {
       updates.emplace_back(store::FieldPath({name}), std::move(value));

@@ -97,6 +97,12 @@ Value updateProposalStatus(const ops::CallContext& ctx, const Value& data) {
   if (!ownsIdea(ctx, to_id)) {
     throwDenied("Only the Idea Contributor of the proposed idea can answer this proposal.");
   }
+  // An answer is final: declining an accepted proposal would leave the ideas
+  // linked under a "declined" proposal.
+  if (textField(proposal.data, "status") != "pending") {
+    throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
+                              "This proposal has already been answered.");
+  }
 
   store::WriteBatch batch;
   batch.update(proposal.path, {store::FieldUpdate("status", status)});

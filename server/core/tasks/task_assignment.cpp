@@ -152,6 +152,8 @@ Value approveTaskRequest(const ops::CallContext& ctx, const Value& data) {
   requireSelf(ctx.caller, approver);
   requireActiveAccount(ctx);
   auto [task, idea] = loadDecision(ctx, task_id, requester);
+  // A requester who has left the team since asking cannot be assigned.
+  requireTeamMemberId(idea.data, requester);
   updateTaskLists(ctx, task,
                   {store::FieldTransform::arrayRemove("requestedAssigneeIds", {Value(requester)}),
                    store::FieldTransform::arrayUnion("assigneeIds", {Value(requester)})});
