@@ -6,6 +6,11 @@ import { useAuth } from './core/auth/AuthContext';
 import { useOneTimeSetup } from './core/useOneTimeSetup';
 
 vi.mock('./core/useOneTimeSetup', () => ({ useOneTimeSetup: vi.fn() }));
+// The frame is under test here; the dashboard, which reads the backend, is stood in for.
+vi.mock('./views/dashboard/DashboardPage', async () => {
+  const { createElement } = await import('react');
+  return { default: () => createElement('h1', null, 'Dashboard') };
+});
 vi.mock('./core/auth/AuthContext', () => ({
   AuthProvider: ({ children }: { children: ReactNode }) => children,
   useAuth: vi.fn(),

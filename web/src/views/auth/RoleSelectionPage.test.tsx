@@ -9,6 +9,11 @@ import RoleSelectionPage from './RoleSelectionPage';
 import { fakeAuth, renderAt } from './testing';
 
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
+// The dashboard reads the backend when drawn; the routing test only needs to know it was reached.
+vi.mock('../dashboard/DashboardPage', async () => {
+  const { createElement } = await import('react');
+  return { default: () => createElement('h1', null, 'Dashboard') };
+});
 
 let auth: AuthContextValue;
 const where = () => screen.getByTestId('where').textContent;

@@ -1,5 +1,5 @@
 import type { IdeaRecord } from './ideaReads';
-import { ProfileIdeaCard } from './ProfileIdeaCard';
+import { IdeaCard } from '../shared/IdeaCard';
 
 export interface IdeaListProps {
   title: string;
@@ -18,7 +18,7 @@ export function IdeaList({ title, ideas, emptyText }: IdeaListProps) {
         <ul className="mt-4 grid gap-4 sm:grid-cols-2">
           {ideas.map((idea) => (
             <li key={idea.id}>
-              <ProfileIdeaCard idea={idea} />
+              <IdeaCard idea={idea} showActionButton={false} />
             </li>
           ))}
         </ul>

@@ -21,6 +21,7 @@ vi.mock('../auth/SignupPage', () => standIn('Sign up'));
 vi.mock('../auth/RoleSelectionPage', () => standIn('Choose your role'));
 vi.mock('../auth/NewMemberOnboardingPage', () => standIn('New member onboarding'));
 vi.mock('../profile/ProfilePage', () => standIn('Profile'));
+vi.mock('../dashboard/DashboardPage', () => standIn('Dashboard'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };
