@@ -16,7 +16,7 @@ test.describe('the interface served by quillmere-server', () => {
     await page.goto('/');
     await expect(page.getByTestId('app-ready')).toBeVisible();
     await expect(page).toHaveTitle('Quillmere - Do What You Love');
-    await expect(page.getByRole('heading', { name: 'Quillmere' })).toBeVisible();
+    await expect(page.getByRole('heading', { name: 'City Dashboard' })).toBeVisible();
 
     // Poppins comes from the embedded assets, nothing from other hosts.
     const loadedFaces = await page.evaluate(async () => {

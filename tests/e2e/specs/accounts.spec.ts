@@ -1,0 +1,167 @@
+import type { APIRequestContext, Page } from '@playwright/test';
+import { expect, test } from '../fixtures';
+
+let counter = 0;
+function uniqueEmail(name: string): string {
+  counter += 1;
+  return `${name}-${Date.now()}-${counter}@example.org`;
+}
+
+async function signUpInBrowser(page: Page, displayName: string, email: string, password: string) {
+  await page.goto('/#/signup');
+  await page.getByPlaceholder('Your Name').fill(displayName);
+  await page.getByPlaceholder('Email address').fill(email);
+  await page.getByPlaceholder('Password (min. 6 characters)').fill(password);
+  await page.getByPlaceholder('Confirm Password').fill(password);
+  await page.getByRole('button', { name: 'Sign Up' }).click();
+}
+
+interface SignedIn {
+  token: string;
+  uid: string;
+}
+
+/** A second person, acting through the API the way their own window would. */
+async function signUpOverApi(request: APIRequestContext, displayName: string): Promise<SignedIn> {
+  const answer = await request.post('/v1/auth/signUp', {
+    data: { email: uniqueEmail('api'), password: 'correct horse', displayName, role: 'ic' },
+  });
+  expect(answer.ok()).toBe(true);
+  const body = (await answer.json()) as { session: { token: string }; user: { uid: string } };
+  return { token: body.session.token, uid: body.user.uid };
+}
+
+async function call(request: APIRequestContext, who: SignedIn, name: string, data: unknown): Promise<unknown> {
+  const answer = await request.post(`/v1/call/${name}`, {
+    data: { data },
+    headers: { Authorization: `Bearer ${who.token}` },
+  });
+  const body = (await answer.json()) as { result?: unknown; error?: { message: string } };
+  expect(body.error, `${name}: ${body.error?.message}`).toBeUndefined();
+  return body.result;
+}
+
+test.describe('accounts in the browser', () => {
+  test('sign up, choose a role, keep the session across a reload, sign out and back in', async ({ page }) => {
+    const email = uniqueEmail('ada');
+    await signUpInBrowser(page, 'Ada Builder', email, 'secret-pass');
+
+    await expect(page).toHaveURL(/#\/$/);
+    // A new account has no role yet, so a guarded page sends it to the role choice.
+    await page.goto('/#/profile');
+    await expect(page).toHaveURL(/#\/select-role$/);
+    await page.getByRole('button', { name: /Join as an Idea Contributor/ }).click();
+    await expect(page).toHaveURL(/#\/$/);
+
+    await page.goto('/#/profile');
+    await expect(page.getByLabel('Display Name')).toHaveValue('Ada Builder');
+
+    await page.reload();
+    await expect(page.getByLabel('Display Name')).toHaveValue('Ada Builder');
+
+    await page.getByRole('button', { name: 'Logout' }).click();
+    await page.goto('/#/profile');
+    await expect(page).toHaveURL(/#\/login/);
+
+    await page.getByPlaceholder('Email address').fill(email);
+    await page.getByPlaceholder('Password').fill('wrong-pass');
+    await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+    await expect(page.getByText('Invalid email or password. Please double-check and try again.')).toBeVisible();
+
+    await page.getByPlaceholder('Password').fill('secret-pass');
+    await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+    await page.goto('/#/profile');
+    await expect(page.getByLabel('Display Name')).toHaveValue('Ada Builder');
+  });
+
+  test('an executor is sent to onboarding until it is done; a signed-in user never sees the sign-in page', async ({ page }) => {
+    await signUpInBrowser(page, 'Eve Executor', uniqueEmail('eve'), 'secret-pass');
+    await expect(page).toHaveURL(/#\/$/);
+    await page.goto('/#/select-role');
+    await page.getByRole('button', { name: /Join as an Executor/ }).click();
+    await expect(page).toHaveURL(/#\/executor-onboarding$/);
+    await page.goto('/#/profile');
+    await expect(page).toHaveURL(/#\/executor-onboarding$/);
+    await page.goto('/#/login');
+    await expect(page).toHaveURL(/#\/$/);
+    await page.goto('/#/no/such/page');
+    await expect(page).toHaveURL(/#\/$/);
+  });
+
+  test('a guest is never asked for a role; the theme survives a reload', async ({ page }) => {
+    await page.goto('/#/login');
+    await page.getByRole('button', { name: 'Continue as Guest' }).click();
+    await expect(page).toHaveURL(/#\/$/);
+    await page.goto('/#/profile');
+    await expect(page.getByLabel('Display Name')).toHaveValue(/^Guest-/);
+    await expect(page).not.toHaveURL(/select-role/);
+
+    const dark = () => page.evaluate(() => document.documentElement.classList.contains('dark'));
+    const before = await dark();
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await expect.poll(dark).toBe(!before);
+    await page.reload();
+    await expect(page.getByRole('button', { name: 'Toggle theme' })).toBeVisible();
+    expect(await dark()).toBe(!before);
+  });
+
+  test('a reset for an unknown address says so; a known one writes the e-mail to the outbox', async ({ page, request, server }) => {
+    await page.goto('/#/login');
+    await page.getByRole('button', { name: 'Forgot your password?' }).click();
+    await page.getByPlaceholder('Your email address').fill(uniqueEmail('nobody'));
+    await page.getByRole('button', { name: 'Send Reset Link' }).click();
+    await expect(page.getByText('No account found with this email address.')).toBeVisible();
+
+    const known = uniqueEmail('known');
+    const answer = await request.post('/v1/auth/signUp', {
+      data: { email: known, password: 'secret-pass', displayName: 'Known Person' },
+    });
+    expect(answer.ok()).toBe(true);
+    await page.getByPlaceholder('Your email address').fill(known);
+    await page.getByRole('button', { name: 'Send Reset Link' }).click();
+    await expect(
+      page.getByText('Password reset link sent! Please check your email inbox (and spam folder).'),
+    ).toBeVisible();
+    expect(server.log()).toContain('outbox');
+  });
+
+  test("another person's server-side write reaches the bell without a reload", async ({ page, request }) => {
+    await signUpInBrowser(page, 'Grace Invitee', uniqueEmail('grace'), 'secret-pass');
+    await expect(page).toHaveURL(/#\/$/);
+    const uid = await page.evaluate(() => {
+      const stored = localStorage.getItem('quillmere_session');
+      return stored === null ? '' : (JSON.parse(stored) as { user: { uid: string } }).user.uid;
+    });
+    expect(uid).not.toBe('');
+    await page.goto('/#/');
+    await expect(page.getByRole('button', { name: 'Notifications' })).toBeVisible();
+    await expect(page.getByTestId('unread-badge')).toHaveCount(0);
+
+    const owner = await signUpOverApi(request, 'Olive Owner');
+    const published = (await call(request, owner, 'publishIdea', {
+      idea: {
+        title: 'Solar Kiosk',
+        overview: 'Kiosks that charge phones from the sun.',
+        icUserId: owner.uid,
+        skillsRequired: ['Energy & Sustainability'],
+        progressStage: 'Initial Team Building',
+        progressPercentage: 5,
+      },
+      idempotencyKey: `e2e-${Date.now()}`,
+    })) as { id: string };
+    const sentAt = Date.now();
+    await call(request, owner, 'inviteToIdea', {
+      ideaId: published.id,
+      inviteeId: uid,
+      inviterId: owner.uid,
+      message: 'Come build',
+    });
+
+    await expect(page.getByTestId('unread-badge')).toHaveText('1');
+    test.info().annotations.push({ type: 'live latency', description: `${Date.now() - sentAt} ms` });
+    await page.getByRole('button', { name: 'Notifications' }).click();
+    await expect(page.getByText('Olive Owner invited you to join "Solar Kiosk": "Come build"')).toBeVisible();
+    await page.getByRole('button', { name: 'Mark all as read' }).click();
+    await expect(page.getByTestId('unread-badge')).toHaveCount(0);
+  });
+});
