@@ -1,3 +1,4 @@
+import { isWebAddress } from './webAddress';
 export type InputType = 'text' | 'html' | 'email' | 'url' | 'username';
 
 export interface ValidationOptions {
@@ -26,14 +27,6 @@ export function escapeHtml(text: string): string {
   return text.replace(/[&<>"'/]/g, (character) => ESCAPES[character] ?? character);
 }
 
-function isHttpUrl(text: string): boolean {
-  try {
-    const url = new URL(text);
-    return url.protocol === 'http:' || url.protocol === 'https:';
-  } catch {
-    return false;
-  }
-}
 
 function invalid(error: string): ValidationResult {
   return { isValid: false, error };
@@ -56,7 +49,7 @@ export function validateInput(value: unknown, options: ValidationOptions = {}): 
       sanitized = text.toLowerCase().trim();
       break;
     case 'url':
-      if (!isHttpUrl(text)) return invalid('Invalid URL format');
+      if (!isWebAddress(text)) return invalid('Invalid URL format');
       sanitized = text.trim();
       break;
     case 'username':

@@ -1,15 +1,7 @@
-/** Only web addresses may open from a profile; a stored "javascript:" or data address would run in the window. */
-export function isWebUrl(url: string): boolean {
-  try {
-    const { protocol } = new URL(url);
-    return protocol === 'https:' || protocol === 'http:';
-  } catch {
-    return false;
-  }
-}
+import { isWebAddress } from '../../core/utils/webAddress';
 
 export function PortfolioLink({ url }: { url: string }) {
-  if (!isWebUrl(url)) return null;
+  if (!isWebAddress(url)) return null;
   return (
     <a
       href={url}

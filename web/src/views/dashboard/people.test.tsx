@@ -7,7 +7,7 @@ import { PersonCard } from './PersonCard';
 import { PersonRow } from './PersonRow';
 import { canInvite, personCardRole, personRowRole } from './personLabels';
 import { invitableIdeas } from './InviteToIdeaModal';
-import { isWebUrl } from './PortfolioLink';
+import { isWebAddress } from '../../core/utils/webAddress';
 import type { Idea } from '../../core/types/idea';
 
 const executor: UserProfile = { id: 'p1', displayName: 'Pat', email: 'p@x.io', role: 'executor', executorType: 'Specialist' };
@@ -42,7 +42,7 @@ describe('people labels', () => {
     ['data:text/html,hi', false],
     ['not a url', false],
   ])('opens %s from a profile: %s', (url, allowed) => {
-    expect(isWebUrl(url)).toBe(allowed);
+    expect(isWebAddress(url)).toBe(allowed);
   });
 });
 

@@ -41,13 +41,4 @@ export async function usernameAvailable(
   return owner === null || owner.id === userId;
 }
 
-/** Portfolio addresses are only linked when they are web addresses (never script or data ones). */
-export function isWebAddress(url: string | undefined): url is string {
-  if (url === undefined || url.trim() === '') return false;
-  try {
-    const { protocol } = new URL(url.trim());
-    return protocol === 'http:' || protocol === 'https:';
-  } catch {
-    return false;
-  }
-}
+export { isWebAddress } from '../../core/utils/webAddress';
