@@ -70,6 +70,8 @@ test.describe('accounts in the browser', () => {
 
     await page.getByPlaceholder('Password').fill('secret-pass');
     await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+    // Signed in once the header offers the signed-in controls.
+    await expect(page.getByRole('button', { name: 'Notifications' })).toBeVisible();
     await page.goto('/#/profile');
     await expect(page.getByLabel('Display Name')).toHaveValue('Ada Builder');
   });
@@ -80,8 +82,11 @@ test.describe('accounts in the browser', () => {
     await page.goto('/#/select-role');
     await page.getByRole('button', { name: /Join as an Executor/ }).click();
     await expect(page).toHaveURL(/#\/executor-onboarding$/);
-    await page.goto('/#/profile');
+    // Profiles stay open to an executor still onboarding; other guarded rooms do not.
+    await page.goto('/#/calm-room');
     await expect(page).toHaveURL(/#\/executor-onboarding$/);
+    await page.goto('/#/profile');
+    await expect(page.getByLabel('Display Name')).toHaveValue('Eve Executor');
     await page.goto('/#/login');
     await expect(page).toHaveURL(/#\/$/);
     await page.goto('/#/no/such/page');
