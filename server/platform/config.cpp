@@ -124,9 +124,8 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     mail.smtp_password = value;
   } else if (key == "mail.from") {
     mail.from = value;
-  } else if (key == "avatars.initials_base" || key == "avatars.illustration_base") {
-    auto& base = key == "avatars.initials_base" ? avatars.initials_base : avatars.illustration_base;
-    base = value.empty() ? value : checkedSource(key, value);
+  } else if (key == "avatars.initials_base") {
+    avatars.initials_base = value.empty() ? value : checkedSource(key, value);
   } else if (key == "ai.provider") {
     if (value != "offline" && value != "gemini" && value != "openai") {
       throw ConfigError("ai.provider: expected offline, gemini or openai");
@@ -218,7 +217,6 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "mail.smtp_password",
                                                "mail.from",
                                                "avatars.initials_base",
-                                               "avatars.illustration_base",
                                                "ai.provider",
                                                "ai.base_url",
                                                "ai.api_key",

@@ -74,11 +74,12 @@ struct ServerConfig {
     std::string from = "Quillmere <no-reply@quillmere.app>";
   } mail;
 
-  // Base addresses of the two avatar image services; empty means this server,
-  // which draws them itself.
+  // Base address of the initials-avatar service in generated avatar addresses;
+  // empty means this server, which draws the badges itself. (The interface's
+  // avatar choices take their base address from its build setting
+  // VITE_AVATAR_SERVICE_URL.)
   struct Avatars {
     std::string initials_base;
-    std::string illustration_base;
   } avatars;
 
   // The AI provider: "offline" (the built-in analyst, the default), "gemini"
