@@ -1,45 +1,5 @@
-import type { APIRequestContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures';
-
-let counter = 0;
-function uniqueEmail(name: string): string {
-  counter += 1;
-  return `${name}-${Date.now()}-${counter}@example.org`;
-}
-
-async function signUpInBrowser(page: Page, displayName: string, email: string, password: string) {
-  await page.goto('/#/signup');
-  await page.getByPlaceholder('Your Name').fill(displayName);
-  await page.getByPlaceholder('Email address').fill(email);
-  await page.getByPlaceholder('Password (min. 6 characters)').fill(password);
-  await page.getByPlaceholder('Confirm Password').fill(password);
-  await page.getByRole('button', { name: 'Sign Up' }).click();
-}
-
-interface SignedIn {
-  token: string;
-  uid: string;
-}
-
-/** A second person, acting through the API the way their own window would. */
-async function signUpOverApi(request: APIRequestContext, displayName: string): Promise<SignedIn> {
-  const answer = await request.post('/v1/auth/signUp', {
-    data: { email: uniqueEmail('api'), password: 'correct horse', displayName, role: 'ic' },
-  });
-  expect(answer.ok()).toBe(true);
-  const body = (await answer.json()) as { session: { token: string }; user: { uid: string } };
-  return { token: body.session.token, uid: body.user.uid };
-}
-
-async function call(request: APIRequestContext, who: SignedIn, name: string, data: unknown): Promise<unknown> {
-  const answer = await request.post(`/v1/call/${name}`, {
-    data: { data },
-    headers: { Authorization: `Bearer ${who.token}` },
-  });
-  const body = (await answer.json()) as { result?: unknown; error?: { message: string } };
-  expect(body.error, `${name}: ${body.error?.message}`).toBeUndefined();
-  return body.result;
-}
+import { call, signUpInBrowser, signUpOverApi, uniqueEmail } from '../people';
 
 test.describe('accounts in the browser', () => {
   test('sign up, choose a role, keep the session across a reload, sign out and back in', async ({ page }) => {
