@@ -103,6 +103,39 @@ TEST_F(OfflineAnalystTest, DetectsDomainsAndRewardsALaterStage) {
   EXPECT_LT(readiness("Idea Collection, Analysis & Blueprint"), readiness("Monetization"));
 }
 
+// The report display shows these members and hides empty ones; an offline report (even for an
+// empty idea) fills them all, including the optional scoring context.
+TEST_F(OfflineAnalystTest, FillsEveryMemberTheReportDisplayShows) {
+  for (const auto& idea :
+       {Value(Value::Map{}), Value(Value::Map{{"title", "Tide"},
+                                              {"overview", "Tide charts for sailors."},
+                                              {"progressStage", "MVP Development"}})}) {
+    SCOPED_TRACE(store::encodeJson(idea));
+    auto report = offline::offlineIdeaReport(idea, false);
+    for (const char* member : {"summary", "problemStatement", "proposedSolution", "targetAudience",
+                               "aiSuggestions", "aiVerdict", "aiComment"}) {
+      EXPECT_FALSE(report.find(member)->string().empty()) << member;
+    }
+    EXPECT_FALSE(report.find("risks")->list().empty());
+    for (const char* quadrant : {"strengths", "weaknesses", "opportunities", "threats"}) {
+      EXPECT_FALSE(report.find("swot")->find(quadrant)->list().empty()) << quadrant;
+    }
+    const auto& scores = report.find("scores")->map();
+    const auto& descriptions = report.find("ratingDescriptions")->map();
+    ASSERT_EQ(descriptions.size(), scores.size());
+    for (const auto& [name, score] : scores) {
+      ASSERT_TRUE(descriptions.contains(name)) << name;
+      EXPECT_FALSE(descriptions.at(name).string().empty()) << name;
+    }
+    const auto* context = report.find("scoringContext");
+    ASSERT_TRUE(context);
+    for (const char* text : {"stageConsideration", "domainConsideration", "scoreBenchmark"}) {
+      ASSERT_TRUE(context->find(text)) << text;
+      EXPECT_FALSE(context->find(text)->string().empty()) << text;
+    }
+  }
+}
+
 TEST_F(OfflineAnalystTest, SimilarTextsScoreHighUnrelatedLow) {
   const Value fresh =
       Value::Map{{"title", "Campus food sharing"},

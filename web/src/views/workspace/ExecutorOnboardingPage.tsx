@@ -1,5 +1,1 @@
-import { PageNotBuilt } from '../PageNotBuilt';
-
-export default function ExecutorOnboardingPage() {
-  return <PageNotBuilt name="Executor onboarding" />;
-}
+export { default } from './onboarding/ExecutorOnboardingPage';
