@@ -1,5 +1,1 @@
-import { PageNotBuilt } from '../PageNotBuilt';
-
-export default function CreateIdeaPage() {
-  return <PageNotBuilt name="Create idea" />;
-}
+export { default } from './create/CreateIdeaPage';

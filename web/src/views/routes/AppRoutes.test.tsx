@@ -8,8 +8,8 @@ import { AppRoutes } from './AppRoutes';
 
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
 
-// These tests cover the routing, not the views: the sign-in and profile views, which read the
-// backend when drawn, are stood in for by headings with their names.
+// These tests cover the routing, not the views: views that read the backend or the signed-in
+// context when drawn are stood in for by headings with their names.
 const { standIn } = vi.hoisted(() => ({
   standIn: async (name: string) => {
     const { createElement } = await import('react');
@@ -22,6 +22,9 @@ vi.mock('../auth/RoleSelectionPage', () => standIn('Choose your role'));
 vi.mock('../auth/NewMemberOnboardingPage', () => standIn('New member onboarding'));
 vi.mock('../profile/ProfilePage', () => standIn('Profile'));
 vi.mock('../dashboard/DashboardPage', () => standIn('Dashboard'));
+vi.mock('../ideas/CreateIdeaPage', () => standIn('Create idea'));
+vi.mock('../ideas/IdeaPage', () => standIn('Idea'));
+vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboarding'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };
