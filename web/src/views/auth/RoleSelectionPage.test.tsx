@@ -80,7 +80,7 @@ function Path() {
 
 describe('RoleSelectionPage within the routes', () => {
   it.each([
-    ['Join as an Executor', '/executor-onboarding', 'Executor onboarding'],
+    ['Join as an Executor', '/executor-onboarding', 'Executor Profile Setup'],
     ['Join as an Idea Contributor', '/', 'Dashboard'],
   ])('%s ends on %s, neither the guard nor the role-choice redirect getting in the way', async (card, path, heading) => {
     render(
