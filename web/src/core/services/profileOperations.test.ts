@@ -17,7 +17,7 @@ afterEach(() => setAuthTokenProvider(null));
 
 describe('profile operations', () => {
   it.each([
-    ['updateCurrentUser', () => updateCurrentUserOnServer({ bio: 'x' }), { fields: { bio: 'x' } }],
+    ['updateCurrentUser', () => updateCurrentUserOnServer({ bio: 'x' }), { bio: 'x' }],
     ['setRole', () => setRoleOnServer('executor'), { role: 'executor' }],
     ['updateLastActiveAt', () => updateLastActiveAt(), {}],
   ])('%s posts its data to /v1/call/%s with the session', async (name, call, data) => {
@@ -33,8 +33,6 @@ describe('profile operations', () => {
   it('returns the fields the server wrote', async () => {
     const written = { displayName: 'Ada L.', lastProfileUpdate: '2026-01-01T00:00:00.000Z' };
     answer({ result: written });
-    expect(await updateCurrentUserOnServer({ displayName: 'Ada L.' })).toEqual(written);
-    answer({ result: { fields: written } });
     expect(await updateCurrentUserOnServer({ displayName: 'Ada L.' })).toEqual(written);
   });
 

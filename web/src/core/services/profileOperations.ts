@@ -13,10 +13,9 @@ export type ProfileFieldUpdate = Partial<UserProfileData>;
  * `lastProfileUpdate`, enforces the weekly name-change limit and answers with every field written.
  */
 export async function updateCurrentUserOnServer(fields: ProfileFieldUpdate): Promise<ProfileFieldUpdate> {
-  const result = await callOperation<unknown>('updateCurrentUser', { fields });
-  if (!isRecord(result)) return {};
-  // The written fields, either as the result itself or under `fields`.
-  return (isRecord(result.fields) ? result.fields : result) as ProfileFieldUpdate;
+  // The operation takes the fields themselves as its argument and answers with every field written.
+  const result = await callOperation<unknown>('updateCurrentUser', fields);
+  return (isRecord(result) ? result : {}) as ProfileFieldUpdate;
 }
 
 /** Sets the caller's role; the server regenerates the avatar from the account's e-mail. */
