@@ -1,74 +1,11 @@
 #include "city/street_address.h"
 
 #include <algorithm>
-#include <array>
-#include <map>
+
+#include "core/vocabulary/vocabulary.generated.h"
 
 namespace quillmere::city {
 namespace {
-
-using Streets = std::array<std::string_view, 5>;
-
-const std::map<std::string_view, Streets, std::less<>>& streetTable() {
-  static const std::map<std::string_view, Streets, std::less<>> table = {
-      {"Tech",
-       {"Innovation Boulevard", "Code Street", "Digital Avenue", "Tech Plaza", "Byte Boulevard"}},
-      {"Creative & Design",
-       {"Art District", "Creative Commons", "Imagination Road", "Design Drive", "Gallery Lane"}},
-      {"Strategy & Research",
-       {"Strategy Street", "Research Road", "Analysis Avenue", "Insight Boulevard",
-        "Planning Plaza"}},
-      {"Sales & Funding",
-       {"Commerce Avenue", "Business Boulevard", "Revenue Road", "Sales Street", "Market Plaza"}},
-      {"Marketing & Growth",
-       {"Growth Avenue", "Outreach Road", "Brand Boulevard", "Campaign Street", "Engagement Lane"}},
-      {"AI & Prompt Engineering",
-       {"AI Avenue", "Prompt Plaza", "Intelligence Road", "Algorithm Boulevard", "Neural Street"}},
-      {"Automation & Operations",
-       {"Automation Avenue", "Efficiency Road", "System Street", "Process Plaza",
-        "Workflow Boulevard"}},
-      {"Legal",
-       {"Compliance Court", "Legal Lane", "Regulation Road", "Justice Avenue", "Law Boulevard"}},
-      {"Biology & Biomedical",
-       {"Biology Boulevard", "Biomedical Avenue", "Research Road", "Lab Lane", "Science Street"}},
-      {"Music & Audio",
-       {"Music Avenue", "Audio Boulevard", "Sound Street", "Melody Lane", "Harmony Road"}},
-      {"Video & Film",
-       {"Video Avenue", "Film Boulevard", "Production Plaza", "Cinema Street", "Studio Lane"}},
-      {"Social Media & Content",
-       {"Social Street", "Content Avenue", "Influencer Boulevard", "Media Plaza", "Network Road"}},
-      {"Business & Entrepreneurship",
-       {"Business Boulevard", "Startup Street", "Enterprise Avenue", "Commerce Road",
-        "Venture Lane"}},
-      {"Healthcare & Medical",
-       {"Healthcare Avenue", "Medical Boulevard", "Wellness Street", "Clinic Lane", "Health Road"}},
-      {"Education & Learning",
-       {"Education Avenue", "Learning Boulevard", "Academy Street", "School Lane",
-        "Knowledge Road"}},
-      {"E-Commerce & Retail",
-       {"E-Commerce Avenue", "Retail Boulevard", "Marketplace Street", "Shop Lane", "Store Road"}},
-      {"Gaming & Entertainment",
-       {"Gaming Avenue", "Entertainment Boulevard", "Play Street", "Game Lane", "Arcade Road"}},
-      {"Food & Beverage",
-       {"Food Avenue", "Culinary Boulevard", "Kitchen Street", "Dining Lane", "Taste Road"}},
-      {"Fashion & Apparel",
-       {"Fashion Avenue", "Style Boulevard", "Design Street", "Boutique Lane", "Trend Road"}},
-      {"Real Estate & Property",
-       {"Real Estate Avenue", "Property Boulevard", "Development Street", "Estate Lane",
-        "Property Road"}},
-      {"Finance & Fintech",
-       {"Finance Avenue", "Banking Boulevard", "Money Street", "Investment Lane", "Capital Road"}},
-      {"Energy & Sustainability",
-       {"Energy Avenue", "Sustainability Boulevard", "Green Street", "Power Lane", "Eco Road"}},
-      {"Transportation & Logistics",
-       {"Transportation Avenue", "Logistics Boulevard", "Mobility Street", "Transit Lane",
-        "Delivery Road"}},
-  };
-  return table;
-}
-
-constexpr Streets kDefaultStreets = {"Idea Street", "Vision Road", "Dream Avenue", "Innovation Way",
-                                     "Future Boulevard"};
 
 // The sum of the UTF-16 code units of UTF-8 text.
 std::uint64_t utf16Sum(std::string_view text) {
@@ -103,10 +40,11 @@ std::uint64_t utf16Sum(std::string_view text) {
 }  // namespace
 
 std::string getStreetNameForDomain(std::string_view domain) {
-  if (domain.empty()) return "Idea Street";
-  const auto& table = streetTable();
-  auto found = table.find(domain);
-  const Streets& streets = found == table.end() ? kDefaultStreets : found->second;
+  if (domain.empty()) return std::string(core::vocab::kDefaultStreets[0]);
+  const auto found =
+      std::ranges::find(core::vocab::kDomainStreets, domain, &core::vocab::DomainStreets::domain);
+  const auto& streets =
+      found == core::vocab::kDomainStreets.end() ? core::vocab::kDefaultStreets : found->streets;
   return std::string(streets[utf16Sum(domain) % streets.size()]);
 }
 

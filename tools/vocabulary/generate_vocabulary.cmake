@@ -51,6 +51,60 @@ endforeach()
 string(JSON unknown_hue GET "${json}" unknownStageHue)
 check_text("${unknown_hue}")
 
+# Street names: five per domain (keyed by the Domain member) and a default list
+# for any other value; the rule choosing among them lives with each side.
+function(street_list out_cpp out_ts)
+  string(JSON count LENGTH "${json}" ${ARGN})
+  math(EXPR last "${count} - 1")
+  set(cpp_names "")
+  set(ts_names "")
+  foreach(n RANGE ${last})
+    string(JSON street GET "${json}" ${ARGN} ${n})
+    check_text("${street}")
+    list(APPEND cpp_names "\"${street}\"")
+    list(APPEND ts_names "'${street}'")
+  endforeach()
+  list(JOIN cpp_names ", " cpp_names)
+  list(JOIN ts_names ", " ts_names)
+  set(${out_cpp} "${cpp_names}" PARENT_SCOPE)
+  set(${out_ts} "${ts_names}" PARENT_SCOPE)
+  set(street_count ${count} PARENT_SCOPE)
+endfunction()
+
+street_list(cpp_default ts_default streets default)
+set(default_street_count ${street_count})
+string(JSON street_domain_count LENGTH "${json}" streets domains)
+math(EXPR street_domain_last "${street_domain_count} - 1")
+set(cpp_streets "")
+set(ts_streets "")
+foreach(d RANGE ${street_domain_last})
+  string(JSON member GET "${json}" streets domains ${d} 0)
+  street_list(cpp_names ts_names streets domains ${d} 1)
+  if(NOT street_count EQUAL default_street_count)
+    message(FATAL_ERROR "street list of ${member} needs ${default_street_count} names")
+  endif()
+  string(APPEND cpp_streets "    DomainStreets{Domain::${member}, {${cpp_names}}},\n")
+  string(APPEND ts_streets "  [Domain.${member}]: [${ts_names}],\n")
+endforeach()
+
+string(APPEND cpp "
+// The street names of each domain's district; other values use kDefaultStreets.
+using StreetNames = std::array<std::string_view, ${default_street_count}>;
+struct DomainStreets {
+  std::string_view domain;
+  StreetNames streets;
+};
+inline constexpr std::array<DomainStreets, ${street_domain_count}> kDomainStreets = {{
+${cpp_streets}}};
+inline constexpr StreetNames kDefaultStreets = {${cpp_default}};
+")
+string(APPEND ts "
+/** The street names of each domain's district; other values use DEFAULT_STREETS. */
+export const DOMAIN_STREETS: Readonly<Record<Domain, readonly string[]>> = {
+${ts_streets}};
+export const DEFAULT_STREETS: readonly string[] = [${ts_default}];
+")
+
 string(APPEND cpp "
 // Each progress stage with its percentage and the hue of its badge.
 struct StageInfo {

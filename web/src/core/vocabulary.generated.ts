@@ -211,6 +211,34 @@ export const UserRestriction = {
 export type UserRestriction = (typeof UserRestriction)[keyof typeof UserRestriction];
 export const UserRestriction_VALUES: readonly UserRestriction[] = Object.values(UserRestriction);
 
+/** The street names of each domain's district; other values use DEFAULT_STREETS. */
+export const DOMAIN_STREETS: Readonly<Record<Domain, readonly string[]>> = {
+  [Domain.Tech]: ['Innovation Boulevard', 'Code Street', 'Digital Avenue', 'Tech Plaza', 'Byte Boulevard'],
+  [Domain.Creative]: ['Art District', 'Creative Commons', 'Imagination Road', 'Design Drive', 'Gallery Lane'],
+  [Domain.Strategy]: ['Strategy Street', 'Research Road', 'Analysis Avenue', 'Insight Boulevard', 'Planning Plaza'],
+  [Domain.Sales]: ['Commerce Avenue', 'Business Boulevard', 'Revenue Road', 'Sales Street', 'Market Plaza'],
+  [Domain.Marketing]: ['Growth Avenue', 'Outreach Road', 'Brand Boulevard', 'Campaign Street', 'Engagement Lane'],
+  [Domain.AIPrompting]: ['AI Avenue', 'Prompt Plaza', 'Intelligence Road', 'Algorithm Boulevard', 'Neural Street'],
+  [Domain.Automation]: ['Automation Avenue', 'Efficiency Road', 'System Street', 'Process Plaza', 'Workflow Boulevard'],
+  [Domain.Legal]: ['Compliance Court', 'Legal Lane', 'Regulation Road', 'Justice Avenue', 'Law Boulevard'],
+  [Domain.Biology]: ['Biology Boulevard', 'Biomedical Avenue', 'Research Road', 'Lab Lane', 'Science Street'],
+  [Domain.Music]: ['Music Avenue', 'Audio Boulevard', 'Sound Street', 'Melody Lane', 'Harmony Road'],
+  [Domain.Video]: ['Video Avenue', 'Film Boulevard', 'Production Plaza', 'Cinema Street', 'Studio Lane'],
+  [Domain.SocialMedia]: ['Social Street', 'Content Avenue', 'Influencer Boulevard', 'Media Plaza', 'Network Road'],
+  [Domain.Business]: ['Business Boulevard', 'Startup Street', 'Enterprise Avenue', 'Commerce Road', 'Venture Lane'],
+  [Domain.Healthcare]: ['Healthcare Avenue', 'Medical Boulevard', 'Wellness Street', 'Clinic Lane', 'Health Road'],
+  [Domain.Education]: ['Education Avenue', 'Learning Boulevard', 'Academy Street', 'School Lane', 'Knowledge Road'],
+  [Domain.ECommerce]: ['E-Commerce Avenue', 'Retail Boulevard', 'Marketplace Street', 'Shop Lane', 'Store Road'],
+  [Domain.Gaming]: ['Gaming Avenue', 'Entertainment Boulevard', 'Play Street', 'Game Lane', 'Arcade Road'],
+  [Domain.Food]: ['Food Avenue', 'Culinary Boulevard', 'Kitchen Street', 'Dining Lane', 'Taste Road'],
+  [Domain.Fashion]: ['Fashion Avenue', 'Style Boulevard', 'Design Street', 'Boutique Lane', 'Trend Road'],
+  [Domain.RealEstate]: ['Real Estate Avenue', 'Property Boulevard', 'Development Street', 'Estate Lane', 'Property Road'],
+  [Domain.Finance]: ['Finance Avenue', 'Banking Boulevard', 'Money Street', 'Investment Lane', 'Capital Road'],
+  [Domain.Energy]: ['Energy Avenue', 'Sustainability Boulevard', 'Green Street', 'Power Lane', 'Eco Road'],
+  [Domain.Transportation]: ['Transportation Avenue', 'Logistics Boulevard', 'Mobility Street', 'Transit Lane', 'Delivery Road'],
+};
+export const DEFAULT_STREETS: readonly string[] = ['Idea Street', 'Vision Road', 'Dream Avenue', 'Innovation Way', 'Future Boulevard'];
+
 /** Each progress stage with its percentage and the hue of its badge. */
 export interface StageInfo {
   readonly stage: IdeaProgressStage;
