@@ -4,17 +4,22 @@
 
 namespace quillmere::core {
 
+bool listHoldsCaller(const live::Caller& caller, const store::Value& idea, std::string_view field) {
+  if (!caller.signedIn()) return false;
+  const auto* members = idea.find(field);
+  if (!members || !members->isList()) return false;
+  for (const auto& member : members->list()) {
+    if (member.isString() && member.string() == caller.uid) return true;
+  }
+  return false;
+}
+
 bool isTeamMember(const live::Caller& caller, const store::Value& idea) {
   if (!caller.signedIn()) return false;
   if (const auto* owner = idea.find("icUserId"); owner && owner->isString()) {
     if (owner->string() == caller.uid) return true;
   }
-  if (const auto* members = idea.find("executorIds"); members && members->isList()) {
-    for (const auto& member : members->list()) {
-      if (member.isString() && member.string() == caller.uid) return true;
-    }
-  }
-  return false;
+  return listHoldsCaller(caller, idea, "executorIds");
 }
 
 std::optional<store::Document> findIdea(std::string_view idea_id, store::Store& store) {

@@ -13,6 +13,9 @@ namespace quillmere::core {
 // The Idea Contributor (`icUserId`) or an executor (`executorIds`).
 bool isTeamMember(const live::Caller& caller, const store::Value& idea);
 
+// Whether the list `field` of the idea holds the signed-in caller.
+bool listHoldsCaller(const live::Caller& caller, const store::Value& idea, std::string_view field);
+
 // The idea `idea_id`; nullopt when it does not exist or the id is not a
 // valid document id.
 std::optional<store::Document> findIdea(std::string_view idea_id, store::Store& store);

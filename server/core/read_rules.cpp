@@ -5,9 +5,10 @@ namespace quillmere::core {
 void addReadRules(live::ReadRules& rules) {
   rules.add("ideas", ideasReadRule());
   rules.add("tasks", tasksReadRule());
-  for (const char* team_only : {"messages", "typingUsers", "resources", "activity"}) {
+  for (const char* team_only : {"messages", "typingUsers", "activity"}) {
     rules.add(team_only, ideaTeamSubcollectionRule());
   }
+  rules.add("resources", ideaResourcesRule());
   rules.add("comments", commentsReadRule());
   rules.add("users", usersReadRule());
   rules.add("notifications", notificationsReadRule());

@@ -11,8 +11,10 @@ void addReadRules(live::ReadRules& rules);
 
 live::CollectionReadRule ideasReadRule();
 live::CollectionReadRule tasksReadRule();
-// ideas/{id}/messages, typingUsers, resources, activity.
+// ideas/{id}/messages, typingUsers, activity.
 live::CollectionReadRule ideaTeamSubcollectionRule();
+// ideas/{id}/resources: the team, and outsiders the research lab lets in.
+live::CollectionReadRule ideaResourcesRule();
 live::CollectionReadRule usersReadRule();
 live::CollectionReadRule notificationsReadRule();
 live::CollectionReadRule proposalsReadRule();

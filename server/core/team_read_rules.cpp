@@ -2,10 +2,29 @@
 // status, resources and activity log. Readable by the team and by
 // administrators; a query must name the idea (tasks by "ideaId", the
 // subcollections by their path) so that it cannot reach another team's.
+// The resource library is also open to signed-in (not anonymous) outsiders
+// who may read the idea when its Idea Contributor made the research lab's
+// resource tab visible (`researchLabVisibility.resourceLibrary`).
+#include <array>
+#include <string>
+
 #include "idea_team.h"
 #include "read_rules.h"
 
 namespace quillmere::core {
+namespace {
+
+bool resourceLibraryOpenTo(const live::Caller& caller, std::string_view idea_id,
+                           store::Store& store) {
+  if (!caller.signedIn() || caller.guest) return false;
+  auto idea = findIdea(idea_id, store);
+  if (!idea || !ideasReadRule().document(caller, *idea, store)) return false;
+  const auto* open =
+      idea->data.find(std::array<std::string, 2>{"researchLabVisibility", "resourceLibrary"});
+  return open && open->type() == store::Value::Type::kBool && open->boolean();
+}
+
+}  // namespace
 
 live::CollectionReadRule tasksReadRule() {
   return {
@@ -33,6 +52,23 @@ live::CollectionReadRule ideaTeamSubcollectionRule() {
       .query =
           [](const live::Caller& caller, const store::Query& query, store::Store& store) {
             return caller.admin || isTeamOf(caller, parentIdeaId(query.collection), store);
+          },
+  };
+}
+
+live::CollectionReadRule ideaResourcesRule() {
+  return {
+      .document =
+          [](const live::Caller& caller, const store::Document& document, store::Store& store) {
+            auto idea_id = parentIdeaId(document.path.parent());
+            return caller.admin || isTeamOf(caller, idea_id, store) ||
+                   resourceLibraryOpenTo(caller, idea_id, store);
+          },
+      .query =
+          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+            auto idea_id = parentIdeaId(query.collection);
+            return caller.admin || isTeamOf(caller, idea_id, store) ||
+                   resourceLibraryOpenTo(caller, idea_id, store);
           },
   };
 }

@@ -137,6 +137,54 @@ TEST_F(ReadRulesTest, QueriesMustOnlyReachReadableDocuments) {
   }
 }
 
+// The idea page shows an invited user the invitation of a private idea, and the
+// research lab lets signed-in outsiders into a resource library its Idea
+// Contributor opened; nobody else gains anything.
+TEST_F(ReadRulesTest, InvitationsAndOpenResourceLibrariesReachOnlyTheirOutsiders) {
+  const Caller guest{"anon", true}, invitee{"invitee"};
+  auto library = [](bool open) {
+    return Value::Map{{"isPublic", true}, {"resourceLibrary", open}};
+  };
+  put("ideas/invite", {{"visibility", "private"},
+                       {"icUserId", "owner"},
+                       {"invitedUserIds", Value::List{"invitee"}}});
+  put("ideas/lib",
+      {{"visibility", "public"}, {"icUserId", "owner"}, {"researchLabVisibility", library(true)}});
+  put("ideas/shut",
+      {{"visibility", "public"}, {"icUserId", "owner"}, {"researchLabVisibility", library(false)}});
+  put("ideas/privlib",
+      {{"visibility", "private"}, {"icUserId", "owner"}, {"researchLabVisibility", library(true)}});
+  struct Case {
+    const char* path;
+    const char* readers;  // visitor, guest, stranger, invitee, owner, admin
+  };
+  const Case cases[] = {
+      {"ideas/invite", "000111"},
+      {"ideas/invite/comments/c", "000111"},
+      {"ideas/invite/resources/r", "000011"},
+      {"ideas/lib/resources/r", "001111"},
+      {"ideas/shut/resources/r", "000011"},
+      {"ideas/privlib/resources/r", "000011"},
+      {"ideas/lib/messages/m", "000011"},
+  };
+  for (const auto& [path, expected] : cases) {
+    auto document = path == std::string_view("ideas/invite")
+                        ? *store_.get(DocumentPath::parse(path))
+                        : put(path, {{"text", "x"}});
+    auto collection = document.path.parent();
+    std::string documents, queries;
+    for (const auto* caller : {&kVisitor, &guest, &kStranger, &invitee, &kOwner, &kAdmin}) {
+      documents += rules_.canRead(*caller, document, store_) ? '1' : '0';
+      queries += rules_.canQuery(*caller, Query{collection}, store_) ? '1' : '0';
+    }
+    EXPECT_EQ(documents, expected) << path;
+    if (!collection.isTopLevel()) EXPECT_EQ(queries, expected) << path << " (query)";
+  }
+  EXPECT_FALSE(rules_.canQuery(
+      invitee, query("ideas").where("invitedUserIds", FilterOp::kArrayContains, "invitee"),
+      store_));
+}
+
 TEST_F(ReadRulesTest, ProfilesHideTokensAndModerationDetails) {
   auto profile = put("users/member", {{"displayName", "M"},
                                       {"email", "m@example.org"},
