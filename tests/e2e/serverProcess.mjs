@@ -1,0 +1,41 @@
+// Starting a quillmere-server for the browser journeys and the dashboard benchmark: a free
+// loopback port, an empty data folder, and the address the server announces once it listens.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+/**
+ * @param {string} binary path of quillmere-server
+ * @param {string} prefix name prefix of the temporary data folder
+ */
+export async function startServerProcess(binary, prefix) {
+  const dataDir = mkdtempSync(join(tmpdir(), prefix));
+  const child = spawn(binary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => (stderr += chunk.toString()));
+  const origin = await new Promise((resolveOrigin, reject) => {
+    let stdout = '';
+    const timer = setTimeout(() => reject(new Error(`server did not start:\n${stderr}`)), 15_000);
+    child.stdout.on('data', (chunk) => {
+      stdout += chunk.toString();
+      const match = /open (http:\/\/[^\s]+?)\/? in a browser/.exec(stdout);
+      if (match) {
+        clearTimeout(timer);
+        resolveOrigin(match[1]);
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`server exited with ${code}:\n${stderr}`)));
+  });
+  const stop = async () => {
+    if (child.exitCode === null) {
+      const exited = new Promise((done) => child.once('exit', done));
+      child.kill('SIGTERM');
+      await exited;
+    }
+    rmSync(dataDir, { recursive: true, force: true });
+  };
+  return { origin, dataDir, log: () => stderr, stop };
+}
