@@ -1,5 +1,1 @@
-import { PageNotBuilt } from '../PageNotBuilt';
-
-export default function IdeaPage() {
-  return <PageNotBuilt name="Idea" />;
-}
+export { default } from './detail/IdeaDetailPage';

@@ -1,0 +1,39 @@
+/**
+ * Warming up the idea's rooms: each view is its own chunk, so fetching it ahead of a click makes
+ * entering the room immediate. Failures are ignored; the route loads the chunk again when opened.
+ */
+import { useEffect } from 'react';
+
+export type RoomName = 'publicSquare' | 'workshop' | 'researchLab' | 'visionStudio' | 'monetization';
+
+const LOADERS: Record<RoomName, () => Promise<unknown>> = {
+  publicSquare: () => import('../../city/PublicSquarePage'),
+  workshop: () => import('../../workspace/WorkshopPage'),
+  researchLab: () => import('../../research/ResearchLabPage'),
+  visionStudio: () => import('../../studios/VisionStudioPage'),
+  monetization: () => import('../../monetization/MonetizationHubPage'),
+};
+
+export function preloadRoom(room: RoomName): void {
+  LOADERS[room]().catch(() => undefined);
+}
+
+/** Longest wait for an idle moment, and the fixed delay where idle callbacks are missing. */
+export const IDLE_TIMEOUT_MS = 800;
+export const NO_IDLE_DELAY_MS = 180;
+
+/** Preloads the given rooms once the interface is idle, again whenever `trigger` (the idea record) changes. */
+export function useRoomPreloading(trigger: object | null, rooms: readonly RoomName[]): void {
+  const roomList = rooms.join(',');
+  useEffect(() => {
+    if (trigger === null) return undefined;
+    const wanted = roomList === '' ? [] : (roomList.split(',') as RoomName[]);
+    const run = () => wanted.forEach(preloadRoom);
+    if (typeof window.requestIdleCallback === 'function') {
+      const handle = window.requestIdleCallback(run, { timeout: IDLE_TIMEOUT_MS });
+      return () => window.cancelIdleCallback(handle);
+    }
+    const timer = setTimeout(run, NO_IDLE_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [trigger, roomList]);
+}
