@@ -1,14 +1,30 @@
-import { lazy, Suspense } from 'react';
+import { Suspense } from 'react';
 import { AuthProvider, useAuth } from './core/auth/AuthContext';
 import { CurrencyProvider } from './core/currency/CurrencyContext';
 import { NotificationProvider } from './core/notifications/NotificationContext';
 import { ThemeProvider } from './core/theme/ThemeContext';
 import { ToastProvider } from './core/toast/ToastContext';
+import { preloadableView } from './core/preloadableView';
 import { useOneTimeSetup } from './core/useOneTimeSetup';
 import { StartScreen } from './StartScreen';
 
 // The frame and every view load on first use; only the contexts and the start screen are in the entry chunk.
-const AppFrame = lazy(() => import('./views/frame/AppFrame'));
+const AppFrame = preloadableView(() =>
+  import('./views/frame/AppFrame').then(async (frame) => {
+    await frame.preloadFrameParts();
+    return frame;
+  }),
+);
+
+/**
+ * Starts fetching the frame, its parts and the dashboard (the usual first view) while the
+ * session is checked, so the first page needs no second round of fetches after sign-in.
+ */
+export function preloadFirstView(hash: string): void {
+  void AppFrame.preload();
+  const path = hash.replace(/^#/, '').split('?')[0];
+  if (path === '' || path === '/') void import('./views/routes/lazyViews').then((views) => views.DashboardPage.preload());
+}
 
 function Content() {
   const { loading } = useAuth();

@@ -1,12 +1,18 @@
-import { lazy, Suspense } from 'react';
+import { Suspense } from 'react';
 import { HashRouter, useLocation } from 'react-router-dom';
 import { ErrorBoundary } from '../../core/ErrorBoundary';
+import { preloadableView } from '../../core/preloadableView';
 import { AppRoutes } from '../routes/AppRoutes';
 
-const Header = lazy(() => import('./Header'));
-const Footer = lazy(() => import('./Footer'));
-const ToastStack = lazy(() => import('./ToastStack'));
-const ScrollToTopButton = lazy(() => import('./ScrollToTopButton'));
+const Header = preloadableView(() => import('./Header'));
+const Footer = preloadableView(() => import('./Footer'));
+const ToastStack = preloadableView(() => import('./ToastStack'));
+const ScrollToTopButton = preloadableView(() => import('./ScrollToTopButton'));
+
+/** The frame's own parts, fetched together with the frame rather than one after another. */
+export function preloadFrameParts(): Promise<unknown> {
+  return Promise.all([Header, Footer, ToastStack, ScrollToTopButton].map((part) => part.preload()));
+}
 
 function PageLoading() {
   return <div className="flex min-h-[50vh] items-center justify-center text-gray-500">Loading Page...</div>;

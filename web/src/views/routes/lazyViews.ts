@@ -1,19 +1,19 @@
-import { lazy } from 'react';
+import { preloadableView } from '../../core/preloadableView';
 
-// Each view is its own chunk, fetched the first time its path is opened.
-export const LoginPage = lazy(() => import('../auth/LoginPage'));
-export const SignupPage = lazy(() => import('../auth/SignupPage'));
-export const RoleSelectionPage = lazy(() => import('../auth/RoleSelectionPage'));
-export const NewMemberOnboardingPage = lazy(() => import('../auth/NewMemberOnboardingPage'));
-export const CreateIdeaPage = lazy(() => import('../ideas/CreateIdeaPage'));
-export const IdeaPage = lazy(() => import('../ideas/IdeaPage'));
-export const ProfilePage = lazy(() => import('../profile/ProfilePage'));
-export const DashboardPage = lazy(() => import('../dashboard/DashboardPage'));
-export const VisionStudioPage = lazy(() => import('../studios/VisionStudioPage'));
-export const WorkshopPage = lazy(() => import('../workspace/WorkshopPage'));
-export const ResearchLabPage = lazy(() => import('../research/ResearchLabPage'));
-export const MonetizationHubPage = lazy(() => import('../monetization/MonetizationHubPage'));
-export const PublicSquarePage = lazy(() => import('../city/PublicSquarePage'));
-export const ExecutorOnboardingPage = lazy(() => import('../workspace/ExecutorOnboardingPage'));
-export const CalmRoomPage = lazy(() => import('../calm/CalmRoomPage'));
-export const AnalyticsDashboardPage = lazy(() => import('../admin/AnalyticsDashboardPage'));
+// Each view is its own chunk, fetched the first time its path is opened or when preloaded.
+export const LoginPage = preloadableView(() => import('../auth/LoginPage'));
+export const SignupPage = preloadableView(() => import('../auth/SignupPage'));
+export const RoleSelectionPage = preloadableView(() => import('../auth/RoleSelectionPage'));
+export const NewMemberOnboardingPage = preloadableView(() => import('../auth/NewMemberOnboardingPage'));
+export const CreateIdeaPage = preloadableView(() => import('../ideas/CreateIdeaPage'));
+export const IdeaPage = preloadableView(() => import('../ideas/IdeaPage'));
+export const ProfilePage = preloadableView(() => import('../profile/ProfilePage'));
+export const DashboardPage = preloadableView(() => import('../dashboard/DashboardPage'));
+export const VisionStudioPage = preloadableView(() => import('../studios/VisionStudioPage'));
+export const WorkshopPage = preloadableView(() => import('../workspace/WorkshopPage'));
+export const ResearchLabPage = preloadableView(() => import('../research/ResearchLabPage'));
+export const MonetizationHubPage = preloadableView(() => import('../monetization/MonetizationHubPage'));
+export const PublicSquarePage = preloadableView(() => import('../city/PublicSquarePage'));
+export const ExecutorOnboardingPage = preloadableView(() => import('../workspace/ExecutorOnboardingPage'));
+export const CalmRoomPage = preloadableView(() => import('../calm/CalmRoomPage'));
+export const AnalyticsDashboardPage = preloadableView(() => import('../admin/AnalyticsDashboardPage'));

@@ -1,21 +1,22 @@
 /**
  * Warming up the idea's rooms: each view is its own chunk, so fetching it ahead of a click makes
- * entering the room immediate. Failures are ignored; the route loads the chunk again when opened.
+ * entering the room immediate. Failures are ignored; opening the room tries again.
  */
 import { useEffect } from 'react';
+import * as View from '../../routes/lazyViews';
 
 export type RoomName = 'publicSquare' | 'workshop' | 'researchLab' | 'visionStudio' | 'monetization';
 
-const LOADERS: Record<RoomName, () => Promise<unknown>> = {
-  publicSquare: () => import('../../city/PublicSquarePage'),
-  workshop: () => import('../../workspace/WorkshopPage'),
-  researchLab: () => import('../../research/ResearchLabPage'),
-  visionStudio: () => import('../../studios/VisionStudioPage'),
-  monetization: () => import('../../monetization/MonetizationHubPage'),
+const ROOMS: Record<RoomName, { preload: () => Promise<void> }> = {
+  publicSquare: View.PublicSquarePage,
+  workshop: View.WorkshopPage,
+  researchLab: View.ResearchLabPage,
+  visionStudio: View.VisionStudioPage,
+  monetization: View.MonetizationHubPage,
 };
 
 export function preloadRoom(room: RoomName): void {
-  LOADERS[room]().catch(() => undefined);
+  void ROOMS[room].preload();
 }
 
 /** Longest wait for an idle moment, and the fixed delay where idle callbacks are missing. */
