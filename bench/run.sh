@@ -6,3 +6,4 @@ cd "$(dirname "$0")/.."
 bench/sizes.sh "$build"
 bench/desktop_start.sh "$build" 5
 "$build/bench/assets/asset_lookup_bench" --benchmark_min_time=0.2
+node bench/dashboard/dashboard_bench.mjs "$build"

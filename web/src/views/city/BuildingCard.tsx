@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import type { Theme } from '../../core/theme/ThemeContext';
 import type { Idea } from '../../core/types/idea';
 import { BuildingDrawing } from './BuildingDrawing';
@@ -9,14 +10,18 @@ export interface BuildingCardProps {
   onOpen: (ideaId: string) => void;
 }
 
-/** One plot: the building for the idea's progress, its title and a progress bar. */
-export function BuildingCard({ idea, theme, onOpen }: BuildingCardProps) {
+/**
+ * One plot: the building for the idea's progress, its title and a progress bar. Memoised: a
+ * load-more step adds cards without drawing the ones already shown again (the idea objects keep
+ * their identity across pages). The card skips rendering while scrolled out of its row.
+ */
+export const BuildingCard = memo(function BuildingCard({ idea, theme, onOpen }: BuildingCardProps) {
   const progress = getIdeaProgress(idea);
   return (
     <button
       type="button"
       onClick={() => onOpen(idea.id)}
-      className="w-[180px] shrink-0 rounded-xl border border-sky-100 bg-white/80 p-2 text-left shadow-sm transition-transform duration-200 hover:-translate-y-1 hover:shadow-md dark:border-slate-700 dark:bg-slate-900/70"
+      className="w-[180px] shrink-0 rounded-xl [contain-intrinsic-size:180px_164px] [content-visibility:auto] border border-sky-100 bg-white/80 p-2 text-left shadow-sm transition-transform duration-200 hover:-translate-y-1 hover:shadow-md dark:border-slate-700 dark:bg-slate-900/70"
     >
       <div className="relative h-[118px]">
         <BuildingDrawing phase={getBuildingPhase(progress)} theme={theme} />
@@ -34,4 +39,4 @@ export function BuildingCard({ idea, theme, onOpen }: BuildingCardProps) {
       </div>
     </button>
   );
-}
+});

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import type { Theme } from '../../core/theme/ThemeContext';
 import { BuildingCard } from './BuildingCard';
 import { plural, type CityDistrict } from './cityDistricts';
@@ -10,8 +11,25 @@ export interface DistrictSectionProps {
   onOpenIdea: (ideaId: string) => void;
 }
 
-/** One district of the canvas: its heading and its buildings in one sideways-scrolling row. */
-export function DistrictSection({ district, number, theme, onOpenIdea }: DistrictSectionProps) {
+/** The same district drawn again: same number, theme and action, and the same ideas in order. */
+function sameSection(before: DistrictSectionProps, after: DistrictSectionProps): boolean {
+  const a = before.district.ideas;
+  const b = after.district.ideas;
+  return (
+    before.number === after.number &&
+    before.theme === after.theme &&
+    before.onOpenIdea === after.onOpenIdea &&
+    before.district.name === after.district.name &&
+    a.length === b.length &&
+    a.every((idea, index) => idea === b[index])
+  );
+}
+
+/**
+ * One district of the canvas: its heading and its buildings in one sideways-scrolling row.
+ * Districts are regrouped on every step; a district whose ideas did not change is not redrawn.
+ */
+export const DistrictSection = memo(function DistrictSection({ district, number, theme, onOpenIdea }: DistrictSectionProps) {
   return (
     <section aria-label={district.name} className="mb-6 last-of-type:mb-0">
       <header className="mb-3 flex items-center gap-3">
@@ -28,4 +46,4 @@ export function DistrictSection({ district, number, theme, onOpenIdea }: Distric
       </div>
     </section>
   );
-}
+}, sameSection);

@@ -1,0 +1,278 @@
+#!/usr/bin/env node
+// Dashboard and city view in headless Chromium against a real quillmere-server.
+//
+//   node bench/dashboard/dashboard_bench.mjs [build-dir] [--ideas N] [--runs N]
+//
+// Starts <build-dir>/server/quillmere-server on a fresh data folder, publishes N public ideas
+// (2,000 by default) spread over every domain through `publishIdea`, then measures in Chromium
+// (CHROMIUM, default /usr/bin/chromium), with a signed-in creator:
+//   - opening "/" until the first Explore page is drawn, split at the moment the page first heard
+//     from the server (first API answer or live socket open, whichever came first);
+//   - the city view: each load-more step until 15, 150 and 1,500 buildings are shown, the time of
+//     the step that reached each mark, and the longest frame (gap between animation frames) and
+//     longest task while revealing.
+// Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const { chromium } = createRequire(join(root, 'tests/e2e/package.json'))('playwright-core');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+};
+const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? 'build');
+const IDEAS = option('--ideas', 2000);
+const RUNS = option('--runs', 5);
+const OWNERS = 20;
+const MARKS = [15, 150, 1500].filter((mark) => mark <= IDEAS);
+
+const DOMAINS = [
+  'Tech', 'Creative & Design', 'Strategy & Research', 'Sales & Funding', 'Marketing & Growth',
+  'AI & Prompt Engineering', 'Automation & Operations', 'Legal', 'Biology & Biomedical', 'Music & Audio',
+  'Video & Film', 'Social Media & Content', 'Business & Entrepreneurship', 'Healthcare & Medical',
+  'Education & Learning', 'E-Commerce & Retail', 'Gaming & Entertainment', 'Food & Beverage',
+  'Fashion & Apparel', 'Real Estate & Property', 'Finance & Fintech', 'Energy & Sustainability',
+  'Transportation & Logistics',
+];
+const STAGES = [
+  'Idea Collection, Analysis & Blueprint', 'Initial Team Building', 'Execution Prep & Research Phase',
+  'First Prototype In Progress', 'MVP Development', 'Refinement & Feedback', 'Launching & Marketing',
+  'Acquiring First Users', 'Monetization',
+];
+const JOINABILITY = ['open', 'knock', 'invite-only'];
+
+async function post(origin, path, data, token) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const response = await fetch(origin + path, { method: 'POST', headers, body: JSON.stringify(data) });
+  const body = await response.json();
+  if (body.error) throw new Error(`${path}: ${body.error.message}`);
+  return body;
+}
+
+/** Publishes the ideas through the API, a few calls in flight (there is no bulk write path). */
+async function seed(origin) {
+  const owners = [];
+  for (let i = 0; i < OWNERS; i += 1) {
+    const answer = await post(origin, '/v1/auth/signUp', {
+      email: `bench-owner-${i}@example.org`,
+      password: 'bench password',
+      displayName: `Bench Owner ${i}`,
+      role: 'ic',
+    });
+    owners.push(answer);
+  }
+  const started = performance.now();
+  let next = 0;
+  const worker = async () => {
+    while (next < IDEAS) {
+      const i = next++;
+      const domain = DOMAINS[i % DOMAINS.length];
+      const idea = {
+        title: `Bench idea ${i} in ${domain}`,
+        overview: `Idea number ${i}: a plan about ${domain.toLowerCase()} with a team, a prototype and first users.`,
+        skillsRequired: [domain, DOMAINS[(i * 7 + 3) % DOMAINS.length]],
+        progressStage: STAGES[i % STAGES.length],
+        joinability: JOINABILITY[i % JOINABILITY.length],
+        aiReport: { summary: `Summary of bench idea ${i}.`, totalScore: (i * 13) % 60 },
+      };
+      await post(origin, '/v1/call/publishIdea', { data: { idea } }, owners[i % OWNERS].session.token);
+    }
+  };
+  await Promise.all(Array.from({ length: 4 }, worker));
+  return { viewer: owners[0], seconds: (performance.now() - started) / 1000 };
+}
+
+/** Records, from navigation start, when the page first heard from the server, and frame gaps. */
+function instrument() {
+  const marks = { connectionUp: null, socketOpen: null, longestTask: 0, longestFrame: 0 };
+  window.__bench = marks;
+  const up = () => {
+    marks.connectionUp ??= performance.now();
+  };
+  const NativeSocket = window.WebSocket;
+  window.WebSocket = class extends NativeSocket {
+    constructor(...rest) {
+      super(...rest);
+      this.addEventListener('open', () => {
+        marks.socketOpen ??= performance.now();
+        up();
+      });
+    }
+  };
+  const nativeFetch = window.fetch.bind(window);
+  window.fetch = async (...rest) => {
+    const response = await nativeFetch(...rest);
+    if (String(rest[0] instanceof Request ? rest[0].url : rest[0]).includes('/v1/')) up();
+    return response;
+  };
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) marks.longestTask = Math.max(marks.longestTask, entry.duration);
+  }).observe({ type: 'longtask', buffered: true });
+  let last = null;
+  const frame = (now) => {
+    if (last !== null) marks.longestFrame = Math.max(marks.longestFrame, now - last);
+    last = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+/** In the page: when the first idea card is on screen (the frame after it was added). */
+function firstPageDrawn() {
+  return new Promise((done) => {
+    const check = () => {
+      if (document.querySelector('article')) requestAnimationFrame(() => done(performance.now()));
+      else requestAnimationFrame(check);
+    };
+    check();
+  });
+}
+
+/**
+ * In the page: presses the city's load-more button until `target` buildings are shown. Returns
+ * the time of each reveal step (press to the frame after the new buildings were added), the
+ * total, and the longest frame gap and task while revealing.
+ */
+async function revealCity(target) {
+  const count = () => document.querySelectorAll('[data-testid="building-progress"]').length;
+  const button = () => document.querySelector('[data-testid="city-load-more"] button');
+  const nextFrame = () => new Promise((done) => requestAnimationFrame(done));
+  window.__bench.longestFrame = 0;
+  window.__bench.longestTask = 0;
+  const started = performance.now();
+  const steps = [];
+  while (count() < target) {
+    const control = button();
+    if (control === null) break;
+    if (control.disabled) {
+      await nextFrame();
+      continue;
+    }
+    const before = count();
+    const revealing = control.textContent === 'Load More District Activity';
+    const pressed = performance.now();
+    control.click();
+    // Wait until the step shows: more buildings, or (after a fetch) a different button.
+    for (;;) {
+      await nextFrame();
+      if (count() !== before) break;
+      if (!revealing && button()?.textContent === 'Load More District Activity') break;
+      if (button() === null) break;
+    }
+    // Only reveal steps are timed; a fetch step's time is the server's and the network's.
+    if (revealing && count() !== before) steps.push({ shown: count(), ms: performance.now() - pressed });
+  }
+  return {
+    shown: count(),
+    totalMs: performance.now() - started,
+    steps,
+    longestFrame: window.__bench.longestFrame,
+    longestTask: window.__bench.longestTask,
+  };
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor((sorted.length - 1) / 2)];
+};
+const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(0)} ms`);
+
+async function main() {
+  const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+  try {
+    const { viewer, seconds } = await seed(server.origin);
+    console.log(`seeded ${IDEAS} ideas in ${seconds.toFixed(1)} s`);
+    const session = JSON.stringify({ session: viewer.session, user: viewer.user, issuedAt: Date.now() });
+    const uid = String(viewer.user.uid);
+
+    const openPage = async (mode) => {
+      const context = await browser.newContext({ baseURL: server.origin, viewport: { width: 1280, height: 800 } });
+      await context.addInitScript(
+        ({ value, key, view }) => {
+          localStorage.setItem('quillmere_session', value);
+          localStorage.setItem(key, view);
+        },
+        { value: session, key: `dashboard_idea_view_mode_${uid}`, view: mode },
+      );
+      await context.addInitScript(instrument);
+      return { context, page: await context.newPage() };
+    };
+
+    // First Explore page: a fresh context each run (cold page, warm server).
+    const firstPage = [];
+    for (let run = 0; run < RUNS + 1; run += 1) {
+      const { context, page } = await openPage('grid');
+      await page.goto('/#/');
+      const drawn = await page.evaluate(firstPageDrawn);
+      const marks = await page.evaluate(() => ({
+        ...window.__bench,
+        domReady: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+        query: performance
+          .getEntriesByType('resource')
+          .filter((entry) => entry.name.endsWith('/v1/query'))
+          .map((entry) => ({ sent: entry.startTime, answered: entry.responseEnd }))[0],
+      }));
+      await context.close();
+      if (run === 0) continue; // warm-up
+      firstPage.push({
+        drawn,
+        connectionUp: marks.connectionUp,
+        afterConnection: drawn - marks.connectionUp,
+        domReady: marks.domReady,
+        querySent: marks.query?.sent ?? null,
+        queryAnswered: marks.query?.answered ?? null,
+      });
+    }
+
+    // City view: reveal to each mark in one page.
+    const city = [];
+    for (let run = 0; run < Math.min(RUNS, 3); run += 1) {
+      const { context, page } = await openPage('city');
+      await page.goto('/#/');
+      await page.waitForSelector('[data-testid="building-progress"]');
+      const result = { marks: [] };
+      for (const mark of MARKS) {
+        const reveal = await page.evaluate(revealCity, mark);
+        const last = reveal.steps.at(-1);
+        result.marks.push({ mark, shown: reveal.shown, stepMs: last?.ms ?? null, totalMs: reveal.totalMs, longestFrame: reveal.longestFrame, longestTask: reveal.longestTask, stepsTo: reveal.steps.length });
+      }
+      city.push(result);
+      await context.close();
+    }
+
+    console.log('\nFirst Explore page (median of %d, cold page each run)', firstPage.length);
+    console.log(`  page opened to connection up      ${ms(median(firstPage.map((r) => r.connectionUp)))}`);
+    console.log(`  connection up to first page drawn ${ms(median(firstPage.map((r) => r.afterConnection)))}`);
+    console.log(`  page opened to first page drawn   ${ms(median(firstPage.map((r) => r.drawn)))}`);
+    console.log(`  (Explore query sent at            ${ms(median(firstPage.map((r) => r.querySent)))}, answered at ${ms(median(firstPage.map((r) => r.queryAnswered)))})`);
+    console.log(`  (DOMContentLoaded                 ${ms(median(firstPage.map((r) => r.domReady)))})`);
+    console.log('\nCity view (median of %d runs; each mark continues from the previous one)', city.length);
+    console.log('  buildings | step that reached it | time since previous mark | longest frame | longest task');
+    for (let i = 0; i < MARKS.length; i += 1) {
+      const rows = city.map((run) => run.marks[i]);
+      console.log(
+        `  ${String(median(rows.map((r) => r.shown))).padStart(9)} | ${ms(median(rows.map((r) => r.stepMs))).padStart(20)} | ${ms(median(rows.map((r) => r.totalMs))).padStart(24)} | ${ms(median(rows.map((r) => r.longestFrame))).padStart(13)} | ${ms(median(rows.map((r) => r.longestTask))).padStart(12)}`,
+      );
+    }
+    console.log(JSON.stringify({ ideas: IDEAS, seedSeconds: seconds, firstPage, city }));
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
