@@ -144,6 +144,19 @@ describe('IdeaDetailPage loading and errors', () => {
     expect(reportError).toHaveBeenCalledWith(expect.anything(), expect.objectContaining({ component: 'useIdeaData', function: 'onSnapshot(idea)' }));
   });
 
+  it('still reads the team when a newer record arrives while the first read is under way', async () => {
+    let release: () => void = () => undefined;
+    vi.mocked(getUser).mockImplementationOnce(
+      (id: string) => new Promise((resolve) => (release = () => resolve(person(id)))),
+    );
+    open(null);
+    emit(baseIdea);
+    emit({ ...baseIdea, likes: ['someone'] });
+    await act(async () => release());
+    expect(await screen.findByRole('heading', { name: 'Solar Roofs' })).toBeTruthy();
+    expect(screen.getByText('Person owner')).toBeTruthy();
+  });
+
   it('shows the team error when the profiles cannot be read', async () => {
     vi.mocked(getUsersByIds).mockRejectedValue(new Error('offline'));
     open(person('owner'));

@@ -87,7 +87,10 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
     }
     setState(EMPTY);
     let active = true;
-    let previous: Idea | null = null;
+    // The record whose people are in the state. Compared with that one, not with the last record
+    // seen: a record that came while an older read was in flight drops that read, so it must read
+    // the people itself.
+    let peopleOf: Idea | null = null;
     // Each record gets a number so a slow read of people for an older record cannot win.
     let latest = 0;
 
@@ -96,13 +99,12 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
       (snapshot) => {
         const version = ++latest;
         if (!snapshot.exists()) {
-          previous = null;
+          peopleOf = null;
           setState((current) => ({ ...current, idea: null, isLoading: false, error: 'Idea not found.' }));
           return;
         }
         const idea = { ...(snapshot.data() as Omit<Idea, 'id'>), id: snapshot.id } as Idea;
-        const rereadPeople = peopleChanged(previous, idea);
-        previous = idea;
+        const rereadPeople = peopleChanged(peopleOf, idea);
         void (async () => {
           let people: Partial<IdeaData> = {};
           let failed = false;
@@ -132,6 +134,7 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
             }
           }
           if (!active || version !== latest) return;
+          if (rereadPeople && !failed) peopleOf = idea;
           setState((current) => ({
             ...current,
             ...people,
