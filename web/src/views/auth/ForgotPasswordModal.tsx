@@ -1,6 +1,7 @@
 import { useId, useState, type FormEvent } from 'react';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
+import { DialogActions } from '../frame/DialogActions';
 import { Modal } from '../frame/Modal';
 import { INPUT_CLASS } from './formStyles';
 import { RESET_LINK_SENT, resetErrorMessage } from './signInMessages';
@@ -65,15 +66,7 @@ export function ForgotPasswordModal({ isOpen, onClose }: ForgotPasswordModalProp
             </p>
           )}
         </div>
-        <div className="mt-6 flex justify-end gap-3">
-          <button
-            type="button"
-            onClick={onClose}
-            disabled={sending}
-            className="rounded-lg border border-gray-300 px-4 py-2 text-sm font-medium text-gray-700 hover:bg-gray-100 disabled:opacity-50 dark:border-gray-600 dark:text-gray-200 dark:hover:bg-gray-700"
-          >
-            Cancel
-          </button>
+        <DialogActions onCancel={onClose} busy={sending}>
           <button
             type="submit"
             disabled={sending}
@@ -81,7 +74,7 @@ export function ForgotPasswordModal({ isOpen, onClose }: ForgotPasswordModalProp
           >
             {sending ? 'Sending...' : 'Send Reset Link'}
           </button>
-        </div>
+        </DialogActions>
       </form>
     </Modal>
   );

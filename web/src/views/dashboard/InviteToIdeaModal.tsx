@@ -4,6 +4,7 @@ import { findIdeasByIcId, inviteToIdea } from '../../core/services/firestoreServ
 import { useToast } from '../../core/toast/ToastContext';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
+import { DialogActions } from '../frame/DialogActions';
 import { Modal } from '../frame/Modal';
 
 export interface InviteToIdeaModalProps {
@@ -95,10 +96,7 @@ export function InviteToIdeaModal({ person, inviterId, onClose }: InviteToIdeaMo
             </label>
           </div>
         )}
-        <div className="mt-6 flex justify-end gap-3">
-          <button type="button" onClick={onClose} className="rounded-lg bg-gray-100 px-4 py-2 text-sm font-medium text-gray-700 dark:bg-gray-700 dark:text-gray-200">
-            Cancel
-          </button>
+        <DialogActions onCancel={onClose} busy={sending}>
           <button
             type="button"
             onClick={() => void send()}
@@ -107,7 +105,7 @@ export function InviteToIdeaModal({ person, inviterId, onClose }: InviteToIdeaMo
           >
             {sending ? 'Sending...' : 'Send Invitation'}
           </button>
-        </div>
+        </DialogActions>
       </div>
     </Modal>
   );

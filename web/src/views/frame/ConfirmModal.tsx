@@ -1,3 +1,4 @@
+import { DialogActions } from './DialogActions';
 import { Modal } from './Modal';
 
 export interface ConfirmModalProps {
@@ -33,15 +34,7 @@ export function ConfirmModal({
     <Modal isOpen={isOpen} onClose={onClose}>
       <h2 className="text-lg font-semibold text-gray-900 dark:text-white">{title}</h2>
       <p className="mt-2 text-sm text-gray-500 dark:text-gray-400">{message}</p>
-      <div className="mt-6 flex justify-end gap-3">
-        <button
-          type="button"
-          onClick={onClose}
-          disabled={isActionLoading}
-          className="rounded-lg border border-gray-300 px-4 py-2 text-sm font-medium text-gray-700 hover:bg-gray-100 disabled:opacity-50 dark:border-gray-600 dark:text-gray-200 dark:hover:bg-gray-700"
-        >
-          {cancelText}
-        </button>
+      <DialogActions onCancel={onClose} busy={isActionLoading} cancelLabel={cancelText}>
         <button
           type="button"
           onClick={onConfirm}
@@ -50,7 +43,7 @@ export function ConfirmModal({
         >
           {isActionLoading ? 'Processing...' : confirmText}
         </button>
-      </div>
+      </DialogActions>
     </Modal>
   );
 }

@@ -1,3 +1,4 @@
+import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { Domain } from '../../../core/vocabulary';
 import { TEAM_SIZES, todayText, type CollaborationMode, type QuickSetup } from './ideaForm';
@@ -93,15 +94,7 @@ export function QuickSetupDialog({ isOpen, setup, onChange, onCancel, onCreate, 
           />
         </label>
       </div>
-      <div className="mt-6 flex justify-end gap-3">
-        <button
-          type="button"
-          onClick={onCancel}
-          disabled={busy}
-          className="rounded-lg px-4 py-2 font-medium text-gray-700 hover:bg-gray-100 disabled:opacity-50 dark:text-gray-200 dark:hover:bg-gray-700"
-        >
-          Cancel
-        </button>
+      <DialogActions onCancel={onCancel} busy={busy}>
         <button
           type="button"
           onClick={onCreate}
@@ -110,7 +103,7 @@ export function QuickSetupDialog({ isOpen, setup, onChange, onCancel, onCreate, 
         >
           {busy ? 'Creating...' : 'Create idea'}
         </button>
-      </div>
+      </DialogActions>
     </Modal>
   );
 }

@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { Domain_VALUES } from '../../../core/vocabulary';
 import { regenerationDraftOf, toggleValue, type RegenerationDraft, type RegenerationRequest, type RegenerationSource } from './regenerationDraft';
@@ -90,15 +91,7 @@ export function RegenerateReportModal({ isOpen, onClose, idea, onConfirm, curren
           </div>
         </fieldset>
       </div>
-      <div className="mt-6 flex justify-end gap-3">
-        <button
-          type="button"
-          onClick={onClose}
-          disabled={regenerating}
-          className="rounded-lg bg-gray-100 px-4 py-2 text-sm font-medium text-gray-700 hover:bg-gray-200 disabled:opacity-50 dark:bg-gray-700 dark:text-gray-200"
-        >
-          Cancel
-        </button>
+      <DialogActions onCancel={onClose} busy={regenerating}>
         <button
           type="button"
           onClick={() => void confirm()}
@@ -107,7 +100,7 @@ export function RegenerateReportModal({ isOpen, onClose, idea, onConfirm, curren
         >
           {regenerating ? 'Regenerating...' : 'Regenerate with Edits'}
         </button>
-      </div>
+      </DialogActions>
     </Modal>
   );
 }

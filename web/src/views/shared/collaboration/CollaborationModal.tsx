@@ -3,6 +3,7 @@ import { reportError } from '../../../core/errorReporting';
 import { findIdeasByIcId } from '../../../core/services/firestoreService';
 import type { Idea } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
+import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { IdeaSummary } from './IdeaSummary';
 import { formatCountdown, usePendingProposal } from './usePendingProposal';
@@ -157,17 +158,9 @@ export function CollaborationModal({ isOpen, onClose, currentUser, targetIdea, o
           </label>
         </div>
       )}
-      <div className="mt-6 flex justify-end gap-3">
-        <button
-          type="button"
-          onClick={onClose}
-          disabled={isSending}
-          className="rounded-lg border border-gray-300 px-4 py-2 text-sm font-medium text-gray-700 hover:bg-gray-100 disabled:opacity-50 dark:border-gray-600 dark:text-gray-200 dark:hover:bg-gray-700"
-        >
-          Cancel
-        </button>
+      <DialogActions onCancel={onClose} busy={isSending}>
         {action}
-      </div>
+      </DialogActions>
     </Modal>
   );
 }
