@@ -31,7 +31,7 @@ function sameSection(before: DistrictSectionProps, after: DistrictSectionProps):
  */
 export const DistrictSection = memo(function DistrictSection({ district, number, theme, onOpenIdea }: DistrictSectionProps) {
   return (
-    <section aria-label={district.name} className="mb-6 last-of-type:mb-0">
+    <section aria-label={district.name} className="mb-6 [contain-intrinsic-size:auto_220px] [content-visibility:auto] last-of-type:mb-0">
       <header className="mb-3 flex items-center gap-3">
         <span className="text-xs font-semibold text-slate-500 dark:text-slate-400">{`District ${number}`}</span>
         <h3 className="text-lg font-bold text-slate-800 dark:text-slate-100">{district.name}</h3>
