@@ -105,6 +105,54 @@ ${ts_streets}};
 export const DEFAULT_STREETS: readonly string[] = [${ts_default}];
 ")
 
+# Building styles: display name and description of each, in the order the
+# style picker offers them, and the texts for any other value.
+string(JSON type_count LENGTH "${json}" buildingTypes texts)
+math(EXPR type_last "${type_count} - 1")
+set(cpp_types "")
+set(ts_types "")
+set(ts_type_order "")
+foreach(t RANGE ${type_last})
+  string(JSON member GET "${json}" buildingTypes texts ${t} 0)
+  string(JSON name GET "${json}" buildingTypes texts ${t} 1)
+  string(JSON description GET "${json}" buildingTypes texts ${t} 2)
+  check_text("${name}")
+  check_text("${description}")
+  string(APPEND cpp_types "    BuildingTypeText{BuildingType::${member}, \"${name}\", \"${description}\"},\n")
+  string(APPEND ts_types "  [BuildingType.${member}]: { name: '${name}', description: '${description}' },\n")
+  list(APPEND ts_type_order "BuildingType.${member}")
+endforeach()
+list(JOIN ts_type_order ", " ts_type_order)
+string(JSON unknown_type_name GET "${json}" buildingTypes unknown 0)
+string(JSON unknown_type_description GET "${json}" buildingTypes unknown 1)
+check_text("${unknown_type_name}")
+check_text("${unknown_type_description}")
+
+string(APPEND cpp "
+// Display name and description of each building style, in the picker's order;
+// other values use kUnknownBuildingTypeText.
+struct BuildingTypeText {
+  std::string_view type;
+  std::string_view name;
+  std::string_view description;
+};
+inline constexpr std::array<BuildingTypeText, ${type_count}> kBuildingTypeTexts = {{
+${cpp_types}}};
+inline constexpr BuildingTypeText kUnknownBuildingTypeText = {\"\", \"${unknown_type_name}\", \"${unknown_type_description}\"};
+")
+string(APPEND ts "
+/** Display name and description of each building style; other values use UNKNOWN_BUILDING_TYPE_TEXT. */
+export interface BuildingTypeText {
+  readonly name: string;
+  readonly description: string;
+}
+export const BUILDING_TYPE_TEXTS: Readonly<Record<BuildingType, BuildingTypeText>> = {
+${ts_types}};
+/** The order the building-style picker offers the styles in. */
+export const BUILDING_TYPE_ORDER: readonly BuildingType[] = [${ts_type_order}];
+export const UNKNOWN_BUILDING_TYPE_TEXT: BuildingTypeText = { name: '${unknown_type_name}', description: '${unknown_type_description}' };
+")
+
 string(APPEND cpp "
 // Each progress stage with its percentage and the hue of its badge.
 struct StageInfo {

@@ -1,6 +1,6 @@
 #include "core/ideas/building_types.h"
 
-#include <array>
+#include <algorithm>
 
 #include "core/ops_support/arguments.h"
 #include "core/vocabulary/vocabulary.h"
@@ -12,33 +12,9 @@ using ops_support::Arguments;
 using ops_support::throwInvalid;
 using store::Value;
 
-struct TypeText {
-  std::string_view type;
-  std::string_view name;
-  std::string_view description;
-};
-
-constexpr std::array kTexts = {
-    TypeText{vocab::BuildingType::Tech, "Tech Building",
-             "Modern tech building with glass facades and neon accents"},
-    TypeText{vocab::BuildingType::Research, "Research Dome",
-             "Dome-shaped observatory perfect for research and analysis"},
-    TypeText{vocab::BuildingType::Creative, "Creative Studio",
-             "Artistic structure with curved lines and vibrant colors"},
-    TypeText{vocab::BuildingType::Healthcare, "Healthcare Facility",
-             "Medical facility with clean lines and healing aesthetic"},
-    TypeText{vocab::BuildingType::Business, "Business Tower",
-             "Corporate tower for business and commerce"},
-    TypeText{vocab::BuildingType::Legal, "Legal Building",
-             "Classical building for legal and compliance matters"},
-    TypeText{vocab::BuildingType::Default, "Modern Building", "Clean, modern geometric building"},
-};
-
-const TypeText* textsOf(std::string_view type) {
-  for (const auto& texts : kTexts) {
-    if (texts.type == type) return &texts;
-  }
-  return nullptr;
+const vocab::BuildingTypeText& textsOf(std::string_view type) {
+  auto found = std::ranges::find(vocab::kBuildingTypeTexts, type, &vocab::BuildingTypeText::type);
+  return found == vocab::kBuildingTypeTexts.end() ? vocab::kUnknownBuildingTypeText : *found;
 }
 
 std::vector<std::string> domainsArgument(const Arguments& args) {
@@ -76,14 +52,10 @@ std::string getBuildingTypeForIdea(const std::optional<std::string>& chosen,
   return std::string(getDefaultBuildingType(domains));
 }
 
-std::string_view getBuildingTypeDisplayName(std::string_view type) {
-  const auto* texts = textsOf(type);
-  return texts ? texts->name : "Building";
-}
+std::string_view getBuildingTypeDisplayName(std::string_view type) { return textsOf(type).name; }
 
 std::string_view getBuildingTypeDescription(std::string_view type) {
-  const auto* texts = textsOf(type);
-  return texts ? texts->description : "Standard building";
+  return textsOf(type).description;
 }
 
 void addBuildingTypeOperations(ops::Operations& ops) {

@@ -239,6 +239,24 @@ export const DOMAIN_STREETS: Readonly<Record<Domain, readonly string[]>> = {
 };
 export const DEFAULT_STREETS: readonly string[] = ['Idea Street', 'Vision Road', 'Dream Avenue', 'Innovation Way', 'Future Boulevard'];
 
+/** Display name and description of each building style; other values use UNKNOWN_BUILDING_TYPE_TEXT. */
+export interface BuildingTypeText {
+  readonly name: string;
+  readonly description: string;
+}
+export const BUILDING_TYPE_TEXTS: Readonly<Record<BuildingType, BuildingTypeText>> = {
+  [BuildingType.Tech]: { name: 'Tech Building', description: 'Modern tech building with glass facades and neon accents' },
+  [BuildingType.Research]: { name: 'Research Dome', description: 'Dome-shaped observatory perfect for research and analysis' },
+  [BuildingType.Creative]: { name: 'Creative Studio', description: 'Artistic structure with curved lines and vibrant colors' },
+  [BuildingType.Healthcare]: { name: 'Healthcare Facility', description: 'Medical facility with clean lines and healing aesthetic' },
+  [BuildingType.Business]: { name: 'Business Tower', description: 'Corporate tower for business and commerce' },
+  [BuildingType.Legal]: { name: 'Legal Building', description: 'Classical building for legal and compliance matters' },
+  [BuildingType.Default]: { name: 'Modern Building', description: 'Clean, modern geometric building' },
+};
+/** The order the building-style picker offers the styles in. */
+export const BUILDING_TYPE_ORDER: readonly BuildingType[] = [BuildingType.Tech, BuildingType.Research, BuildingType.Creative, BuildingType.Healthcare, BuildingType.Business, BuildingType.Legal, BuildingType.Default];
+export const UNKNOWN_BUILDING_TYPE_TEXT: BuildingTypeText = { name: 'Building', description: 'Standard building' };
+
 /** Each progress stage with its percentage and the hue of its badge. */
 export interface StageInfo {
   readonly stage: IdeaProgressStage;

@@ -1,5 +1,8 @@
-/** The building an idea is drawn as; the rules and texts live on the server. */
-import type { BuildingType } from '../vocabulary';
+/**
+ * The building an idea is drawn as. The rules choosing a style run on the server; the styles'
+ * names and descriptions are the shared vocabulary's, so the picker can show them at once.
+ */
+import { BUILDING_TYPE_TEXTS, UNKNOWN_BUILDING_TYPE_TEXT, type BuildingType, type BuildingTypeText } from '../vocabulary';
 import { callOperation } from './callOperation';
 
 export function getDefaultBuildingType(domains: string[] = []): Promise<BuildingType> {
@@ -10,10 +13,14 @@ export function getBuildingTypeForIdea(chosenType: BuildingType | undefined | nu
   return callOperation<BuildingType>('getBuildingTypeForIdea', { chosenType: chosenType ?? undefined, domains });
 }
 
-export function getBuildingTypeDisplayName(type: string): Promise<string> {
-  return callOperation<string>('getBuildingTypeDisplayName', { type });
+function textsOf(type: string): BuildingTypeText {
+  return Object.prototype.hasOwnProperty.call(BUILDING_TYPE_TEXTS, type) ? BUILDING_TYPE_TEXTS[type as BuildingType] : UNKNOWN_BUILDING_TYPE_TEXT;
 }
 
-export function getBuildingTypeDescription(type: string): Promise<string> {
-  return callOperation<string>('getBuildingTypeDescription', { type });
+export function getBuildingTypeDisplayName(type: string): string {
+  return textsOf(type).name;
+}
+
+export function getBuildingTypeDescription(type: string): string {
+  return textsOf(type).description;
 }

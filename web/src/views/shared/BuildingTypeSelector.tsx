@@ -1,6 +1,6 @@
-import type { BuildingType } from '../../core/vocabulary';
+import { getBuildingTypeDescription, getBuildingTypeDisplayName } from '../../core/services/buildingTypeService';
+import { BUILDING_TYPE_ORDER, type BuildingType } from '../../core/vocabulary';
 import { BuildingTypeDrawing } from './BuildingTypeDrawing';
-import { BUILDING_TYPE_ORDER, useBuildingTypeTexts } from './buildingTypeTexts';
 
 export interface BuildingTypeSelectorProps {
   selectedType?: BuildingType;
@@ -11,7 +11,6 @@ export interface BuildingTypeSelectorProps {
 
 /** Lets the author pick the building style their idea is drawn as in the city. */
 export function BuildingTypeSelector({ selectedType, onSelect, recommendedType }: BuildingTypeSelectorProps) {
-  const texts = useBuildingTypeTexts();
   return (
     <div>
       <p className="block text-sm font-medium text-gray-700 dark:text-gray-300">
@@ -24,7 +23,6 @@ export function BuildingTypeSelector({ selectedType, onSelect, recommendedType }
         {BUILDING_TYPE_ORDER.map((type) => {
           const selected = type === selectedType;
           const recommended = type === recommendedType && !selected;
-          const text = texts[type];
           return (
             <button
               key={type}
@@ -53,8 +51,8 @@ export function BuildingTypeSelector({ selectedType, onSelect, recommendedType }
                 </span>
               )}
               <BuildingTypeDrawing type={type} />
-              <span className="text-sm font-semibold text-gray-900 dark:text-gray-100">{text?.name ?? type}</span>
-              <span className="text-xs text-gray-500 dark:text-gray-400">{text?.description ?? ''}</span>
+              <span className="text-sm font-semibold text-gray-900 dark:text-gray-100">{getBuildingTypeDisplayName(type)}</span>
+              <span className="text-xs text-gray-500 dark:text-gray-400">{getBuildingTypeDescription(type)}</span>
             </button>
           );
         })}
