@@ -1,5 +1,6 @@
 import { Domain_VALUES, IdeaProgressStage_VALUES } from '../../core/vocabulary';
 import type { IdeaFilters, ScoreFilter } from './ideaFilters';
+import { ValueOptions } from '../shared/ValueOptions';
 
 export type SelectFilters = Omit<IdeaFilters, 'searchTerm'>;
 
@@ -20,22 +21,14 @@ export function ExploreFilters({ filters, onChange, onReset }: ExploreFiltersPro
         Stage
         <select className={SELECT} value={filters.stage} onChange={(event) => onChange({ ...filters, stage: event.target.value })}>
           <option value="all">All Stages</option>
-          {IdeaProgressStage_VALUES.map((stage) => (
-            <option key={stage} value={stage}>
-              {stage}
-            </option>
-          ))}
+          <ValueOptions values={IdeaProgressStage_VALUES} />
         </select>
       </label>
       <label className={LABEL}>
         Domain
         <select className={SELECT} value={filters.domain} onChange={(event) => onChange({ ...filters, domain: event.target.value })}>
           <option value="all">All Domains</option>
-          {Domain_VALUES.map((domain) => (
-            <option key={domain} value={domain}>
-              {domain}
-            </option>
-          ))}
+          <ValueOptions values={Domain_VALUES} />
         </select>
       </label>
       <label className={LABEL}>

@@ -10,6 +10,7 @@ import { HINT, INPUT, LABEL } from './formStyles';
 import { TEAM_SIZES, todayText, type IdeaForm } from './ideaForm';
 import { LimitNotice } from './LimitNotice';
 import { PhoneNumberField } from './PhoneNumberField';
+import { ValueOptions } from '../../shared/ValueOptions';
 
 const ACCESS_CHOICES: readonly { value: IdeaJoinability; label: string; hint: string }[] = [
   { value: 'open', label: 'Open to Join', hint: 'Anyone can join immediately' },
@@ -162,11 +163,7 @@ export function IdeaFormView(props: IdeaFormViewProps) {
           onChange={(event) => onChange({ progressStage: event.target.value as IdeaProgressStage })}
           className={INPUT}
         >
-          {IdeaProgressStage_VALUES.map((stage) => (
-            <option key={stage} value={stage}>
-              {stage}
-            </option>
-          ))}
+          <ValueOptions values={IdeaProgressStage_VALUES} />
         </select>
       </Field>
       <fieldset>

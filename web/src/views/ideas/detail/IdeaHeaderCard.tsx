@@ -6,6 +6,7 @@ import { IdeaProgressStage_VALUES, type IdeaProgressStage } from '../../../core/
 import type { PageSections } from './ideaViewerRoles';
 import { teamAvatars } from './ideaPageRules';
 import { PersonAvatar } from './PersonAvatar';
+import { ValueOptions } from '../../shared/ValueOptions';
 
 export interface IdeaHeaderCardProps {
   idea: Idea;
@@ -41,11 +42,7 @@ export function IdeaHeaderCard({ idea, icUser, teamMembers, sections, onStageCha
             onChange={(event) => onStageChange(event.target.value as IdeaProgressStage)}
             className="rounded-lg border border-slate-300 bg-white px-2 py-1 text-sm disabled:opacity-70 dark:border-slate-600 dark:bg-slate-700"
           >
-            {IdeaProgressStage_VALUES.map((stage) => (
-              <option key={stage} value={stage}>
-                {stage}
-              </option>
-            ))}
+            <ValueOptions values={IdeaProgressStage_VALUES} />
           </select>
         </label>
       </div>

@@ -1,5 +1,6 @@
 import { CommitmentLevel_VALUES, type CommitmentLevel } from '../../../core/vocabulary';
 import type { ExecutorForm } from './executorForm';
+import { ValueOptions } from '../../shared/ValueOptions';
 
 const LABEL = 'block text-sm font-medium text-gray-700 dark:text-gray-300';
 const FIELD = 'mt-1 w-full rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm dark:border-gray-600 dark:bg-gray-700 dark:text-gray-100';
@@ -40,11 +41,7 @@ export function CommitmentStep({ value, onChange }: { value: CommitmentFields; o
           <option value="" disabled>
             Select your preferred commitment...
           </option>
-          {CommitmentLevel_VALUES.map((level) => (
-            <option key={level} value={level}>
-              {level}
-            </option>
-          ))}
+          <ValueOptions values={CommitmentLevel_VALUES} />
         </select>
       </label>
       <label className={LABEL}>
