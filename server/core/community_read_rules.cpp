@@ -10,7 +10,7 @@ namespace {
 
 bool canReadIdea(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
   auto idea = findIdea(idea_id, store);
-  return idea && ideasReadRule().document(caller, *idea, store);
+  return idea && mayReadIdea(caller, idea->data);
 }
 
 }  // namespace

@@ -7,16 +7,17 @@
 
 namespace quillmere::core {
 
+bool mayReadIdea(const live::Caller& caller, const store::Value& idea) {
+  const auto* visibility = idea.find("visibility");
+  bool is_public = visibility && visibility->isString() && visibility->string() == "public";
+  return is_public || caller.admin || isTeamMember(caller, idea) ||
+         listHoldsCaller(caller, idea, "invitedUserIds");
+}
+
 live::CollectionReadRule ideasReadRule() {
   return {
-      .document =
-          [](const live::Caller& caller, const store::Document& idea, store::Store&) {
-            const auto* visibility = idea.data.find("visibility");
-            bool is_public =
-                visibility && visibility->isString() && visibility->string() == "public";
-            return is_public || caller.admin || isTeamMember(caller, idea.data) ||
-                   listHoldsCaller(caller, idea.data, "invitedUserIds");
-          },
+      .document = [](const live::Caller& caller, const store::Document& idea,
+                     store::Store&) { return mayReadIdea(caller, idea.data); },
       .query =
           [](const live::Caller& caller, const store::Query& query, store::Store&) {
             if (caller.admin || live::hasEqualityFilter(query, "visibility", "public")) return true;

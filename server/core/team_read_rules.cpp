@@ -14,11 +14,15 @@
 namespace quillmere::core {
 namespace {
 
-bool resourceLibraryOpenTo(const live::Caller& caller, std::string_view idea_id,
-                           store::Store& store) {
-  if (!caller.signedIn() || caller.guest) return false;
+// The team, and signed-in (not anonymous) outsiders who may read the idea
+// while its resource library is open; the idea is read once for both.
+bool mayReadResources(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+  if (caller.admin) return true;
+  if (!caller.signedIn()) return false;
   auto idea = findIdea(idea_id, store);
-  if (!idea || !ideasReadRule().document(caller, *idea, store)) return false;
+  if (!idea) return false;
+  if (isTeamMember(caller, idea->data)) return true;
+  if (caller.guest || !mayReadIdea(caller, idea->data)) return false;
   const auto* open =
       idea->data.find(std::array<std::string, 2>{"researchLabVisibility", "resourceLibrary"});
   return open && open->type() == store::Value::Type::kBool && open->boolean();
@@ -60,15 +64,11 @@ live::CollectionReadRule ideaResourcesRule() {
   return {
       .document =
           [](const live::Caller& caller, const store::Document& document, store::Store& store) {
-            auto idea_id = parentIdeaId(document.path.parent());
-            return caller.admin || isTeamOf(caller, idea_id, store) ||
-                   resourceLibraryOpenTo(caller, idea_id, store);
+            return mayReadResources(caller, parentIdeaId(document.path.parent()), store);
           },
       .query =
           [](const live::Caller& caller, const store::Query& query, store::Store& store) {
-            auto idea_id = parentIdeaId(query.collection);
-            return caller.admin || isTeamOf(caller, idea_id, store) ||
-                   resourceLibraryOpenTo(caller, idea_id, store);
+            return mayReadResources(caller, parentIdeaId(query.collection), store);
           },
   };
 }
