@@ -14,7 +14,7 @@
 #include "platform/auth/google_sign_in.h"
 #include "platform/auth/new_account.h"
 #include "platform/config.h"
-#include "platform/live/caller_resolver.h"
+#include "platform/api/caller_resolver.h"
 #include "platform/live/live_query_hub.h"
 #include "platform/live/live_socket.h"
 #include "platform/live/read_rules.h"
@@ -37,7 +37,7 @@ class Backend {
 
   // Who callers are, from their session tokens: the account service's
   // sessions unless replaced (nullptr restores them). Call before start().
-  void setCallerResolver(std::unique_ptr<live::CallerResolver> callers) {
+  void setCallerResolver(std::unique_ptr<api::CallerResolver> callers) {
     callers_ = std::move(callers);
     own_callers_ = false;
   }
@@ -66,7 +66,7 @@ class Backend {
  private:
   platform::Server server_;
   live::ReadRules rules_;
-  std::unique_ptr<live::CallerResolver> callers_;
+  std::unique_ptr<api::CallerResolver> callers_;
   bool own_callers_ = false;  // callers_ are the account service's sessions
   auth::ProfileCreator profiles_ = [](store::Store&, const auth::NewAccount&) {};
   ops::Operations operations_;

@@ -8,7 +8,7 @@
 namespace quillmere::core {
 namespace {
 
-bool canReadIdea(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+bool canReadIdea(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   auto idea = findIdea(idea_id, store);
   return idea && mayReadIdea(caller, idea->data);
 }
@@ -18,11 +18,11 @@ bool canReadIdea(const live::Caller& caller, std::string_view idea_id, store::St
 live::CollectionReadRule commentsReadRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& comment, store::Store& store) {
+          [](const api::Caller& caller, const store::Document& comment, store::Store& store) {
             return canReadIdea(caller, parentIdeaId(comment.path.parent()), store);
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+          [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             return canReadIdea(caller, parentIdeaId(query.collection), store);
           },
   };
@@ -30,25 +30,25 @@ live::CollectionReadRule commentsReadRule() {
 
 live::CollectionReadRule announcementsReadRule() {
   return {
-      .document = [](const live::Caller&, const store::Document&, store::Store&) { return true; },
-      .query = [](const live::Caller&, const store::Query&, store::Store&) { return true; },
+      .document = [](const api::Caller&, const store::Document&, store::Store&) { return true; },
+      .query = [](const api::Caller&, const store::Query&, store::Store&) { return true; },
   };
 }
 
 live::CollectionReadRule cityChatReadRule() {
   return {
-      .document = [](const live::Caller& caller, const store::Document&,
+      .document = [](const api::Caller& caller, const store::Document&,
                      store::Store&) { return caller.signedIn(); },
-      .query = [](const live::Caller& caller, const store::Query&,
+      .query = [](const api::Caller& caller, const store::Query&,
                   store::Store&) { return caller.signedIn(); },
   };
 }
 
 live::CollectionReadRule adminOnlyReadRule() {
   return {
-      .document = [](const live::Caller& caller, const store::Document&,
+      .document = [](const api::Caller& caller, const store::Document&,
                      store::Store&) { return caller.admin; },
-      .query = [](const live::Caller& caller, const store::Query&,
+      .query = [](const api::Caller& caller, const store::Query&,
                   store::Store&) { return caller.admin; },
   };
 }

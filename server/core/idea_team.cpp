@@ -4,7 +4,7 @@
 
 namespace quillmere::core {
 
-bool listHoldsCaller(const live::Caller& caller, const store::Value& idea, std::string_view field) {
+bool listHoldsCaller(const api::Caller& caller, const store::Value& idea, std::string_view field) {
   if (!caller.signedIn()) return false;
   const auto* members = idea.find(field);
   if (!members || !members->isList()) return false;
@@ -14,7 +14,7 @@ bool listHoldsCaller(const live::Caller& caller, const store::Value& idea, std::
   return false;
 }
 
-bool isTeamMember(const live::Caller& caller, const store::Value& idea) {
+bool isTeamMember(const api::Caller& caller, const store::Value& idea) {
   if (!caller.signedIn()) return false;
   if (const auto* owner = idea.find("icUserId"); owner && owner->isString()) {
     if (owner->string() == caller.uid) return true;
@@ -32,7 +32,7 @@ std::optional<store::Document> findIdea(std::string_view idea_id, store::Store& 
   }
 }
 
-bool isTeamOf(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+bool isTeamOf(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (!caller.signedIn()) return false;
   auto idea = findIdea(idea_id, store);
   return idea && isTeamMember(caller, idea->data);

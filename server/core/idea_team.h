@@ -5,16 +5,16 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/live/caller.h"
+#include "platform/api/caller.h"
 #include "platform/store/store.h"
 
 namespace quillmere::core {
 
 // The Idea Contributor (`icUserId`) or an executor (`executorIds`).
-bool isTeamMember(const live::Caller& caller, const store::Value& idea);
+bool isTeamMember(const api::Caller& caller, const store::Value& idea);
 
 // Whether the list `field` of the idea holds the signed-in caller.
-bool listHoldsCaller(const live::Caller& caller, const store::Value& idea, std::string_view field);
+bool listHoldsCaller(const api::Caller& caller, const store::Value& idea, std::string_view field);
 
 // The idea `idea_id`; nullopt when it does not exist or the id is not a
 // valid document id.
@@ -22,7 +22,7 @@ std::optional<store::Document> findIdea(std::string_view idea_id, store::Store& 
 
 // Whether the caller is on the team of the idea `idea_id` (false when it does
 // not exist or the id is not a valid document id).
-bool isTeamOf(const live::Caller& caller, std::string_view idea_id, store::Store& store);
+bool isTeamOf(const api::Caller& caller, std::string_view idea_id, store::Store& store);
 
 // The idea a collection ideas/{id}/... belongs to; empty for any other.
 std::string parentIdeaId(const store::CollectionPath& collection);

@@ -7,7 +7,7 @@
 
 namespace quillmere::core {
 
-bool mayReadIdea(const live::Caller& caller, const store::Value& idea) {
+bool mayReadIdea(const api::Caller& caller, const store::Value& idea) {
   const auto* visibility = idea.find("visibility");
   bool is_public = visibility && visibility->isString() && visibility->string() == "public";
   return is_public || caller.admin || isTeamMember(caller, idea) ||
@@ -16,10 +16,10 @@ bool mayReadIdea(const live::Caller& caller, const store::Value& idea) {
 
 live::CollectionReadRule ideasReadRule() {
   return {
-      .document = [](const live::Caller& caller, const store::Document& idea,
+      .document = [](const api::Caller& caller, const store::Document& idea,
                      store::Store&) { return mayReadIdea(caller, idea.data); },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+          [](const api::Caller& caller, const store::Query& query, store::Store&) {
             if (caller.admin || live::hasEqualityFilter(query, "visibility", "public")) return true;
             if (!caller.signedIn()) return false;
             return live::hasEqualityFilter(query, "icUserId", caller.uid) ||

@@ -22,11 +22,11 @@ constexpr std::array kPrivateProfileFields{"email",        "isBanned",     "banR
                                            "restrictions", "restrictedAt", "flags"};
 constexpr std::string_view kPushToken = "fcmToken";
 
-bool ownsProfile(const live::Caller& caller, const store::Document& profile) {
+bool ownsProfile(const api::Caller& caller, const store::Document& profile) {
   return caller.signedIn() && profile.id() == caller.uid;
 }
 
-bool isOwnerOfIdea(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+bool isOwnerOfIdea(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (!caller.signedIn()) return false;
   auto idea = findIdea(idea_id, store);
   const auto* owner = idea ? idea->data.find("icUserId") : nullptr;
@@ -63,9 +63,9 @@ std::string_view textField(const store::Document& document, std::string_view fie
 
 live::CollectionReadRule usersReadRule() {
   return {
-      .document = [](const live::Caller&, const store::Document&, store::Store&) { return true; },
+      .document = [](const api::Caller&, const store::Document&, store::Store&) { return true; },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+          [](const api::Caller& caller, const store::Query& query, store::Store&) {
             if (live::mentionsField(query, kPushToken)) return false;
             if (caller.admin) return true;
             for (std::string_view field : kPrivateProfileFields) {
@@ -74,7 +74,7 @@ live::CollectionReadRule usersReadRule() {
             return caller.signedIn() || isPublicProfileQuery(query);
           },
       .redact =
-          [](const live::Caller& caller, store::Document& profile) {
+          [](const api::Caller& caller, store::Document& profile) {
             auto& fields = profile.data.map();
             fields.erase(std::string(kPushToken));
             if (caller.admin || ownsProfile(caller, profile)) return;
@@ -86,11 +86,11 @@ live::CollectionReadRule usersReadRule() {
 live::CollectionReadRule notificationsReadRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& notification, store::Store&) {
+          [](const api::Caller& caller, const store::Document& notification, store::Store&) {
             return caller.signedIn() && textField(notification, "userId") == caller.uid;
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store&) {
+          [](const api::Caller& caller, const store::Query& query, store::Store&) {
             return caller.signedIn() && live::hasEqualityFilter(query, "userId", caller.uid);
           },
   };
@@ -101,7 +101,7 @@ live::CollectionReadRule notificationsReadRule() {
 live::CollectionReadRule proposalsReadRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& proposal, store::Store& store) {
+          [](const api::Caller& caller, const store::Document& proposal, store::Store& store) {
             if (caller.admin) return true;
             if (caller.signedIn() && textField(proposal, "proposingIcId") == caller.uid)
               return true;
@@ -109,7 +109,7 @@ live::CollectionReadRule proposalsReadRule() {
                    isOwnerOfIdea(caller, textField(proposal, "fromIdeaId"), store);
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+          [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             if (caller.admin) return true;
             if (!caller.signedIn()) return false;
             if (live::hasEqualityFilter(query, "proposingIcId", caller.uid)) return true;

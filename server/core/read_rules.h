@@ -12,7 +12,7 @@ void addReadRules(live::ReadRules& rules);
 live::CollectionReadRule ideasReadRule();
 // Whether the caller may read an idea with these fields (the ideas rule's
 // document check, for rules of what belongs to an idea).
-bool mayReadIdea(const live::Caller& caller, const store::Value& idea);
+bool mayReadIdea(const api::Caller& caller, const store::Value& idea);
 live::CollectionReadRule tasksReadRule();
 // ideas/{id}/messages, typingUsers, activity.
 live::CollectionReadRule ideaTeamSubcollectionRule();

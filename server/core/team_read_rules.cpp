@@ -16,7 +16,7 @@ namespace {
 
 // The team, and signed-in (not anonymous) outsiders who may read the idea
 // while its resource library is open; the idea is read once for both.
-bool mayReadResources(const live::Caller& caller, std::string_view idea_id, store::Store& store) {
+bool mayReadResources(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (caller.admin) return true;
   if (!caller.signedIn()) return false;
   auto idea = findIdea(idea_id, store);
@@ -33,13 +33,13 @@ bool mayReadResources(const live::Caller& caller, std::string_view idea_id, stor
 live::CollectionReadRule tasksReadRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& task, store::Store& store) {
+          [](const api::Caller& caller, const store::Document& task, store::Store& store) {
             if (caller.admin) return true;
             const auto* idea = task.data.find("ideaId");
             return idea && idea->isString() && isTeamOf(caller, idea->string(), store);
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+          [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             if (caller.admin) return true;
             const auto* idea = live::equalityValue(query, "ideaId");
             return idea && idea->isString() && isTeamOf(caller, idea->string(), store);
@@ -50,11 +50,11 @@ live::CollectionReadRule tasksReadRule() {
 live::CollectionReadRule ideaTeamSubcollectionRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& document, store::Store& store) {
+          [](const api::Caller& caller, const store::Document& document, store::Store& store) {
             return caller.admin || isTeamOf(caller, parentIdeaId(document.path.parent()), store);
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+          [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             return caller.admin || isTeamOf(caller, parentIdeaId(query.collection), store);
           },
   };
@@ -63,11 +63,11 @@ live::CollectionReadRule ideaTeamSubcollectionRule() {
 live::CollectionReadRule ideaResourcesRule() {
   return {
       .document =
-          [](const live::Caller& caller, const store::Document& document, store::Store& store) {
+          [](const api::Caller& caller, const store::Document& document, store::Store& store) {
             return mayReadResources(caller, parentIdeaId(document.path.parent()), store);
           },
       .query =
-          [](const live::Caller& caller, const store::Query& query, store::Store& store) {
+          [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             return mayReadResources(caller, parentIdeaId(query.collection), store);
           },
   };

@@ -9,13 +9,13 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-live::Caller TestCallers::fromToken(std::string_view token) const {
+api::Caller TestCallers::fromToken(std::string_view token) const {
   constexpr std::string_view kPrefix = "token-of-";
   if (!token.starts_with(kPrefix)) return {};
   auto who = token.substr(kPrefix.size());
-  if (who.starts_with("guest:")) return live::Caller{std::string(who.substr(6)), true, false};
-  if (who.starts_with("admin:")) return live::Caller{std::string(who.substr(6)), false, true};
-  return live::Caller{std::string(who)};
+  if (who.starts_with("guest:")) return api::Caller{std::string(who.substr(6)), true, false};
+  if (who.starts_with("admin:")) return api::Caller{std::string(who.substr(6)), false, true};
+  return api::Caller{std::string(who)};
 }
 
 void BackendFixture::startBackend(const std::function<void(platform::ServerConfig&)>& configure,

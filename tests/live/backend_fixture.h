@@ -24,9 +24,9 @@ namespace quillmere::testing {
 // Test sessions: the token "token-of-<uid>" belongs to <uid>,
 // "token-of-guest:<uid>" to the guest account <uid> and "token-of-admin:<uid>"
 // to the administrator <uid>; any other token is a signed-out visitor's.
-class TestCallers : public live::CallerResolver {
+class TestCallers : public api::CallerResolver {
  public:
-  live::Caller fromToken(std::string_view token) const override;
+  api::Caller fromToken(std::string_view token) const override;
 };
 
 using LiveSocket = boost::beast::websocket::stream<boost::asio::ip::tcp::socket>;

@@ -12,6 +12,7 @@
 namespace quillmere::live {
 namespace {
 
+using api::Caller;
 using store::Value;
 
 class LiveQueryHubTest : public ::testing::Test {

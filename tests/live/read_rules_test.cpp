@@ -14,6 +14,7 @@ using store::Direction;
 using store::DocumentPath;
 using store::FilterOp;
 using store::Query;
+using api::Caller;
 using store::Value;
 
 const Caller kVisitor, kStranger{"stranger"}, kOwner{"owner"}, kMember{"member"},

@@ -56,7 +56,7 @@ store::CollectionPath resourcesOf(std::string_view idea_id) {
   return ideas::ideaPath(idea_id).collection("resources");
 }
 
-bool canEditLibrary(const live::Caller& caller, const Value& idea) {
+bool canEditLibrary(const api::Caller& caller, const Value& idea) {
   return caller.admin || isOwner(caller, idea) || isEditor(caller, idea);
 }
 

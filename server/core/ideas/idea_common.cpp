@@ -42,14 +42,14 @@ Value::Map defaultResearchLabVisibility() {
                     {"resourceLibrary", true}};
 }
 
-bool canSee(const live::Caller& caller, const Value& idea) {
+bool canSee(const api::Caller& caller, const Value& idea) {
   if (caller.admin || ops_support::isMember(caller, idea)) return true;
   auto visibility = ops_support::textField(idea, "visibility");
   auto status = ops_support::textField(idea, "status");
   return visibility != vocab::IdeaVisibility::Private && status != vocab::IdeaStatus::Draft;
 }
 
-void requireCanSee(const live::Caller& caller, const Value& idea) {
+void requireCanSee(const api::Caller& caller, const Value& idea) {
   if (!canSee(caller, idea)) ops_support::throwDenied("This idea is private.");
 }
 

@@ -29,8 +29,8 @@ store::Value::Map defaultResearchLabVisibility();
 
 // Whether an outsider may see (and so vote on, flag or join) the idea: a
 // public idea that is not a draft. Team members and administrators always may.
-bool canSee(const live::Caller& caller, const store::Value& idea);
-void requireCanSee(const live::Caller& caller, const store::Value& idea);
+bool canSee(const api::Caller& caller, const store::Value& idea);
+void requireCanSee(const api::Caller& caller, const store::Value& idea);
 
 // `maxTeamSize`, 25 when missing.
 std::int64_t maxTeamSizeOf(const store::Value& idea);

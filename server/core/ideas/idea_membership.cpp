@@ -69,7 +69,7 @@ bool hasWelcomeTask(store::Store& store, std::string_view idea_id, std::string_v
 }
 
 // Direct joins: open, visible, active ideas; an invited user may join too.
-void requireJoinable(const live::Caller& caller, const Value& idea) {
+void requireJoinable(const api::Caller& caller, const Value& idea) {
   if (listContains(idea, "invitedUserIds", caller.uid)) return;
   if (textField(idea, "status") != vocab::IdeaStatus::Active || !canSee(caller, idea)) {
     throwDenied("This idea is not open for joining.");

@@ -24,7 +24,7 @@ constexpr int kPublishXp = 100;
 constexpr std::string_view kPrefixEnd = "\xEF\xA3\xBF";  // U+F8FF
 
 // The creator may name only themself as owner and, at creation, as the only executor.
-void checkCreatorFields(const Value::Map& fields, const live::Caller& caller) {
+void checkCreatorFields(const Value::Map& fields, const api::Caller& caller) {
   if (auto found = fields.find("icUserId"); found != fields.end() && !found->second.isNull()) {
     if (found->second.string() != caller.uid) throwDenied("You can only create ideas as yourself.");
   }
@@ -76,7 +76,7 @@ void placeOnStreet(Value::Map& doc, store::Transaction& tx) {
 }
 
 // The record publishIdea stores, without createdAt (a server time).
-Value::Map publishedRecord(Value::Map fields, const live::Caller& caller) {
+Value::Map publishedRecord(Value::Map fields, const api::Caller& caller) {
   fields["icUserId"] = caller.uid;
   const Value* report = present(fields, "aiReport");
   const Value* summary = report ? report->find("summary") : nullptr;
@@ -107,7 +107,7 @@ Value::Map publishedRecord(Value::Map fields, const live::Caller& caller) {
   return fields;
 }
 
-store::DocumentPath receiptPath(const live::Caller& caller, const std::string& key) {
+store::DocumentPath receiptPath(const api::Caller& caller, const std::string& key) {
   static const std::regex pattern("^[A-Za-z0-9_-]{8,64}$");
   if (!std::regex_match(key, pattern)) {
     throwInvalid("\"idempotencyKey\" must be 8 to 64 letters, digits, - or _.");

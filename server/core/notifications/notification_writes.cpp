@@ -50,7 +50,7 @@ Value addNotificationOperation(const ops::CallContext& ctx, const Value& data) {
     // Both ends on the idea's team; the text is the sender's name and the title.
     auto idea = ideaOfLink(ctx, link);
     requireMember(ctx.caller, idea.data);
-    live::Caller target{.uid = recipient};
+    api::Caller target{.uid = recipient};
     if (recipient == actor || !isMember(target, idea.data)) {
       throwDenied("You can only mention members of this idea's team.");
     }

@@ -37,20 +37,20 @@ bool CallerProfile::restricted(std::string_view action) const {
   return listContains(data, "restrictions", action);
 }
 
-void requireSignedIn(const live::Caller& caller) {
+void requireSignedIn(const api::Caller& caller) {
   if (!caller.signedIn()) throwDenied("Please sign in first.");
 }
 
-void requireAccount(const live::Caller& caller) {
+void requireAccount(const api::Caller& caller) {
   requireSignedIn(caller);
   if (caller.guest) throwDenied("Please sign up or log in to do this.");
 }
 
-void requireSelf(const live::Caller& caller, std::string_view uid) {
+void requireSelf(const api::Caller& caller, std::string_view uid) {
   if (uid != caller.uid) throwDenied("You can only act for your own account.");
 }
 
-void requireSelfOrAdmin(const live::Caller& caller, std::string_view uid) {
+void requireSelfOrAdmin(const api::Caller& caller, std::string_view uid) {
   if (!caller.admin) requireSelf(caller, uid);
 }
 
@@ -101,32 +101,32 @@ store::Document loadIdea(store::Store& store, std::string_view idea_id,
   return std::move(*idea);
 }
 
-bool isOwner(const live::Caller& caller, const store::Value& idea) {
+bool isOwner(const api::Caller& caller, const store::Value& idea) {
   return caller.signedIn() && textField(idea, "icUserId") == caller.uid;
 }
 
-bool isEditor(const live::Caller& caller, const store::Value& idea) {
+bool isEditor(const api::Caller& caller, const store::Value& idea) {
   // A former member left in editorIds keeps no rights.
   return caller.signedIn() && listContains(idea, "editorIds", caller.uid) &&
          listContains(idea, "executorIds", caller.uid);
 }
 
-bool isMember(const live::Caller& caller, const store::Value& idea) {
+bool isMember(const api::Caller& caller, const store::Value& idea) {
   return isTeamMember(caller, idea);
 }
 
-void requireOwner(const live::Caller& caller, const store::Value& idea, bool admin_allowed) {
+void requireOwner(const api::Caller& caller, const store::Value& idea, bool admin_allowed) {
   if (isOwner(caller, idea) || (admin_allowed && caller.admin)) return;
   throwDenied("Only the Idea Contributor can do this.");
 }
 
-void requireOwnerOrEditor(const live::Caller& caller, const store::Value& idea,
+void requireOwnerOrEditor(const api::Caller& caller, const store::Value& idea,
                           bool admin_allowed) {
   if (isOwner(caller, idea) || isEditor(caller, idea) || (admin_allowed && caller.admin)) return;
   throwDenied("Only the Idea Contributor or an editor can do this.");
 }
 
-void requireMember(const live::Caller& caller, const store::Value& idea) {
+void requireMember(const api::Caller& caller, const store::Value& idea) {
   if (!isMember(caller, idea)) throwDenied("Only members of this idea's team can do this.");
 }
 

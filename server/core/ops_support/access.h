@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/live/caller.h"
+#include "platform/api/caller.h"
 #include "platform/ops/operations.h"
 #include "platform/store/document.h"
 
@@ -37,13 +37,13 @@ struct CallerProfile {
 };
 
 // Refuses a signed-out visitor.
-void requireSignedIn(const live::Caller& caller);
+void requireSignedIn(const api::Caller& caller);
 // Refuses a signed-out visitor and a guest account.
-void requireAccount(const live::Caller& caller);
+void requireAccount(const api::Caller& caller);
 // A named acting user must be the caller.
-void requireSelf(const live::Caller& caller, std::string_view uid);
+void requireSelf(const api::Caller& caller, std::string_view uid);
 // As requireSelf, administrators excepted.
-void requireSelfOrAdmin(const live::Caller& caller, std::string_view uid);
+void requireSelfOrAdmin(const api::Caller& caller, std::string_view uid);
 
 // Reads the caller's profile and refuses a banned account. Requires a signed-in caller.
 CallerProfile loadCallerProfile(const ops::CallContext& ctx);
@@ -59,19 +59,19 @@ std::optional<store::Document> findUser(store::Store& store, std::string_view ui
 store::Document loadIdea(store::Store& store, std::string_view idea_id,
                          const std::string& missing_message);
 
-bool isOwner(const live::Caller& caller, const store::Value& idea);
+bool isOwner(const api::Caller& caller, const store::Value& idea);
 // In `editorIds` and still an executor.
-bool isEditor(const live::Caller& caller, const store::Value& idea);
+bool isEditor(const api::Caller& caller, const store::Value& idea);
 // Owner or executor (see idea_team.h).
-bool isMember(const live::Caller& caller, const store::Value& idea);
+bool isMember(const api::Caller& caller, const store::Value& idea);
 
 // The idea's owner; administrators too when `admin_allowed`.
-void requireOwner(const live::Caller& caller, const store::Value& idea, bool admin_allowed = false);
+void requireOwner(const api::Caller& caller, const store::Value& idea, bool admin_allowed = false);
 // The owner or one of `editorIds`; administrators too when `admin_allowed`.
-void requireOwnerOrEditor(const live::Caller& caller, const store::Value& idea,
+void requireOwnerOrEditor(const api::Caller& caller, const store::Value& idea,
                           bool admin_allowed = false);
 // The owner or an executor.
-void requireMember(const live::Caller& caller, const store::Value& idea);
+void requireMember(const api::Caller& caller, const store::Value& idea);
 
 // Whether list field `field` of `record` holds `entry` (false when missing or not a list).
 bool listContains(const store::Value& record, std::string_view field, std::string_view entry);

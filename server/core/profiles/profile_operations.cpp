@@ -15,7 +15,7 @@ using store::Value;
 
 constexpr std::int64_t kWeekSeconds = 7 * 24 * 60 * 60;
 
-store::DocumentPath profilePath(const live::Caller& caller) {
+store::DocumentPath profilePath(const api::Caller& caller) {
   if (!caller.signedIn()) {
     throw OperationError(ErrorCode::kPermissionDenied, "Sign in to change your profile.");
   }

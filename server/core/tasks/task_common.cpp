@@ -32,22 +32,22 @@ TaskWithIdea loadTaskWithIdea(store::Store& store, std::string_view task_id) {
   return {std::move(*task), std::move(idea)};
 }
 
-bool canEditTasks(const live::Caller& caller, const store::Value& idea) {
+bool canEditTasks(const api::Caller& caller, const store::Value& idea) {
   return caller.admin || isOwner(caller, idea) || isEditor(caller, idea);
 }
 
-void requireCanEditTasks(const live::Caller& caller, const store::Value& idea) {
+void requireCanEditTasks(const api::Caller& caller, const store::Value& idea) {
   if (!canEditTasks(caller, idea)) {
     throwDenied("Only the Idea Contributor or an editor can change this task.");
   }
 }
 
-void requireBoardAccess(const live::Caller& caller, const store::Value& idea) {
+void requireBoardAccess(const api::Caller& caller, const store::Value& idea) {
   if (!caller.admin) requireMember(caller, idea);
 }
 
 void requireTeamMemberId(const store::Value& idea, std::string_view uid) {
-  if (!isMember(live::Caller{.uid = std::string(uid)}, idea)) {
+  if (!isMember(api::Caller{.uid = std::string(uid)}, idea)) {
     throwInvalid("Tasks can only be assigned to members of this idea's team.");
   }
 }

@@ -33,10 +33,10 @@ TaskWithIdea loadTaskWithIdea(store::Store& store, std::string_view task_id);
 store::Document ideaOfTask(store::Store& store, const store::Document& task);
 
 // The Idea Contributor, an editor or an administrator.
-bool canEditTasks(const live::Caller& caller, const store::Value& idea);
-void requireCanEditTasks(const live::Caller& caller, const store::Value& idea);
+bool canEditTasks(const api::Caller& caller, const store::Value& idea);
+void requireCanEditTasks(const api::Caller& caller, const store::Value& idea);
 // A team member or an administrator.
-void requireBoardAccess(const live::Caller& caller, const store::Value& idea);
+void requireBoardAccess(const api::Caller& caller, const store::Value& idea);
 // Refuses an id that is not on the idea's team.
 void requireTeamMemberId(const store::Value& idea, std::string_view uid);
 

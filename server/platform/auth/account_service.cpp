@@ -279,7 +279,7 @@ void AccountService::resetPassword(std::string_view token, const std::string& ne
   sessions_.revokeAll(uid);
 }
 
-live::Caller SessionCallerResolver::fromToken(std::string_view token) const {
+api::Caller SessionCallerResolver::fromToken(std::string_view token) const {
   try {
     return accounts_.callerFor(token);
   } catch (const std::exception& error) {

@@ -16,7 +16,7 @@
 #include "clock.h"
 #include "mailer.h"
 #include "new_account.h"
-#include "platform/live/caller_resolver.h"
+#include "platform/api/caller_resolver.h"
 #include "sessions.h"
 #include "sign_in_throttle.h"
 
@@ -77,7 +77,7 @@ class AccountService {
   // other reset links.
   void resetPassword(std::string_view token, const std::string& newPassword);
 
-  live::Caller callerFor(std::string_view token) { return sessions_.caller(token); }
+  api::Caller callerFor(std::string_view token) { return sessions_.caller(token); }
   Sessions& sessions() { return sessions_; }
   const Clock& clock() const { return settings_.clock; }
 
@@ -96,11 +96,11 @@ class AccountService {
 
 // The Caller of a session token, for the read API, operations and the live
 // socket.
-class SessionCallerResolver : public live::CallerResolver {
+class SessionCallerResolver : public api::CallerResolver {
  public:
   explicit SessionCallerResolver(AccountService& accounts) : accounts_(accounts) {}
   // A store failure answers as a signed-out visitor (logged).
-  live::Caller fromToken(std::string_view token) const override;
+  api::Caller fromToken(std::string_view token) const override;
 
  private:
   AccountService& accounts_;

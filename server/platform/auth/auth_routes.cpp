@@ -8,7 +8,7 @@
 #include "auth_error.h"
 #include "auth_pages.h"
 #include "platform/json_error.h"
-#include "platform/live/api_errors.h"
+#include "platform/api/api_errors.h"
 #include "platform/store/value_json.h"
 
 namespace quillmere::auth {
@@ -116,7 +116,7 @@ HttpResponse guarded(std::string_view route, const std::function<HttpResponse()>
     if (error.code() == store::ErrorCode::kInternal) {
       spdlog::error("{} failed: {}", route, error.what());
     }
-    return platform::jsonError(live::httpStatusFor(error.code()), error.codeName(), error.what());
+    return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   } catch (const std::exception& error) {
     spdlog::error("{} failed: {}", route, error.what());
     return platform::jsonError(http::status::internal_server_error, "internal",

@@ -117,7 +117,7 @@ void Sessions::forget(const std::string& digest) {
   cache_.erase(digest);
 }
 
-live::Caller Sessions::caller(std::string_view token) {
+api::Caller Sessions::caller(std::string_view token) {
   if (!looksLikeToken(token)) return {};
   auto digest = sha256Hex(token);
   auto now = clock_();
@@ -147,7 +147,7 @@ live::Caller Sessions::caller(std::string_view token) {
     ended(session->data.find("uid")->string());
     return {};
   }
-  live::Caller caller;
+  api::Caller caller;
   caller.uid = session->data.find("uid")->string();
   caller.guest = boolField(session->data, "anonymous");
   auto profile = store_.get(CollectionPath::parse("users").document(caller.uid));

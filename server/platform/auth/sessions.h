@@ -24,7 +24,7 @@
 #include <unordered_map>
 
 #include "clock.h"
-#include "platform/live/caller.h"
+#include "platform/api/caller.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 
@@ -56,7 +56,7 @@ class Sessions {
   void revokeAll(const std::string& uid);
 
   // The caller a token belongs to; a signed-out visitor when it is not a live session.
-  live::Caller caller(std::string_view token);
+  api::Caller caller(std::string_view token);
 
   // Called with the account's uid after one or all of its sessions ended,
   // outside any lock of this object (it may call caller()). Set before
@@ -66,7 +66,7 @@ class Sessions {
 
  private:
   struct Cached {
-    live::Caller caller;
+    api::Caller caller;
     TimePoint expiresAt;    // of the session
     TimePoint cachedUntil;  // of this entry
   };

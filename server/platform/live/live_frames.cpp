@@ -21,7 +21,7 @@ std::string_view changeType(ResultChange::Type type) {
 }  // namespace
 
 std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents,
-                          const ReadRules& rules, const Caller& caller) {
+                          const ReadRules& rules, const api::Caller& caller) {
   std::optional<store::Document> scratch;
   std::string frame = R"({"t":"snapshot","id":)" + std::to_string(id) + R"(,"docs":[)";
   for (std::size_t i = 0; i < documents.size(); ++i) {
@@ -36,7 +36,7 @@ std::string changesFramePrefix(std::int64_t id) {
 }
 
 std::string changesFrameBody(const std::vector<ResultChange>& changes, const ReadRules& rules,
-                             const Caller& caller) {
+                             const api::Caller& caller) {
   std::optional<store::Document> scratch;
   std::string body = R"(,"changes":[)";
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -53,7 +53,7 @@ std::string changesFrameBody(const std::vector<ResultChange>& changes, const Rea
 }
 
 std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
-                         const ReadRules& rules, const Caller& caller) {
+                         const ReadRules& rules, const api::Caller& caller) {
   return changesFramePrefix(id) + changesFrameBody(changes, rules, caller);
 }
 

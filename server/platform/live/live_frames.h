@@ -19,14 +19,14 @@ namespace quillmere::live {
 
 // Documents go out as `caller` may see them (ReadRules::visible).
 std::string snapshotFrame(std::int64_t id, const std::vector<store::Document>& documents,
-                          const ReadRules& rules, const Caller& caller);
+                          const ReadRules& rules, const api::Caller& caller);
 std::string changesFrame(std::int64_t id, const std::vector<ResultChange>& changes,
-                         const ReadRules& rules, const Caller& caller);
+                         const ReadRules& rules, const api::Caller& caller);
 // A changes frame in two parts, so that one body serves every listener that
 // sees the same documents: changesFramePrefix(id) + changesFrameBody(...).
 std::string changesFramePrefix(std::int64_t id);
 std::string changesFrameBody(const std::vector<ResultChange>& changes, const ReadRules& rules,
-                             const Caller& caller);
+                             const api::Caller& caller);
 std::string errorFrame(std::optional<std::int64_t> id, std::string_view code,
                        std::string_view message);
 std::string pongFrame();

@@ -70,7 +70,7 @@ void LiveQueryHub::flush() {
   done_signal.wait(lock, [&] { return done; });
 }
 
-void LiveQueryHub::listen(std::uint64_t connection, std::int64_t listen_id, Caller caller,
+void LiveQueryHub::listen(std::uint64_t connection, std::int64_t listen_id, api::Caller caller,
                           ListenTarget target, FrameSink sink) {
   post([this, key = Key{connection, listen_id}, caller = std::move(caller),
         target = std::move(target), sink = std::move(sink)]() mutable {
@@ -88,7 +88,7 @@ void LiveQueryHub::disconnect(std::uint64_t connection) {
   });
 }
 
-void LiveQueryHub::reauthorize(std::uint64_t connection, Caller caller) {
+void LiveQueryHub::reauthorize(std::uint64_t connection, api::Caller caller) {
   post([this, connection, caller = std::move(caller)] {
     for (const auto& key : listenersOf(connection)) {
       auto& feed = feeds_.at(feed_of_.at(key));
@@ -115,7 +115,7 @@ const char* const kDenied = "Missing or insufficient permissions.";
 
 }  // namespace
 
-std::string LiveQueryHub::feedKey(const Caller& caller, const ListenTarget& target) const {
+std::string LiveQueryHub::feedKey(const api::Caller& caller, const ListenTarget& target) const {
   std::string key;
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     key = "d:" + path->str();
@@ -133,7 +133,7 @@ std::string LiveQueryHub::feedKey(const Caller& caller, const ListenTarget& targ
   return key;
 }
 
-bool LiveQueryHub::admit(const Key& key, const Caller& caller, const ListenTarget& target,
+bool LiveQueryHub::admit(const Key& key, const api::Caller& caller, const ListenTarget& target,
                          const FrameSink& sink) {
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     auto document = store_.get(*path);
@@ -188,7 +188,7 @@ void LiveQueryHub::closeFeedIfUnused(const std::string& feed_key) {
   feeds_.erase(found);
 }
 
-void LiveQueryHub::start(const Key& key, Caller caller, ListenTarget target, FrameSink sink) {
+void LiveQueryHub::start(const Key& key, api::Caller caller, ListenTarget target, FrameSink sink) {
   stop(key);
   try {
     if (!admit(key, caller, target, sink)) return;

@@ -32,7 +32,7 @@
 #include <variant>
 #include <vector>
 
-#include "caller.h"
+#include "platform/api/caller.h"
 #include "platform/store/store.h"
 #include "read_rules.h"
 
@@ -51,7 +51,7 @@ class LiveQueryHub {
   // Starts a listener; its first frame is a "snapshot", or an "error" that
   // ends it (permission-denied, invalid-argument, ...). A second listen with
   // the same ids replaces the first.
-  void listen(std::uint64_t connection, std::int64_t listen_id, Caller caller, ListenTarget target,
+  void listen(std::uint64_t connection, std::int64_t listen_id, api::Caller caller, ListenTarget target,
               FrameSink sink);
   void unlisten(std::uint64_t connection, std::int64_t listen_id);
   // Ends every listener of the connection.
@@ -59,7 +59,7 @@ class LiveQueryHub {
   // The connection's caller changed (its session ended): each of its
   // listeners starts again as `caller` — an "error" frame ends those it may
   // not follow, the others get a fresh "snapshot" as it sees them.
-  void reauthorize(std::uint64_t connection, Caller caller);
+  void reauthorize(std::uint64_t connection, api::Caller caller);
 
   // Waits until everything queued so far has been handled (for tests and
   // orderly shutdown).
@@ -68,7 +68,7 @@ class LiveQueryHub {
  private:
   using Key = std::pair<std::uint64_t, std::int64_t>;  // connection, listen id
   struct Subscriber {
-    Caller caller;
+    api::Caller caller;
     FrameSink sink;
   };
   struct Feed {
@@ -83,16 +83,16 @@ class LiveQueryHub {
   void run();
 
   std::vector<Key> listenersOf(std::uint64_t connection) const;
-  void start(const Key& key, Caller caller, ListenTarget target, FrameSink sink);
+  void start(const Key& key, api::Caller caller, ListenTarget target, FrameSink sink);
   void stop(const Key& key);
   void apply(const store::CommitResult& commit);
   void update(Feed& feed, const std::vector<const store::DocumentChange*>& changes);
   std::vector<store::Document> recompute(const Feed& feed,
                                          const std::vector<const store::DocumentChange*>& changes);
   // Whether the caller may follow the target; sends the error frame if not.
-  bool admit(const Key& key, const Caller& caller, const ListenTarget& target,
+  bool admit(const Key& key, const api::Caller& caller, const ListenTarget& target,
              const FrameSink& sink);
-  std::string feedKey(const Caller& caller, const ListenTarget& target) const;
+  std::string feedKey(const api::Caller& caller, const ListenTarget& target) const;
   Feed& openFeed(const std::string& feed_key, const ListenTarget& target);
   void closeFeedIfUnused(const std::string& feed_key);
 

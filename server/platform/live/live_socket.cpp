@@ -39,7 +39,7 @@ ListenTarget parseTarget(const store::Value& frame) {
 
 void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
                                const platform::HttpRequest& upgrade) {
-  authenticate(connection->id(), std::string(bearerToken(upgrade)));
+  authenticate(connection->id(), std::string(api::bearerToken(upgrade)));
 }
 
 void LiveSocketHandler::authenticate(std::uint64_t connection, std::string token) {

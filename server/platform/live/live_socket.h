@@ -22,7 +22,7 @@
 #include <set>
 #include <string>
 
-#include "caller_resolver.h"
+#include "platform/api/caller_resolver.h"
 #include "live_query_hub.h"
 #include "platform/websocket_session.h"
 
@@ -32,7 +32,7 @@ class LiveSocketHandler : public platform::WebSocketHandler {
  public:
   static constexpr std::size_t kMaxListenersPerConnection = 100;
 
-  LiveSocketHandler(LiveQueryHub& hub, const CallerResolver& callers)
+  LiveSocketHandler(LiveQueryHub& hub, const api::CallerResolver& callers)
       : hub_(hub), callers_(callers) {}
 
   void onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
@@ -53,12 +53,12 @@ class LiveSocketHandler : public platform::WebSocketHandler {
 
   struct ConnectionState {
     std::string token;  // the session the caller comes from
-    Caller caller;
+    api::Caller caller;
     std::set<std::int64_t> listening;
   };
 
   LiveQueryHub& hub_;
-  const CallerResolver& callers_;
+  const api::CallerResolver& callers_;
   std::mutex mutex_;
   std::map<std::uint64_t, ConnectionState> connections_;
   std::uint64_t sessions_ended_ = 0;  // counts sessionsEnded() calls, see authenticate()

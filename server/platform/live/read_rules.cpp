@@ -22,13 +22,13 @@ const CollectionReadRule* ReadRules::ruleFor(std::string_view collection_id) con
   return found == rules_.end() ? nullptr : &found->second;
 }
 
-bool ReadRules::canRead(const Caller& caller, const store::Document& document,
+bool ReadRules::canRead(const api::Caller& caller, const store::Document& document,
                         store::Store& store) const {
   const auto* rule = ruleFor(document.path.parent().collectionId());
   return rule && rule->document && rule->document(caller, document, store);
 }
 
-bool ReadRules::canQuery(const Caller& caller, const store::Query& query,
+bool ReadRules::canQuery(const api::Caller& caller, const store::Query& query,
                          store::Store& store) const {
   const auto* rule = ruleFor(query.collection.collectionId());
   return rule && rule->query && rule->query(caller, query, store);
@@ -39,7 +39,7 @@ bool ReadRules::redacts(std::string_view collection_id) const {
   return rule && rule->redact;
 }
 
-const store::Document& ReadRules::visible(const Caller& caller, const store::Document& document,
+const store::Document& ReadRules::visible(const api::Caller& caller, const store::Document& document,
                                           std::optional<store::Document>& scratch) const {
   const auto* rule = ruleFor(document.path.parent().collectionId());
   if (!rule || !rule->redact) return document;

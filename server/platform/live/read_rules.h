@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "caller.h"
+#include "platform/api/caller.h"
 #include "platform/store/document.h"
 #include "platform/store/query.h"
 #include "platform/store/store.h"
@@ -28,25 +28,25 @@ namespace quillmere::live {
 struct CollectionReadRule {
   // The caller may read this document. `store` lets a rule look at the parent
   // document (a subcollection readable by the idea's team).
-  std::function<bool(const Caller&, const store::Document&, store::Store&)> document;
+  std::function<bool(const api::Caller&, const store::Document&, store::Store&)> document;
   // Every document the (valid) query can return is readable by the caller.
-  std::function<bool(const Caller&, const store::Query&, store::Store&)> query;
+  std::function<bool(const api::Caller&, const store::Query&, store::Store&)> query;
   // Optional: removes the fields this caller may not see from a readable
   // document (push tokens, moderation details, ...).
-  std::function<void(const Caller&, store::Document&)> redact;
+  std::function<void(const api::Caller&, store::Document&)> redact;
 };
 
 class ReadRules {
  public:
   void add(std::string collection_id, CollectionReadRule rule);
 
-  bool canRead(const Caller& caller, const store::Document& document, store::Store& store) const;
-  bool canQuery(const Caller& caller, const store::Query& query, store::Store& store) const;
+  bool canRead(const api::Caller& caller, const store::Document& document, store::Store& store) const;
+  bool canQuery(const api::Caller& caller, const store::Query& query, store::Store& store) const;
   // Whether documents of this collection look different to different callers.
   bool redacts(std::string_view collection_id) const;
   // The document as this caller may see it: `document` itself, or `scratch`
   // filled with a copy without the hidden fields.
-  const store::Document& visible(const Caller& caller, const store::Document& document,
+  const store::Document& visible(const api::Caller& caller, const store::Document& document,
                                  std::optional<store::Document>& scratch) const;
 
  private:

@@ -4,7 +4,7 @@
 
 #include <boost/beast/http/field.hpp>
 
-#include "api_errors.h"
+#include "platform/api/api_errors.h"
 #include "platform/json_error.h"
 #include "platform/store/document_json.h"
 #include "platform/store/store_error.h"
@@ -41,7 +41,7 @@ platform::HttpResponse answer(const platform::HttpRequest& request, Read read) {
     return result(read(*data));
   } catch (const StoreError& error) {
     if (error.code() == ErrorCode::kInternal) spdlog::error("read failed: {}", error.what());
-    return platform::jsonError(httpStatusFor(error.code()), error.codeName(), error.what());
+    return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   }
 }
 

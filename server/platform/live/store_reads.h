@@ -5,7 +5,7 @@
 // Thread-safety: the handlers may run on any thread concurrently.
 #pragma once
 
-#include "caller_resolver.h"
+#include "platform/api/caller_resolver.h"
 #include "platform/http_types.h"
 #include "platform/store/store.h"
 #include "read_rules.h"
@@ -16,7 +16,7 @@ class StoreReads {
  public:
   static constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 
-  StoreReads(store::Store& store, const ReadRules& rules, const CallerResolver& callers)
+  StoreReads(store::Store& store, const ReadRules& rules, const api::CallerResolver& callers)
       : store_(store), rules_(rules), callers_(callers) {}
 
   platform::HttpResponse get(const platform::HttpRequest& request) const;
@@ -25,7 +25,7 @@ class StoreReads {
  private:
   store::Store& store_;
   const ReadRules& rules_;
-  const CallerResolver& callers_;
+  const api::CallerResolver& callers_;
 };
 
 }  // namespace quillmere::live

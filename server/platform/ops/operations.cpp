@@ -5,7 +5,7 @@
 #include <boost/beast/http/field.hpp>
 
 #include "platform/json_error.h"
-#include "platform/live/api_errors.h"
+#include "platform/api/api_errors.h"
 #include "platform/store/value_json.h"
 
 namespace quillmere::ops {
@@ -23,7 +23,7 @@ void Operations::add(std::string name, Operation operation) {
 
 platform::HttpResponse Operations::call(std::string_view name, const platform::HttpRequest& request,
                                         store::Store& store,
-                                        const live::CallerResolver& callers) const {
+                                        const api::CallerResolver& callers) const {
   try {
     auto found = operations_.find(name);
     if (found == operations_.end()) {
@@ -50,7 +50,7 @@ platform::HttpResponse Operations::call(std::string_view name, const platform::H
     if (error.code() == ErrorCode::kInternal) {
       spdlog::error("operation {} failed: {}", name, error.what());
     }
-    return platform::jsonError(live::httpStatusFor(error.code()), error.codeName(), error.what());
+    return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   }
 }
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/http_types.h"
-#include "platform/live/caller_resolver.h"
+#include "platform/api/caller_resolver.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 
@@ -32,7 +32,7 @@ class OperationError : public store::StoreError {
 };
 
 struct CallContext {
-  const live::Caller& caller;
+  const api::Caller& caller;
   store::Store& store;
 };
 
@@ -49,7 +49,7 @@ class Operations {
 
   // Answers one call; `name` is what follows /v1/call/.
   platform::HttpResponse call(std::string_view name, const platform::HttpRequest& request,
-                              store::Store& store, const live::CallerResolver& callers) const;
+                              store::Store& store, const api::CallerResolver& callers) const;
 
  private:
   std::map<std::string, Operation, std::less<>> operations_;

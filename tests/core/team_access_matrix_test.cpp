@@ -13,12 +13,12 @@ namespace {
 
 using store::Value;
 
-class AccessMatrix;
+class TeamAccessMatrix;
 
 struct Row {
   std::string operation;
   // The call's data for the caller `uid` (may seed what the call needs).
-  std::function<Value(AccessMatrix&, const std::string& uid)> data;
+  std::function<Value(TeamAccessMatrix&, const std::string& uid)> data;
   // 'y' allowed / 'n' refused, per caller in the order of kCallers.
   std::string expected;
 };
@@ -29,7 +29,7 @@ struct CallerKind {
   std::function<std::string()> token;
 };
 
-class AccessMatrix : public TeamWorld {
+class TeamAccessMatrix : public TeamWorld {
  public:
   std::string freshTask(Value::Map extra = {}) {
     Value::Map fields{{"ideaId", "idea1"},
@@ -58,99 +58,99 @@ class AccessMatrix : public TeamWorld {
 };
 
 std::vector<Row> rows() {
-  auto task_id = [](AccessMatrix& w, const std::string&) { return w.freshTask(); };
+  auto task_id = [](TeamAccessMatrix& w, const std::string&) { return w.freshTask(); };
   return {
       {"createTask",
-       [](AccessMatrix&, const std::string&) {
+       [](TeamAccessMatrix&, const std::string&) {
          return Value(
              Value::Map{{"task", Value::Map{{"ideaId", "idea1"}, {"description", "New card"}}}});
        },
        "nnnyyyy"},
       {"updateTask",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)},
                                  {"fields", Value::Map{{"description", "Renamed"}}}});
        },
        "nnnnyyy"},
       {"updateTaskStatus",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)}, {"status", "doing"}});
        },
        "nnnyyyy"},
       {"updateTaskPriority",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)}, {"priority", "High"}});
        },
        "nnnnyyy"},
       {"deleteTask",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)}});
        },
        "nnnnyyy"},
       {"assignTask",  // taking a task
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(
              Value::Map{{"taskId", task_id(w, uid)}, {"assigneeId", uid}, {"assignerId", uid}});
        },
        "nnnyyyn"},
       {"toggleHelpRequest",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)}, {"userId", uid}});
        },
        "nnnyyyn"},
       {"requestToWorkOnTask",
-       [=](AccessMatrix& w, const std::string& uid) {
+       [=](TeamAccessMatrix& w, const std::string& uid) {
          return Value(Value::Map{{"taskId", task_id(w, uid)}, {"userId", uid}});
        },
        "nnnyyyn"},
       {"approveTaskRequest",
-       [](AccessMatrix& w, const std::string& uid) {
+       [](TeamAccessMatrix& w, const std::string& uid) {
          auto id = w.freshTask({{"requestedAssigneeIds", Value::List{"member"}}});
          return Value(Value::Map{{"taskId", id}, {"requesterId", "member"}, {"approverId", uid}});
        },
        "nnnnyyn"},
       {"addComment",
-       [](AccessMatrix&, const std::string& uid) {
+       [](TeamAccessMatrix&, const std::string& uid) {
          return Value(Value::Map{{"ideaId", "idea1"}, {"userId", uid}, {"text", "Nice"}});
        },
        "nnyyyyy"},
       {"setPinnedMessage",
-       [](AccessMatrix& w, const std::string& uid) {
+       [](TeamAccessMatrix& w, const std::string& uid) {
          w.seedChat();
          return Value(Value::Map{{"ideaId", "idea1"}, {"messageId", "m1"}, {"userId", uid}});
        },
        "nnnnyyn"},
       {"toggleMessageReaction",
-       [](AccessMatrix& w, const std::string& uid) {
+       [](TeamAccessMatrix& w, const std::string& uid) {
          w.seedChat();
          return Value(
              Value::Map{{"ideaId", "idea1"}, {"messageId", "m1"}, {"emoji", "🎉"}, {"userId", uid}});
        },
        "nnnyyyn"},
       {"setTypingStatus",
-       [](AccessMatrix&, const std::string& uid) {
+       [](TeamAccessMatrix&, const std::string& uid) {
          return Value(Value::Map{{"ideaId", "idea1"}, {"userId", uid}, {"displayName", "X"}});
        },
        "nnnyyyn"},
       {"addResource",
-       [](AccessMatrix&, const std::string&) {
+       [](TeamAccessMatrix&, const std::string&) {
          return Value(Value::Map{{"ideaId", "idea1"},
                                  {"resource", Value::Map{{"name", "Tool"}, {"url", "u"}}}});
        },
        "nnnnyyy"},
       {"toggleResourceUpvote",
-       [](AccessMatrix& w, const std::string& uid) {
+       [](TeamAccessMatrix& w, const std::string& uid) {
          w.seedChat();
          return Value(Value::Map{{"ideaId", "idea1"}, {"resourceId", "r1"}, {"userId", uid}});
        },
        "nnnyyyy"},
       {"markAllNotificationsAsRead",
-       [](AccessMatrix&, const std::string& uid) {
+       [](TeamAccessMatrix&, const std::string& uid) {
          return Value(Value::Map{{"userId", uid}});
        },
        "nyyyyyy"},
       {"proposeCollaboration",
-       [](AccessMatrix&, const std::string& uid) {
+       [](TeamAccessMatrix&, const std::string& uid) {
          return Value(Value::Map{{"fromIdeaId", "idea1"},
                                  {"toIdeaId", "idea2"},
                                  {"proposerId", uid},
@@ -158,14 +158,14 @@ std::vector<Row> rows() {
        },
        "nnnnnyn"},
       {"findPendingProposalsForIdea",
-       [](AccessMatrix&, const std::string&) {
+       [](TeamAccessMatrix&, const std::string&) {
          return Value(Value::Map{{"ideaId", "idea1"}});
        },
        "nnnnnyy"},
   };
 }
 
-TEST_F(AccessMatrix, EachCallerKindIsAllowedOrRefusedAsTheTableSays) {
+TEST_F(TeamAccessMatrix, EachCallerKindIsAllowedOrRefusedAsTheTableSays) {
   seed("users/admin", Value::Map{{"displayName", "Admin"}});
   for (const auto& row : rows()) {
     ASSERT_EQ(row.expected.size(), kCallers.size()) << row.operation;
@@ -184,7 +184,7 @@ TEST_F(AccessMatrix, EachCallerKindIsAllowedOrRefusedAsTheTableSays) {
   }
 }
 
-TEST_F(AccessMatrix, BannedCallersAreRefusedEverywhere) {
+TEST_F(TeamAccessMatrix, BannedCallersAreRefusedEverywhere) {
   seed("users/member", Value::Map{{"displayName", "Member"}, {"isBanned", true}});
   auto id = freshTask();
   for (const auto& [name, data] : std::vector<std::pair<std::string, Value>>{

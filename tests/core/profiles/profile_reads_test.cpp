@@ -12,6 +12,7 @@ namespace {
 
 using store::FilterOp;
 using store::Query;
+using api::Caller;
 using store::Value;
 
 const Caller kVisitor;

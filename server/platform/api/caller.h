@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quillmere::live {
+namespace quillmere::api {
 
 struct Caller {
   std::string uid;
@@ -14,4 +14,4 @@ struct Caller {
   bool signedIn() const { return !uid.empty(); }
 };
 
-}  // namespace quillmere::live
+}  // namespace quillmere::api

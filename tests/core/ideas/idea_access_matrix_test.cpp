@@ -127,7 +127,7 @@ const std::vector<Row>& rows() {
   return table;
 }
 
-class AccessMatrix : public IdeaWorld, public ::testing::WithParamInterface<std::size_t> {
+class IdeaAccessMatrix : public IdeaWorld, public ::testing::WithParamInterface<std::size_t> {
  protected:
   void SetUp() override {
     IdeaWorld::SetUp();
@@ -145,7 +145,7 @@ class AccessMatrix : public IdeaWorld, public ::testing::WithParamInterface<std:
   }
 };
 
-TEST_P(AccessMatrix, Operation) {
+TEST_P(IdeaAccessMatrix, Operation) {
   const auto& row = rows()[GetParam()];
   for (int who = 0; who < kWhoCount; ++who) {
     reseed();
@@ -164,12 +164,12 @@ TEST_P(AccessMatrix, Operation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(IdeaOperations, AccessMatrix, ::testing::Range<std::size_t>(0, 19),
+INSTANTIATE_TEST_SUITE_P(IdeaOperations, IdeaAccessMatrix, ::testing::Range<std::size_t>(0, 19),
                          [](const auto& info) {
                            return std::string(rows()[info.param].operation);
                          });
 
-TEST(AccessMatrixTable, CoversEveryRow) { EXPECT_EQ(rows().size(), 19u); }
+TEST(IdeaAccessMatrixTable, CoversEveryRow) { EXPECT_EQ(rows().size(), 19u); }
 
 }  // namespace
 }  // namespace quillmere::testing

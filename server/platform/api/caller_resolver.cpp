@@ -2,7 +2,7 @@
 
 #include <boost/beast/http/field.hpp>
 
-namespace quillmere::live {
+namespace quillmere::api {
 
 std::string_view bearerToken(const platform::HttpRequest& request) {
   constexpr std::string_view kScheme = "Bearer ";
@@ -17,4 +17,4 @@ Caller CallerResolver::fromRequest(const platform::HttpRequest& request) const {
   return fromToken(token);
 }
 
-}  // namespace quillmere::live
+}  // namespace quillmere::api

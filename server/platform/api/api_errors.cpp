@@ -1,6 +1,6 @@
 #include "api_errors.h"
 
-namespace quillmere::live {
+namespace quillmere::api {
 
 namespace http = boost::beast::http;
 using store::ErrorCode;
@@ -27,4 +27,4 @@ http::status httpStatusFor(ErrorCode code) {
   return http::status::internal_server_error;
 }
 
-}  // namespace quillmere::live
+}  // namespace quillmere::api

@@ -5,8 +5,8 @@
 
 #include "platform/store/store_error.h"
 
-namespace quillmere::live {
+namespace quillmere::api {
 
 boost::beast::http::status httpStatusFor(store::ErrorCode code);
 
-}  // namespace quillmere::live
+}  // namespace quillmere::api

@@ -10,7 +10,7 @@
 #include "caller.h"
 #include "platform/http_types.h"
 
-namespace quillmere::live {
+namespace quillmere::api {
 
 class CallerResolver {
  public:
@@ -32,4 +32,4 @@ class AnonymousCallers : public CallerResolver {
   Caller fromToken(std::string_view) const override { return {}; }
 };
 
-}  // namespace quillmere::live
+}  // namespace quillmere::api
