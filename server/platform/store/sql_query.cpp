@@ -230,10 +230,21 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect) {
     if (!entry.field.isDocumentId()) sql += " AND " + builder.term(entry.field) + " IS NOT NULL";
   }
   if (query.start_after) sql += " AND " + cursorCondition(builder, order, *query.start_after);
+  // An "in" filter's index gives its matches grouped by value, so they are
+  // sorted either way; without a limit, all of them are read. Reading the
+  // whole collection in the primary key's (id) order instead only avoids
+  // that sort, yet SQLite, which cannot know how few documents match, may
+  // take it: the ORDER BY is kept from matching any index.
+  bool sorted_anyway = !query.limit && std::any_of(query.filters.begin(), query.filters.end(),
+                                                   [](const Filter& filter) {
+                                                     return filter.op == FilterOp::kIn &&
+                                                            !filter.field.isDocumentId();
+                                                   });
+  std::string order_prefix = sorted_anyway ? std::string(dialect.order_without_index) : "";
   sql += " ORDER BY ";
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i) sql += ", ";
-    sql += builder.term(order[i].field) +
+    sql += order_prefix + builder.term(order[i].field) +
            (order[i].direction == Direction::kAscending ? " ASC" : " DESC");
   }
   if (query.limit) sql += " LIMIT " + builder.bind(*query.limit);
