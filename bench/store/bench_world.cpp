@@ -99,7 +99,7 @@ std::size_t seedWorld(store::Store& store, const WorldSize& size, const StreetOf
            {"requestedExecutorIds", L{}},
            {"visibility", is_public ? "public" : "private"},
            {"status", status},
-           {"progressStage", kStages[(n / 2) % 5]},
+           {"progressStage", kStages[(n / 3) % 5]},
            {"commitmentRequired", kCommitments[(n / 7) % 3]},
            {"joinability", kJoinability[(n / 11) % 3]},
            {"skillsRequired", L{domain, second}},

@@ -131,7 +131,8 @@ std::string rangeCondition(Builder& builder, const std::vector<const Filter*>& r
 }
 
 // Documents strictly after the cursor in the effective order:
-// (t1 > c1) OR (t1 = c1 AND t2 > c2) OR ... with < for descending terms.
+// t1 >= c1 AND ((t1 > c1) OR (t1 = c1 AND t2 > c2) OR ...), with <= and <
+// for descending terms.
 std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
                             const Cursor& cursor) {
   std::vector<std::pair<std::string, std::string>> terms;  // (term, placeholder)
@@ -142,7 +143,11 @@ std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
                                   : builder.bindKey(cursor.values[next_value++]);
     terms.emplace_back(builder.term(entry.field), placeholder);
   }
-  std::string sql = "(";
+  // The first term's bound, implied by the disjunction, gives the index
+  // scan its start (PostgreSQL cannot take one from the OR).
+  std::string sql = "(" + terms[0].first +
+                    (order[0].direction == Direction::kAscending ? " >= " : " <= ") +
+                    terms[0].second + " AND (";
   for (std::size_t i = 0; i < terms.size(); ++i) {
     if (i) sql += " OR ";
     sql += "(";
@@ -150,7 +155,7 @@ std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
     sql += terms[i].first + (order[i].direction == Direction::kAscending ? " > " : " < ") +
            terms[i].second + ")";
   }
-  return sql + ")";
+  return sql + "))";
 }
 
 std::optional<IndexShape> indexShape(const Query& query, const std::vector<OrderBy>& order) {
