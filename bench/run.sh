@@ -7,3 +7,14 @@ bench/sizes.sh "$build"
 bench/desktop_start.sh "$build" 5
 "$build/bench/assets/asset_lookup_bench" --benchmark_min_time=0.2
 node bench/dashboard/dashboard_bench.mjs "$build"
+# The store at 100,000 ideas: every interface query shape, and publishIdea
+# through the server; on SQLite, then on a throwaway PostgreSQL server.
+"$build/bench/store/query_shapes_bench"
+"$build/bench/live/live_load" publish
+if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
+  pg=$(mktemp -d)
+  trap 'tests/support/postgres.sh stop "$pg"; rm -rf "$pg"' EXIT
+  tests/support/postgres.sh start "$pg"
+  "$build/bench/store/query_shapes_bench" --postgres "$(cat "$pg/conninfo")"
+  "$build/bench/live/live_load" publish --postgres "$(cat "$pg/conninfo")"
+fi

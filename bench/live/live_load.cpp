@@ -15,6 +15,8 @@
 //   build/bench/live/live_load writes [--count 2000] [--seconds 30]
 //   build/bench/live/live_load calls [--calls 100000] [--call-seconds 5]
 //       [--clients 16]
+//   build/bench/live/live_load publish [--ideas 100000] [--clients 16]
+//       [--call-seconds 5] [--postgres CONNINFO]
 //   build/bench/live/live_load all
 //
 // fanout: every connection listens to the public ideas feed (createdAt desc,
@@ -30,6 +32,12 @@
 //   operation that commits one new public idea; one sequential client, then
 //   --clients concurrent sequential clients (one connection each), each for
 //   at most --call-seconds or --calls calls; with synchronous NORMAL and FULL.
+//
+// publish: the real publishIdea, by signed-in accounts, on a store seeded
+//   with --ideas ideas and their tasks, comments, notifications and
+//   profiles: one sequential client's call times, then --clients concurrent
+//   clients' publishes per second for --call-seconds (SQLite with the
+//   server's default settings, or the PostgreSQL database of --postgres).
 //
 // Raise the hard open-file limit (ulimit -Hn) above the connection count; the
 // program raises its soft limit to the hard one in both processes.
@@ -52,6 +60,7 @@ int usage() {
       "       live_load idle [--connections N] [--listeners all|feed|docs|none] [--cycles C]\n"
       "       live_load writes [--count N] [--seconds S]\n"
       "       live_load calls [--calls N] [--call-seconds S] [--clients C]\n"
+      "       live_load publish [--ideas N] [--clients C] [--call-seconds S] [--postgres C]\n"
       "       live_load all\n");
   return 2;
 }
@@ -65,6 +74,7 @@ int main(int argc, char** argv) {
   IdleOptions idle;
   WritesOptions writes;
   CallsOptions calls;
+  PublishOptions publish;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
@@ -83,9 +93,13 @@ int main(int argc, char** argv) {
     } else if (flag == "--calls") {
       calls.count = std::stoi(value);
     } else if (flag == "--call-seconds") {
-      calls.max_seconds = std::stod(value);
+      calls.max_seconds = publish.seconds = std::stod(value);
     } else if (flag == "--clients") {
-      calls.clients = std::stoul(value);
+      calls.clients = publish.clients = std::stoul(value);
+    } else if (flag == "--ideas") {
+      publish.ideas = std::stoi(value);
+    } else if (flag == "--postgres") {
+      publish.postgres = value;
     } else {
       return usage();
     }
@@ -103,8 +117,9 @@ int main(int argc, char** argv) {
     if (mode == "idle" || mode == "all") status |= runIdle(idle);
     if (mode == "writes" || mode == "all") status |= runWrites(writes);
     if (mode == "calls" || mode == "all") status |= runCalls(calls);
+    if (mode == "publish") status |= runPublish(publish);
     if (mode != "fanout" && mode != "idle" && mode != "writes" && mode != "calls" &&
-        mode != "all") {
+        mode != "publish" && mode != "all") {
       return usage();
     }
     return status;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "backend.h"
+#include "bench_world.h"
+#include "city/street_address.h"
 #include "liveLoadAssets.h"
 #include "process_tools.h"
 
@@ -117,6 +119,28 @@ std::string answer(Backend& backend, std::uint16_t port, const std::string& line
     std::chrono::duration<double> elapsed = Clock::now() - start;
     return std::to_string(done) + " " + std::to_string(elapsed.count());
   }
+  if (command == "world") {
+    WorldSize size;
+    words >> size.ideas;
+    const auto start = Clock::now();
+    auto documents = seedWorld(backend.store(), size, [](const std::string& domain) {
+      return city::getStreetNameForDomain(domain);
+    });
+    std::chrono::duration<double> elapsed = Clock::now() - start;
+    return std::to_string(documents) + " " + std::to_string(elapsed.count());
+  }
+  if (command == "accounts") {
+    int count = 0;
+    words >> count;
+    std::string tokens;
+    for (int i = 0; i < count; ++i) {
+      auto signed_in = backend.accounts().signUp("bench" + std::to_string(i) + "@bench.invalid",
+                                                 "bench-password-" + std::to_string(i),
+                                                 "Bench " + std::to_string(i), "ic");
+      tokens += (i ? " " : "") + signed_in.token;
+    }
+    return tokens;
+  }
   if (command == "count-calls") {
     store::Query query{.collection = store::CollectionPath::parse("ideas")};
     query.where("bench", store::FilterOp::kEqual, "call");
@@ -139,6 +163,7 @@ void runServerChild(int commands, int replies, const ChildOptions& options) {
     config.data_dir = std::filesystem::temp_directory_path() /
                       ("quillmere-live-load-" + std::to_string(::getpid()));
     config.store_synchronous_full = options.synchronous_full;
+    config.store_postgres = options.postgres;
     std::filesystem::remove_all(config.data_dir);
     try {
       assets::AssetTable table{liveLoadAssets()};

@@ -7,6 +7,9 @@
 //   writes <n> <seconds>  -> commits up to n ideas one by one for at most
 //                            <seconds>, answers "<count> <elapsed seconds>"
 //   count-calls           -> the number of ideas committed by the bench operation
+//   world <ideas>         -> fills the store with bench_world.h's world on the
+//                            server's streets, answers "<documents> <seconds>"
+//   accounts <n>          -> signs up n accounts, answers their session tokens
 //   quit                  -> stops the Backend, removes its data, exits
 //
 // The child also serves one benchmark-only operation, kBenchCallOperation
@@ -14,6 +17,7 @@
 // generated id and answers {"result":{"id":...}}.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillmere::bench {
@@ -22,6 +26,7 @@ inline constexpr std::string_view kBenchCallOperation = "benchPutIdea";
 
 struct ChildOptions {
   bool synchronous_full = false;
+  std::string postgres;  // conninfo of a PostgreSQL database to use instead of SQLite
 };
 
 // Never returns: the child ends with _exit.

@@ -10,6 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/store/sqlite_query.h"
+#include "platform/store/sqlite_rows.h"
+#include "platform/store/sqlite_schema.h"
 #include "test_support.h"
 
 namespace quillmere::store::testing {
@@ -44,6 +47,61 @@ TEST(SqliteQueryPlan, ServesEachShapeFromItsIndexWithoutSorting) {
     std::string plan = store->explainQuery(parseQueryJson(json));
     EXPECT_NE(plan.find("USING INDEX qm_idx("), std::string::npos) << json << "\n" << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << json << "\n" << plan;
+  }
+}
+
+// A range walks only the index entries inside its values: 3000 documents
+// whose keys lie beyond the range, in the same type, must not be visited.
+// (Compiled with both value and type bounds on a side, SQLite took the type
+// bound as the index range and walked to the end of the type.) Counted in
+// SQLite virtual machine instructions through the progress handler.
+TEST(SqliteQueryPlan, RangesWalkOnlyTheirValues) {
+  TempDir dir;
+  auto store = openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
+  for (int part = 0; part < 6; ++part) {
+    WriteBatch batch;
+    for (int n = 0; n < 500; ++n) {
+      int i = part * 500 + n;
+      Value key = i % 2 ? Value("z" + std::to_string(i)) : Value(1000 + i);
+      batch.set(doc("things/far" + std::to_string(i)), M{{"k", key}});
+    }
+    store->commit(batch);
+  }
+  WriteBatch near;
+  for (int i = 1; i <= 5; ++i) {
+    near.set(doc("things/text" + std::to_string(i)), M{{"k", "b" + std::to_string(i)}});
+    near.set(doc("things/number" + std::to_string(i)), M{{"k", i}});
+  }
+  store->commit(near);
+
+  struct Case {
+    const char* query;
+    std::size_t matches;
+  };
+  const Case cases[] = {
+      // The street-number shape: a text prefix.
+      {R"({"collection":"things","where":[["k",">=","b"],["k","<","b\uf8ff"]]})", 5},
+      {R"({"collection":"things","where":[["k",">","a"],["k","<=","c"],["k",">=","b1"]]})", 5},
+      {R"({"collection":"things","where":[["k",">=",1],["k","<=",5]]})", 5},
+      // One side open: closed by the type's bound, which is tight here.
+      {R"({"collection":"things","where":[["k","<",6]]})", 5},
+      {R"({"collection":"things","where":[["k","<","c"]],"orderBy":[["k","desc"]]})", 5},
+      {R"({"collection":"things","where":[["k",">=","b"]],"orderBy":[["k"]],"limit":5})", 5},
+  };
+  for (const Case& c : cases) {
+    Query query = parseQueryJson(c.query);
+    ASSERT_EQ(store->query(query).size(), c.matches) << c.query;  // also creates the index
+    auto reader = sqlite::openReader(dir.path() / "store.db", {});
+    std::int64_t instructions = 0;
+    sqlite3_progress_handler(
+        reader.get(), 1,
+        [](void* count) {
+          ++*static_cast<std::int64_t*>(count);
+          return 0;
+        },
+        &instructions);
+    EXPECT_EQ(sqlite::queryRows(reader, sqlite::compileQuery(query)).size(), c.matches);
+    EXPECT_LT(instructions, 1500) << c.query << "\n" << store->explainQuery(query);
   }
 }
 

@@ -119,6 +119,35 @@ TEST_F(TransactionTest, RunsAgainWhenAQueryItRanChanged) {
   EXPECT_EQ(store_->get(doc("summaries/tasks"))->data, Value(M{{"open", 2}}));
 }
 
+// A query read conflicts with a change of a document that entered or left
+// its result, not with one that stayed outside it.
+TEST_F(TransactionTest, AQueryConflictsOnlyWithChangesOfItsDocuments) {
+  struct Case {
+    const char* what;
+    std::string_view path;
+    M data;
+    int calls;
+  };
+  const Case cases[] = {
+      {"a document enters the result", "tasks/new", M{{"open", true}}, 2},
+      {"a document leaves the result", "tasks/a", M{{"open", false}}, 2},
+      {"a document outside the result changes", "tasks/closed", M{{"open", false}, {"x", 1}}, 1},
+      {"another collection changes", "notes/a", M{{"open", true}}, 1},
+  };
+  for (const Case& c : cases) {
+    put("tasks/a", M{{"open", true}});
+    put("tasks/closed", M{{"open", false}});
+    int calls = 0;
+    store_->runTransaction([&](Transaction& transaction) {
+      Query query{coll("tasks")};
+      transaction.query(query.where("open", FilterOp::kEqual, true).limitTo(10));
+      if (++calls == 1) std::thread([&] { put(c.path, c.data); }).join();
+      transaction.set(doc("summaries/tasks"), M{});
+    });
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
+}
+
 TEST_F(TransactionTest, UnrelatedWritesDoNotConflict) {
   put("counters/c", M{{"n", 0}});
   int calls = 0;
@@ -139,6 +168,34 @@ TEST_F(TransactionTest, RefusesWritesToItsOwnStoreFromInside) {
         store_->runTransaction([&](Transaction&) { store_->runTransaction([](Transaction&) {}); });
       }),
       "failed-precondition");
+}
+
+// Another process's commits are not among this process's recent commits:
+// one that changed a document read makes the transaction run again.
+TEST(TransactionAgainstAnotherProcess, RunsAgainAfterItsCommit) {
+  TempDir dir;
+  auto store = openStore(dir);
+  WriteBatch batch;
+  batch.set(doc("counters/c"), M{{"n", 0}});
+  store->commit(batch);
+
+  int calls = 0;
+  store->runTransaction([&](Transaction& transaction) {
+    std::int64_t n = transaction.get(doc("counters/c"))->data.find("n")->integer();
+    if (++calls == 1) {
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open((dir.path() / "store.db").c_str(), &other), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(other,
+                             "UPDATE documents SET data = '{\"n\":10}' "
+                             "WHERE parent = 'counters' AND id = 'c'",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(other);
+    }
+    transaction.update(doc("counters/c"), {{"n", n + 1}});
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(store->get(doc("counters/c"))->data.find("n")->integer(), 11);
 }
 
 TEST(TransactionAgainstAnotherProcess, GivesUpWithAbortedWhileTheFileIsLocked) {

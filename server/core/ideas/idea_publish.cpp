@@ -1,6 +1,8 @@
 // publishIdea and saveIdeaDraft.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <optional>
 #include <regex>
 
 #include "city/street_address.h"
@@ -50,29 +52,48 @@ std::vector<std::string> skillsOf(const Value::Map& fields) {
   return skills;
 }
 
+// The highest building number given on a street, kept in
+// streets/<street name> so that numbering a building reads one document
+// instead of every idea on the street.
+struct StreetRecord {
+  store::DocumentPath path;
+  std::int64_t last_number;
+};
+
 // `streetAddress` and `buildingNumber`: the given ones, else the next number
 // on the street of the first required skill. Read inside the transaction, so
 // two publications on one street conflict and the later one is retried.
-void placeOnStreet(Value::Map& doc, store::Transaction& tx) {
+// Returns the street's record to write, if it changes. A street without a
+// record yet (its ideas came before records) is counted from its ideas.
+std::optional<StreetRecord> placeOnStreet(Value::Map& doc, store::Transaction& tx) {
   const auto* given_address = present(doc, "streetAddress");
   const auto* given_number = present(doc, "buildingNumber");
-  if (given_address && given_number) return;
+  if (given_address && given_number) return std::nullopt;
   auto skills = skillsOf(doc);
   std::string domain = skills.empty() ? std::string(vocab::Domain::Tech) : skills.front();
   auto street = city::getStreetNameForDomain(domain);
-  store::Query query{store::CollectionPath::parse("ideas")};
-  query.where("streetAddress", store::FilterOp::kGreaterOrEqual, street)
-      .where("streetAddress", store::FilterOp::kLess, street + std::string(kPrefixEnd));
+  auto record = store::CollectionPath::parse("streets").document(street);
   std::vector<std::int64_t> used;
-  for (const auto& idea : tx.query(query)) {
-    if (const auto* number = idea.data.find("buildingNumber"); number && number->isNumber()) {
-      used.push_back(static_cast<std::int64_t>(number->number()));
+  if (auto known = tx.get(record)) {
+    if (const auto* last = known->data.find("lastBuildingNumber"); last && last->isNumber()) {
+      used.push_back(static_cast<std::int64_t>(last->number()));
+    }
+  } else {
+    store::Query query{store::CollectionPath::parse("ideas")};
+    query.where("streetAddress", store::FilterOp::kGreaterOrEqual, street)
+        .where("streetAddress", store::FilterOp::kLess, street + std::string(kPrefixEnd));
+    for (const auto& idea : tx.query(query)) {
+      if (const auto* number = idea.data.find("buildingNumber"); number && number->isNumber()) {
+        used.push_back(static_cast<std::int64_t>(number->number()));
+      }
     }
   }
   auto number = given_number ? static_cast<std::int64_t>(given_number->number())
                              : city::getNextBuildingNumber(used);
   doc["buildingNumber"] = number;
   if (!given_address) doc["streetAddress"] = city::generateStreetAddress(domain, number);
+  std::int64_t last = used.empty() ? 0 : *std::ranges::max_element(used);
+  return StreetRecord{record, std::max(last, number)};
 }
 
 // The record publishIdea stores, without createdAt (a server time).
@@ -139,10 +160,11 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
       }
     }
     auto doc = publishedRecord(fields, ctx.caller);
-    placeOnStreet(doc, tx);
+    auto street = placeOnStreet(doc, tx);
     idea_id = std::string(tx.add(store::CollectionPath::parse("ideas"), std::move(doc),
                                  {FieldTransform::serverTimestamp("createdAt")})
                               .id());
+    if (street) tx.set(street->path, Value::Map{{"lastBuildingNumber", street->last_number}});
     if (receipt) {
       tx.create(
           *receipt,

@@ -9,7 +9,7 @@
 namespace quillmere::store::postgres {
 namespace {
 
-constexpr sql::Dialect kDialect{'$', ", "};
+constexpr sql::Dialect kDialect{'$', ", ", ""};
 
 // FNV-1a, 64 bits: a stable short name for an index's column list.
 std::string hashName(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "postgres_rows.h"
 #include "postgres_schema.h"
 #include "store_error.h"
+#include "transaction_gate.h"
 
 namespace quillmere::store {
 namespace detail {
@@ -50,6 +51,7 @@ struct PostgresStoreState {
 
   CommitMutex commit_mutex;
   sql::CommitSequence commits;  // guarded by commit_mutex
+  sql::TransactionGate gate;
 
   std::mutex index_mutex;
   std::set<std::string> known_indexes;  // guarded by index_mutex
@@ -81,22 +83,17 @@ struct PostgresStoreState {
     return compiled;
   }
 
-  // Runs `attempt(connection, lock)` on a pooled connection until it returns,
-  // at most attempts() times; a Conflict starts the next attempt, and after
-  // any exception the connection's transaction is rolled back. From the
-  // second attempt on, the commit mutex is held from its start (unless this
-  // thread holds it already); `lock` lets an attempt take it later. Throws
-  // StoreError(aborted) when every attempt conflicted.
+  // Runs `attempt(connection, number)` on a pooled connection until it
+  // returns, at most attempts() times; a Conflict starts the next attempt,
+  // and after any exception the connection's transaction is rolled back.
+  // Throws StoreError(aborted) when every attempt conflicted.
   template <typename Attempt>
   CommitResult attemptUntilDone(Attempt&& attempt) {
     std::string last_conflict;
     for (int number = 1; number <= attempts(); ++number) {
-      std::unique_lock<CommitMutex> lock(commit_mutex, std::defer_lock);
-      if (number > 1 && !commit_mutex.heldByThisThread()) lock.lock();
-
       auto connection = pool.acquire();
       try {
-        return attempt(*connection, lock);
+        return attempt(*connection, number);
       } catch (const Conflict& conflict) {
         connection->execQuietly("ROLLBACK");
         last_conflict = conflict.message;
@@ -182,7 +179,7 @@ CommitResult PostgresStore::commit(const WriteBatch& batch) {
   state_->checkMayWrite();
   if (batch.empty()) return {};
   std::lock_guard lock(state_->commit_mutex);
-  return state_->attemptUntilDone([&](postgres::Connection& connection, auto&) {
+  return state_->attemptUntilDone([&](postgres::Connection& connection, int) {
     connection.exec("BEGIN");
     return state_->commitLocked(connection, batch);
   });
@@ -191,7 +188,9 @@ CommitResult PostgresStore::commit(const WriteBatch& batch) {
 CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
   return state_->attemptUntilDone(
-      [&](postgres::Connection& connection, auto& lock) -> CommitResult {
+      [&](postgres::Connection& connection, int number) -> CommitResult {
+        // After a conflict, run alone among transactions (transaction_gate.h).
+        sql::TransactionGate::Pass pass(state_->gate, number > 1);
         connection.exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
         detail::PostgresTransaction transaction(*state_, connection);
         {
@@ -202,7 +201,7 @@ CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
           connection.exec("COMMIT");
           return {};
         }
-        if (!lock.owns_lock()) lock.lock();
+        std::lock_guard lock(state_->commit_mutex);
         return state_->commitLocked(connection, transaction.writes());
       });
 }

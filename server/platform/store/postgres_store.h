@@ -19,9 +19,12 @@
 // isolation, so their reads (documents and query results) are protected by
 // PostgreSQL's conflict detection; a serialization failure or deadlock starts
 // the attempt over, and a transaction that conflicted runs its next attempts
-// holding the commit mutex, so in this process it cannot conflict again
-// (only another process writing the same rows can make it give up with
-// aborted). Unlike the SQLite store, which retries whenever anything read
+// alone among this store's transactions (transaction_gate.h), so only a plain
+// commit or another process writing the same rows can make it give up with
+// aborted. No transaction reads while holding the commit mutex, and nothing
+// is read again at commit: PostgreSQL checks the reads from the predicate
+// locks it took while they ran, at a cost that does not grow with what the
+// queries scanned. Unlike the SQLite store, which retries whenever anything read
 // has changed, a transaction here may still commit after another commit
 // changed a query result it read, when PostgreSQL can order it before that
 // commit (the outcome is serializable either way). Plain commits lock the

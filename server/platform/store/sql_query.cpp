@@ -64,22 +64,75 @@ std::string filterCondition(Builder& builder, const Filter& filter) {
     }
     case FilterOp::kArrayContains:
       return {};  // handled by the join
-    default: {
-      std::string sql =
-          column + comparison(filter.op) + operand(builder, filter.field, filter.value);
-      if (filter.field.isDocumentId()) return sql;
-      // Keep the range inside the value's type.
-      bool upward = filter.op == FilterOp::kGreater || filter.op == FilterOp::kGreaterOrEqual;
-      if (upward) {
-        return sql + " AND " + column + " < " + builder.bind(Bytes{typeUpperBound(filter.value)});
-      }
-      return sql + " AND " + column + " >= " + builder.bind(Bytes{typeLowerBound(filter.value)});
-    }
+    default:
+      // Only an id range reaches here (rangeCondition compiles the others).
+      return column + comparison(filter.op) + operand(builder, filter.field, filter.value);
   }
 }
 
+bool isRange(FilterOp op) {
+  return op == FilterOp::kLess || op == FilterOp::kLessOrEqual || op == FilterOp::kGreater ||
+         op == FilterOp::kGreaterOrEqual;
+}
+
+// One side of a range: its key and whether the bound itself is excluded.
+struct Bound {
+  std::string key;
+  bool strict = false;
+};
+
+// The range filters on one field (validation allows no other) as exactly one
+// lower and one upper key bound. Each side keeps only its tightest value
+// bound, and a side without one is closed by the type's own bound, so the
+// keys stay inside the values' type (a number range never returns text). The
+// index range is then the tight one: given a value bound and a type bound on
+// the same side, SQLite may pick the looser one and walk every entry to the
+// end of the type. Filters whose values differ in type can match nothing;
+// they keep every bound, which says exactly that.
+std::string rangeCondition(Builder& builder, const std::vector<const Filter*>& ranges) {
+  const FieldPath& field = ranges.front()->field;
+  std::string column = builder.term(field);
+  const Value& first = ranges.front()->value;
+  bool one_type = std::all_of(ranges.begin(), ranges.end(), [&](const Filter* filter) {
+    return filter->value.typeRank() == first.typeRank();
+  });
+  if (!one_type) {
+    std::string sql;
+    for (const Filter* filter : ranges) {
+      bool upward = filter->op == FilterOp::kGreater || filter->op == FilterOp::kGreaterOrEqual;
+      if (!sql.empty()) sql += " AND ";
+      sql += column + comparison(filter->op) + builder.bindKey(filter->value) + " AND " + column +
+             (upward ? " < " + builder.bind(Bytes{typeUpperBound(filter->value)})
+                     : " >= " + builder.bind(Bytes{typeLowerBound(filter->value)}));
+    }
+    return sql;
+  }
+  Bound lower{typeLowerBound(first), false};
+  Bound upper{typeUpperBound(first), true};
+  bool lower_is_type = true;
+  bool upper_is_type = true;
+  for (const Filter* filter : ranges) {
+    Bound bound{sortKey(filter->value),
+                filter->op == FilterOp::kGreater || filter->op == FilterOp::kLess};
+    if (filter->op == FilterOp::kGreater || filter->op == FilterOp::kGreaterOrEqual) {
+      if (lower_is_type || bound.key > lower.key || (bound.key == lower.key && bound.strict)) {
+        lower = std::move(bound);
+        lower_is_type = false;
+      }
+    } else if (upper_is_type || bound.key < upper.key ||
+               (bound.key == upper.key && bound.strict)) {
+      upper = std::move(bound);
+      upper_is_type = false;
+    }
+  }
+  return column + (lower.strict ? " > " : " >= ") + builder.bind(Bytes{std::move(lower.key)}) +
+         " AND " + column + (upper.strict ? " < " : " <= ") +
+         builder.bind(Bytes{std::move(upper.key)});
+}
+
 // Documents strictly after the cursor in the effective order:
-// (t1 > c1) OR (t1 = c1 AND t2 > c2) OR ... with < for descending terms.
+// t1 >= c1 AND ((t1 > c1) OR (t1 = c1 AND t2 > c2) OR ...), with <= and <
+// for descending terms.
 std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
                             const Cursor& cursor) {
   std::vector<std::pair<std::string, std::string>> terms;  // (term, placeholder)
@@ -90,7 +143,11 @@ std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
                                   : builder.bindKey(cursor.values[next_value++]);
     terms.emplace_back(builder.term(entry.field), placeholder);
   }
-  std::string sql = "(";
+  // The first term's bound, implied by the disjunction, gives the index
+  // scan its start (PostgreSQL cannot take one from the OR).
+  std::string sql = "(" + terms[0].first +
+                    (order[0].direction == Direction::kAscending ? " >= " : " <= ") +
+                    terms[0].second + " AND (";
   for (std::size_t i = 0; i < terms.size(); ++i) {
     if (i) sql += " OR ";
     sql += "(";
@@ -98,7 +155,7 @@ std::string cursorCondition(Builder& builder, const std::vector<OrderBy>& order,
     sql += terms[i].first + (order[i].direction == Direction::kAscending ? " > " : " < ") +
            terms[i].second + ")";
   }
-  return sql + ")";
+  return sql + "))";
 }
 
 std::optional<IndexShape> indexShape(const Query& query, const std::vector<OrderBy>& order) {
@@ -164,18 +221,35 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect) {
            builder.bind(filter.field.str()) + " AND a.key = " + builder.bindKey(filter.value);
   }
   sql += " WHERE d.parent = " + builder.bind(query.collection.str());
+  std::vector<const Filter*> ranges;
   for (const Filter& filter : query.filters) {
     if (filter.op == FilterOp::kArrayContains) continue;
+    if (isRange(filter.op) && !filter.field.isDocumentId()) {
+      ranges.push_back(&filter);
+      continue;
+    }
     sql += " AND " + filterCondition(builder, filter);
   }
+  if (!ranges.empty()) sql += " AND " + rangeCondition(builder, ranges);
   for (const OrderBy& entry : order) {
     if (!entry.field.isDocumentId()) sql += " AND " + builder.term(entry.field) + " IS NOT NULL";
   }
   if (query.start_after) sql += " AND " + cursorCondition(builder, order, *query.start_after);
+  // An "in" filter's index gives its matches grouped by value, so they are
+  // sorted either way; without a limit, all of them are read. Reading the
+  // whole collection in the primary key's (id) order instead only avoids
+  // that sort, yet SQLite, which cannot know how few documents match, may
+  // take it: the ORDER BY is kept from matching any index.
+  bool sorted_anyway = !query.limit && std::any_of(query.filters.begin(), query.filters.end(),
+                                                   [](const Filter& filter) {
+                                                     return filter.op == FilterOp::kIn &&
+                                                            !filter.field.isDocumentId();
+                                                   });
+  std::string order_prefix = sorted_anyway ? std::string(dialect.order_without_index) : "";
   sql += " ORDER BY ";
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i) sql += ", ";
-    sql += builder.term(order[i].field) +
+    sql += order_prefix + builder.term(order[i].field) +
            (order[i].direction == Direction::kAscending ? " ASC" : " DESC");
   }
   if (query.limit) sql += " LIMIT " + builder.bind(*query.limit);

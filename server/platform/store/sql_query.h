@@ -33,6 +33,9 @@ namespace quillmere::store::sql {
 struct Dialect {
   char placeholder_prefix;                  // '?' for ?1, ?2, ... or '$' for $1, $2, ...
   std::string_view key_argument_separator;  // between qm_key's two arguments: "," or ", "
+  // Put before an ORDER BY term to keep the planner from reading an index in
+  // that order instead of sorting ("+" in SQLite; empty where not needed).
+  std::string_view order_without_index;
 };
 
 // The columns of an expression index on documents, after `parent`: the

@@ -9,7 +9,7 @@
 namespace quillmere::store::sqlite {
 namespace {
 
-constexpr sql::Dialect kDialect{'?', ","};
+constexpr sql::Dialect kDialect{'?', ",", "+"};
 
 // Names the index after its columns, and gives it statistics that make each
 // further key column ten times more selective.

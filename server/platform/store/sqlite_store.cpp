@@ -4,15 +4,16 @@
 #include <mutex>
 #include <set>
 #include <utility>
-#include <variant>
 
 #include "commit_flow.h"
 #include "connection_pool.h"
 #include "owned_mutex.h"
+#include "recent_commits.h"
 #include "sqlite_query.h"
 #include "sqlite_rows.h"
 #include "sqlite_schema.h"
 #include "store_error.h"
+#include "transaction_gate.h"
 
 namespace quillmere::store {
 namespace detail {
@@ -36,7 +37,8 @@ struct SqliteStoreState {
         writer(sqlite::openWriter(file, options)),
         readers([file, options] { return sqlite::openReader(file, options); },
                 options.idle_readers),
-        known_indexes(sqlite::existingQueryIndexes(writer)) {}
+        known_indexes(sqlite::existingQueryIndexes(writer)),
+        data_version(dataVersion()) {}
 
   SqliteStoreOptions options;
 
@@ -44,12 +46,25 @@ struct SqliteStoreState {
   Connection writer;            // guarded by writer_mutex
   sql::CommitSequence commits;  // guarded by writer_mutex
 
+  sql::RecentCommits recent;
+  sql::TransactionGate gate;
+
   ReaderPool readers;
 
   std::mutex index_mutex;
   std::set<std::string> known_indexes;  // guarded by index_mutex
 
+  // The writer's PRAGMA data_version when this process last held the write
+  // lock; it changes when another process commits. Guarded by writer_mutex.
+  std::int64_t data_version;
+
   std::shared_ptr<ChangeFeed> feed = std::make_shared<ChangeFeed>();
+
+  std::int64_t dataVersion() {
+    auto statement = writer.prepare("PRAGMA data_version");
+    statement->step();
+    return statement->columnInt(0);
+  }
 
   void checkMayWrite() const { sql::checkMayWrite(this, writer_mutex.heldByThisThread()); }
 
@@ -77,9 +92,9 @@ struct SqliteStoreState {
   }
 
   // Commits `batch` with the writer mutex held; `validate` (when given) must
-  // confirm inside the write transaction that a transaction's reads still
-  // hold. Throws Conflict when the write lock is busy and `busy_is_conflict`,
-  // or when validation fails.
+  // confirm inside the write transaction, from recent (never by reading the
+  // database), that a transaction's reads still hold. Throws Conflict when
+  // the write lock is busy and `busy_is_conflict`, or when validation fails.
   template <typename Validate>
   CommitResult commitLocked(const WriteBatch& batch, Validate&& validate, bool busy_is_conflict) {
     Timestamp commit_time = commits.nextCommitTime();
@@ -90,6 +105,12 @@ struct SqliteStoreState {
     }
     std::vector<DocumentChange> changes;
     try {
+      // Commits of other processes are not in recent: they conflict with
+      // every reader open now.
+      if (std::int64_t version = dataVersion(); version != data_version) {
+        recent.recordUnknown();
+        data_version = version;
+      }
       if (!validate()) throw Conflict{};
       changes = sql::applyBatch(
           batch, commit_time,
@@ -106,14 +127,16 @@ struct SqliteStoreState {
       sqlite3_exec(writer.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+    recent.record(changes);
     return commits.deliver(commit_time, std::move(changes), *feed, this);
   }
 };
 
 namespace {
 
-// One attempt of a transaction: reads on a reader snapshot, recorded so that
-// the commit can check them again; writes buffered in the base class.
+// One attempt of a transaction: reads on a reader snapshot, noted (what was
+// read, not what it returned) so that the commit can check them against the
+// commits made since; writes buffered in the base class.
 class SqliteTransaction final : public Transaction {
  public:
   explicit SqliteTransaction(SqliteStoreState& state) : state_(state) {}
@@ -127,23 +150,15 @@ class SqliteTransaction final : public Transaction {
     }
   }
 
-  // True when every read would give the same answer on `writer` now.
-  bool readsStillHold(Connection& writer) const {
-    for (const Read& read : reads_) {
-      if (const auto* get = std::get_if<GetRead>(&read)) {
-        if (sqlite::readRow(writer, get->path) != get->row) return false;
-      } else {
-        const auto& query = std::get<QueryRead>(read);
-        if (sqlite::queryRows(writer, query.compiled) != query.rows) return false;
-      }
-    }
-    return true;
+  // True when no commit since the snapshot began changed what was read.
+  bool readsStillHold() const {
+    return !ticket_ || state_.recent.unchangedSince(ticket_->ticket(), reads_);
   }
 
  protected:
   std::optional<Document> doGet(const DocumentPath& path) override {
     auto row = sqlite::readRow(snapshot(), path);
-    reads_.push_back(GetRead{path, row});
+    reads_.documents.push_back(path);
     if (!row) return std::nullopt;
     return sqlite::toDocument(path.parent(), *row);
   }
@@ -151,24 +166,16 @@ class SqliteTransaction final : public Transaction {
   std::vector<Document> doQuery(const Query& query) override {
     CompiledQuery compiled = state_.prepareQuery(query);
     auto rows = sqlite::queryRows(snapshot(), compiled);
-    auto documents = toDocuments(query.collection, rows);
-    reads_.push_back(QueryRead{std::move(compiled), std::move(rows)});
-    return documents;
+    reads_.queries.push_back(query);
+    return toDocuments(query.collection, rows);
   }
 
  private:
-  struct GetRead {
-    DocumentPath path;
-    std::optional<StoredRow> row;
-  };
-  struct QueryRead {
-    CompiledQuery compiled;
-    std::vector<StoredRow> rows;
-  };
-  using Read = std::variant<GetRead, QueryRead>;
-
   Connection& snapshot() {
     if (!reader_) {
+      // The ticket comes first: the snapshot then holds at least every
+      // commit recorded before it.
+      ticket_.emplace(state_.recent);
       reader_.emplace(state_.readers.acquire());
       (*reader_)->exec("BEGIN");  // the snapshot starts with the first read
     }
@@ -176,8 +183,9 @@ class SqliteTransaction final : public Transaction {
   }
 
   SqliteStoreState& state_;
+  std::optional<sql::RecentCommitsReader> ticket_;
   std::optional<ReaderPool::Lease> reader_;
-  std::vector<Read> reads_;
+  sql::ReadSet reads_;
 };
 
 }  // namespace
@@ -217,10 +225,8 @@ CommitResult SqliteStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
   int attempts = std::max(1, state_->options.max_transaction_attempts);
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    // After a conflict, hold the writer from the first read to the commit.
-    std::unique_lock<detail::WriterMutex> lock(state_->writer_mutex, std::defer_lock);
-    if (attempt > 1) lock.lock();
-
+    // After a conflict, run alone among transactions (transaction_gate.h).
+    sql::TransactionGate::Pass pass(state_->gate, attempt > 1);
     detail::SqliteTransaction transaction(*state_);
     {
       sql::BusyScope busy(state_.get());
@@ -229,10 +235,10 @@ CommitResult SqliteStore::runTransaction(const TransactionFunction& fn) {
     transaction.endReads();
     if (transaction.writes().empty()) return {};
 
-    if (!lock.owns_lock()) lock.lock();
+    std::lock_guard lock(state_->writer_mutex);
     try {
       return state_->commitLocked(
-          transaction.writes(), [&] { return transaction.readsStillHold(state_->writer); }, true);
+          transaction.writes(), [&] { return transaction.readsStillHold(); }, true);
     } catch (const detail::Conflict&) {
       // Try again.
     }

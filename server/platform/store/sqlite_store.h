@@ -17,12 +17,14 @@
 // Thread-safety: every method may be called from any thread. One writer
 // connection, guarded by a mutex, runs commits in turn; reads use a pool of
 // reader connections, which WAL lets run concurrently with each other and
-// with the writer. Transactions read on a reader snapshot, then validate
-// those reads under the writer mutex; a transaction that conflicted runs its
-// next attempts holding the writer mutex, so in this process it cannot
-// conflict again (only another process writing the same file can make it
-// give up with aborted). Change sinks run on the committing thread while the
-// writer mutex is held.
+// with the writer. Transactions read on a reader snapshot and note what they
+// read; under the writer mutex the commit checks those reads against the
+// changes of the commits made since, kept in memory (recent_commits.h), so
+// no query runs while writers wait. A transaction that conflicted runs its
+// next attempts alone among transactions (transaction_gate.h), so only a
+// plain commit touching what it read, or another process writing the same
+// file, can make it give up with aborted. Change sinks run on the committing
+// thread while the writer mutex is held.
 #pragma once
 
 #include <chrono>
