@@ -7,3 +7,4 @@ bench/sizes.sh "$build"
 bench/desktop_start.sh "$build" 5
 "$build/bench/assets/asset_lookup_bench" --benchmark_min_time=0.2
 node bench/dashboard/dashboard_bench.mjs "$build"
+node bench/accounts/accounts_bench.mjs "$build"

@@ -178,7 +178,7 @@ test.describe('joining a team', () => {
     await expect(page.getByRole('button', { name: 'Leave Idea' })).toBeVisible();
   });
 
-  test('an executor who opens an idea directly gets the card's way in: a knock to request, or walking into an open building', async ({
+  test("an executor who opens an idea directly gets the card's way in: a knock to request, or walking into an open building", async ({
     page,
     request,
   }) => {
