@@ -45,6 +45,46 @@ const median = (values) => {
 };
 const ms = (value) => `${value.toFixed(0)} ms`;
 
+/**
+ * In the page: clicks the button named `press` and returns the milliseconds until `until` holds,
+ * checked every animation frame. Timing inside the page leaves out the automation's own delays
+ * (its actionability checks and polling intervals).
+ */
+function pressAndTime({ press, until }) {
+  const holds = () => {
+    switch (until) {
+      case 'signed-in dashboard':
+        return location.hash === '#/' && document.querySelector('[aria-label="Open user menu"]') !== null;
+      case 'error shown':
+        return document.querySelector('[role="alert"]') !== null;
+      case 'profile with ideas':
+        return [...document.querySelectorAll('h1, h2')].some((heading) => heading.textContent?.startsWith('Created Ideas'));
+      default:
+        throw new Error(`unknown end: ${until}`);
+    }
+  };
+  const target = [...document.querySelectorAll('button')].find((button) => button.textContent?.trim() === press);
+  if (target === undefined) throw new Error(`no button "${press}"`);
+  const started = performance.now();
+  target.click();
+  return new Promise((done) => {
+    const check = () => (holds() ? done(performance.now() - started) : requestAnimationFrame(check));
+    check();
+  });
+}
+
+/** In the page: milliseconds from navigation start until an idea card titled `title` is drawn. */
+function ideaCardDrawn(title) {
+  return new Promise((done) => {
+    const check = () => {
+      const shown = [...document.querySelectorAll('article')].some((card) => card.textContent?.includes(title));
+      if (shown) done(performance.now());
+      else requestAnimationFrame(check);
+    };
+    check();
+  });
+}
+
 /** Runs `once` RUNS + 1 times and keeps all but the first (warm-up) figure. */
 async function repeat(once) {
   const figures = [];
@@ -80,11 +120,7 @@ async function main() {
       await page.getByPlaceholder('Email address').fill(email('signup'));
       await page.getByPlaceholder('Password (min. 6 characters)').fill(PASSWORD);
       await page.getByPlaceholder('Confirm Password').fill(PASSWORD);
-      const started = performance.now();
-      await page.getByRole('button', { name: 'Sign Up' }).click();
-      await page.waitForURL(/#\/$/);
-      await signedInDashboard(page);
-      const elapsed = performance.now() - started;
+      const elapsed = await page.evaluate(pressAndTime, { press: 'Sign Up', until: 'signed-in dashboard' });
       await context.close();
       return elapsed;
     });
@@ -96,31 +132,27 @@ async function main() {
       data: { idea: { title: 'Bench idea', overview: 'An idea for the bench.', icUserId: account.user.uid, skillsRequired: ['Tech'], joinability: 'open', progressStage: 'Initial Team Building', isConfidential: false } },
     }, token);
 
-    const signInPage = async (password) => {
+    const signInPage = async (address, password) => {
       const { context, page } = await fresh();
       await page.goto('/#/login');
-      await page.getByPlaceholder('Email address').fill(member);
+      await page.getByPlaceholder('Email address').fill(address);
       await page.getByPlaceholder('Password').fill(password);
-      return { context, page, submit: () => page.getByRole('button', { name: 'Sign In' }).click() };
+      return { context, page };
     };
 
+    // Each failure on an account of its own: five failures in a row would lock an address.
     figures.failedSignIn = await repeat(async () => {
-      const { context, page, submit } = await signInPage('wrong password');
-      const started = performance.now();
-      await submit();
-      await page.getByRole('alert').waitFor();
-      const elapsed = performance.now() - started;
+      const address = email('failing');
+      await post(origin, '/v1/auth/signUp', { email: address, password: PASSWORD, displayName: 'Bench Failing', role: 'ic' });
+      const { context, page } = await signInPage(address, 'wrong password');
+      const elapsed = await page.evaluate(pressAndTime, { press: 'Sign In', until: 'error shown' });
       await context.close();
       return elapsed;
     });
 
     figures.signIn = await repeat(async () => {
-      const { context, page, submit } = await signInPage(PASSWORD);
-      const started = performance.now();
-      await submit();
-      await page.waitForURL(/#\/$/);
-      await signedInDashboard(page);
-      const elapsed = performance.now() - started;
+      const { context, page } = await signInPage(member, PASSWORD);
+      const elapsed = await page.evaluate(pressAndTime, { press: 'Sign In', until: 'signed-in dashboard' });
       await context.close();
       return elapsed;
     });
@@ -137,11 +169,8 @@ async function main() {
       await page.goto('/#/');
       await signedInDashboard(page);
       await page.getByRole('button', { name: 'Open user menu' }).click();
-      const started = performance.now();
-      await page.getByRole('menuitem', { name: /Profile/ }).click();
-      await page.getByRole('heading', { name: 'Your Profile' }).waitFor();
-      await page.getByRole('heading', { name: /Created Ideas/ }).waitFor();
-      const elapsed = performance.now() - started;
+      await page.getByRole('menuitem', { name: /Profile/ }).waitFor();
+      const elapsed = await page.evaluate(pressAndTime, { press: 'View Profile', until: 'profile with ideas' });
       await context.close();
       return elapsed;
     });
@@ -149,8 +178,7 @@ async function main() {
     figures.coldStart = await repeat(async () => {
       const { context, page } = await keptSession();
       await page.goto('/#/');
-      await page.getByRole('article').filter({ hasText: 'Bench idea' }).first().waitFor();
-      const elapsed = await page.evaluate(() => performance.now());
+      const elapsed = await page.evaluate(ideaCardDrawn, 'Bench idea');
       await context.close();
       return elapsed;
     });

@@ -181,7 +181,7 @@ describe('IdeaDetailPage subscriptions', () => {
   it.each([
     ['a signed-out visitor', null, baseIdea, []],
     ['a stranger', person('stranger'), baseIdea, []],
-    ['a stranger while the resource library is open', person('stranger'), { ...baseIdea, researchLabVisibility: { analysis: false, executionPreparation: false, resourceLibrary: true } }, ['ideas/i1/resources']],
+    ['a stranger while the resource library is open', person('stranger'), { ...baseIdea, researchLabVisibility: { isPublic: false, analysis: false, executionPreparation: false, resourceLibrary: true } }, ['ideas/i1/resources']],
     ['an executor', person('e1'), baseIdea, ['ideas/i1/resources', 'tasks']],
   ] as const)('follows only the team records %s may read', async (_name, viewer, idea, expected) => {
     await openWith(viewer, idea);

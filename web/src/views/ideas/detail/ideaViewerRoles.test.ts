@@ -99,7 +99,7 @@ describe('idea viewer roles', () => {
     ['owner', signedIn('owner'), 'shut', '11'],
     ['administrator', signedIn('boss', { isAdmin: true }), 'shut', '11'],
   ] as const)('lets the page follow tasks and resources: %s', (_name, viewer, library, expected) => {
-    const lab = { analysis: false, executionPreparation: false, resourceLibrary: library === 'open' };
+    const lab = { isPublic: false, analysis: false, executionPreparation: false, resourceLibrary: library === 'open' };
     const readable = readableTeamRecords({ ...idea, researchLabVisibility: lab }, viewer);
     expect(bit(readable.tasks) + bit(readable.resources)).toBe(expected);
   });
