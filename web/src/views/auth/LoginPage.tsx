@@ -2,7 +2,9 @@ import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
+import { usePreloadWhenIdle } from '../../core/usePreloadWhenIdle';
 import { UserRole } from '../../core/types/user';
+import { DashboardPage } from '../routes/lazyViews';
 import { CitySkyline } from './CitySkyline';
 import { DEMO_ACCOUNT, type DemoAccount } from './demoAccount';
 import { ForgotPasswordModal } from './ForgotPasswordModal';
@@ -29,6 +31,8 @@ export interface LoginPageProps {
 export default function LoginPage({ demoAccount = DEMO_ACCOUNT }: LoginPageProps) {
   const { login, signup, signInWithGoogle, signInAnonymously } = useAuth();
   const navigate = useNavigate();
+  // Signing in leads to the dashboard: its code is fetched while the form is filled in.
+  usePreloadWhenIdle(DashboardPage);
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
