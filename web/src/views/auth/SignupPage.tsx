@@ -74,8 +74,8 @@ export default function SignupPage() {
   };
 
   return (
-    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-10">
-      <div className={`w-full max-w-md p-8 sm:p-10 ${CARD_CLASS}`}>
+    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-4 tall:py-10">
+      <div className={`w-full max-w-md p-6 tall:p-8 tall:sm:p-10 ${CARD_CLASS}`}>
         <h1 className="text-3xl font-bold text-gray-900 dark:text-white">
           Join <span className="text-cyan-500">Quillmere</span>
         </h1>
