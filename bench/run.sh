@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 bench/sizes.sh "$build"
 bench/desktop_start.sh "$build" 5
 "$build/bench/assets/asset_lookup_bench" --benchmark_min_time=0.2
+"$build/bench/auth/password_hash_bench"
 node bench/dashboard/dashboard_bench.mjs "$build"
 # The store at 100,000 ideas: every interface query shape, and publishIdea
 # through the server; on SQLite, then on a throwaway PostgreSQL server.
@@ -18,3 +19,4 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   "$build/bench/store/query_shapes_bench" --postgres "$(cat "$pg/conninfo")"
   "$build/bench/live/live_load" publish --postgres "$(cat "$pg/conninfo")"
 fi
+node bench/accounts/accounts_bench.mjs "$build"

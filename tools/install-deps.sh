@@ -14,6 +14,9 @@ packages=(
   libboost-dev libspdlog-dev libcli11-dev libbrotli-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libsimdjson-dev libpq-dev libcurl4-openssl-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The interface draws its role cards, buttons, banners and default avatar
+  # badge with emoji; without a font for them they show as empty boxes.
+  fonts-noto-color-emoji
 )
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth chromium brotli postgresql)

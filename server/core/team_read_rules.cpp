@@ -1,10 +1,13 @@
 // What belongs to an idea's team: its tasks, and the idea's chat, typing
 // status, resources and activity log. Readable by the team and by
-// administrators; a query must name the idea (tasks by "ideaId", the
-// subcollections by their path) so that it cannot reach another team's.
+// administrators; a query must name the idea (tasks by "ideaId" with "==", or
+// with "in" listing only ideas of the caller's teams, as the dashboard counts
+// them; the subcollections by their path) so that it cannot reach another
+// team's.
 // The resource library is also open to signed-in (not anonymous) outsiders
 // who may read the idea when its Idea Contributor made the research lab's
 // resource tab visible (`researchLabVisibility.resourceLibrary`).
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -41,8 +44,12 @@ live::CollectionReadRule tasksReadRule() {
       .query =
           [](const api::Caller& caller, const store::Query& query, store::Store& store) {
             if (caller.admin) return true;
-            const auto* idea = live::equalityValue(query, "ideaId");
-            return idea && idea->isString() && isTeamOf(caller, idea->string(), store);
+            auto onTeam = [&](const store::Value& idea) {
+              return idea.isString() && isTeamOf(caller, idea.string(), store);
+            };
+            if (const auto* idea = live::equalityValue(query, "ideaId")) return onTeam(*idea);
+            const auto* ideas = live::inValues(query, "ideaId");
+            return ideas && !ideas->empty() && std::ranges::all_of(*ideas, onTeam);
           },
   };
 }

@@ -60,8 +60,14 @@ void HttpServer::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHa
   state_->websocket_routes[std::move(path)] = {std::move(handler), limits, std::move(allow)};
 }
 
+void HttpServer::runOffIoThreads(SlowRequestCheck slow, unsigned workers) {
+  state_->slow = std::move(slow);
+  state_->worker_count = workers == 0 ? 1 : workers;
+}
+
 std::uint16_t HttpServer::start(const std::string& address, std::uint16_t port) {
   auto& s = *state_;
+  if (s.slow) s.workers.emplace(s.worker_count);
   tcp::endpoint endpoint{net::ip::make_address(address), port};
   s.acceptor.emplace(net::make_strand(s.ioc));
   s.acceptor->open(endpoint.protocol());
@@ -122,6 +128,9 @@ void HttpServer::stop() {
   }
   for (auto& thread : s.threads) thread.join();
   s.threads.clear();
+  // A slow answer abandoned above still runs to its end before the handler's
+  // objects may go away.
+  if (s.workers) s.workers->join();
 }
 
 }  // namespace quillmere::platform

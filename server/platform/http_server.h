@@ -3,7 +3,8 @@
 // writes the answer, keeping the connection alive while the client asks.
 //
 // Thread-safety: start() and stop() are called from one controlling thread;
-// the handler runs on the server's own threads.
+// the handler runs on the server's own threads: the I/O threads, or the
+// worker threads for requests marked slow (see runOffIoThreads).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct HttpServerState;
 // its Origin); a refused request is answered 403.
 using UpgradeCheck = std::function<bool(const HttpRequest&)>;
 
+// Whether answering this request takes long enough (password hashing, mail,
+// outgoing HTTPS) that it must not hold an I/O thread.
+using SlowRequestCheck = std::function<bool(const HttpRequest&)>;
+
 struct HttpLimits {
   std::size_t max_header_bytes = 16 * 1024;
   std::size_t max_body_bytes = 1024 * 1024;
@@ -41,12 +46,17 @@ class HttpServer {
   void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                          UpgradeCheck allow, WebSocketLimits limits = {});
 
+  // Answers requests for which `slow` is true on `workers` worker threads, so
+  // that the I/O threads keep serving other connections meanwhile. Call
+  // before start().
+  void runOffIoThreads(SlowRequestCheck slow, unsigned workers);
+
   // Binds and starts serving; returns the bound port (useful with port 0).
   // Throws std::system_error when the address cannot be bound.
   std::uint16_t start(const std::string& address, std::uint16_t port);
 
-  // Stops accepting, lets answers being written finish, closes idle
-  // connections and joins the threads. Safe to call twice.
+  // Stops accepting, lets answers being written or worked on finish, closes
+  // idle connections and joins the threads. Safe to call twice.
   void stop();
 
  private:

@@ -4,6 +4,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -35,6 +36,11 @@ struct HttpServerState {
   HttpLimits limits;
   unsigned thread_count = 1;
   std::map<std::string, WebSocketRoute, std::less<>> websocket_routes;  // fixed before start()
+  SlowRequestCheck slow;            // fixed before start(); empty: nothing is slow
+  unsigned worker_count = 0;
+  // The worker threads for slow requests; created by start(), joined by stop()
+  // after the I/O threads.
+  std::optional<boost::asio::thread_pool> workers;
 
   boost::asio::io_context ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;

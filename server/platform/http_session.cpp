@@ -81,16 +81,41 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
 
     auto request = parser_->release();
     if (beast::websocket::is_upgrade(request)) return upgrade(std::move(request));
+    if (server_.slow && server_.workers && server_.slow(request)) return answerOnWorker(std::move(request));
+    auto response = answer(request);
+    respond(request, std::move(response));
+  }
 
-    HttpResponse response;
+  HttpResponse answer(const HttpRequest& request) {
     try {
-      response = server_.handler(request);
+      return server_.handler(request);
     } catch (const std::exception& error) {
       spdlog::error("request {} {} failed: {}", std::string(request.method_string()),
                     std::string(request.target()), error.what());
-      response = plainResponse(http::status::internal_server_error, request.version(),
-                               "Internal server error");
+      return plainResponse(http::status::internal_server_error, request.version(),
+                           "Internal server error");
     }
+  }
+
+  // Runs the handler on a worker thread and writes its answer back on this
+  // session's strand. The work guard keeps the I/O threads running until the
+  // answer is handed back, also while the server stops. No read is pending
+  // meanwhile, so the session's state is untouched until then.
+  void answerOnWorker(HttpRequest request) {
+    stream_.expires_never();
+    net::post(*server_.workers, [self = shared_from_this(), request = std::move(request),
+                                 guard = net::make_work_guard(stream_.get_executor())]() mutable {
+      auto response = self->answer(request);
+      net::post(self->stream_.get_executor(),
+                [self, request = std::move(request), response = std::move(response)]() mutable {
+                  self->stream_.expires_after(
+                      std::chrono::seconds(self->server_.limits.idle_timeout_seconds));
+                  self->respond(request, std::move(response));
+                });
+    });
+  }
+
+  void respond(const HttpRequest& request, HttpResponse response) {
     response.version(request.version());
     response.keep_alive(request.keep_alive() && !closing_);
     response.prepare_payload();

@@ -31,6 +31,14 @@ std::uint16_t Server::start() {
 
   http_ = std::make_unique<HttpServer>([this](const HttpRequest& r) { return handle(r); },
                                        config_.threads);
+  if (!slow_api_paths_.empty()) {
+    http_->runOffIoThreads(
+        [this](const HttpRequest& r) {
+          auto target = r.target();
+          return slow_api_paths_.contains(target.substr(0, target.find('?')));
+        },
+        config_.threads);
+  }
   for (const auto& route : websocket_routes_) {
     http_->addWebSocketRoute(
         route.path, route.handler, [this](const HttpRequest& r) { return origins_.allows(r); },
@@ -58,6 +66,11 @@ std::string Server::origin() const {
 
 void Server::addApiRoute(std::string path, HttpHandler handler) {
   api_routes_[std::move(path)] = std::move(handler);
+}
+
+void Server::addSlowApiRoute(std::string path, HttpHandler handler) {
+  slow_api_paths_.insert(path);
+  addApiRoute(std::move(path), std::move(handler));
 }
 
 void Server::addPublicRoute(std::string path, HttpHandler handler) {

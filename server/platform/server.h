@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class Server {
   // Routes for the API under /v1/ (exact paths) and its live connections;
   // both only for allowed origins. Add them before start().
   void addApiRoute(std::string path, HttpHandler handler);
+  // An API route whose handler spends long on one request (password hashing,
+  // sending mail, outgoing HTTPS): it runs on worker threads, off the I/O
+  // threads that serve every other connection.
+  void addSlowApiRoute(std::string path, HttpHandler handler);
   void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                          WebSocketLimits limits = {});
   // A GET route outside /v1/ for resources other sites load by address,
@@ -50,6 +55,7 @@ class Server {
   AssetSite site_;
   OriginPolicy origins_;
   std::map<std::string, HttpHandler, std::less<>> api_routes_;
+  std::set<std::string, std::less<>> slow_api_paths_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
   struct PendingWebSocketRoute {
     std::string path;

@@ -35,6 +35,13 @@ std::string trimmed(std::string_view s) {
                   http::status::unauthorized);
 }
 
+// A hash of a random password, made once, checked for sign-ins to unknown
+// addresses.
+const std::string& decoyPasswordHash() {
+  static const std::string hash = hashPassword(randomToken());
+  return hash;
+}
+
 }  // namespace
 
 AccountService::AccountService(store::Store& store, AccountSettings settings,
@@ -114,7 +121,10 @@ SignedIn AccountService::signIn(const std::string& email, const std::string& pas
   if (auto link = store_.get(pathIn(kEmails, sha256Hex(key)))) {
     account = store_.get(pathIn(kAccounts, text(link->data, "uid")));
   }
-  if (!account || !verifyPassword(password, text(account->data, "passwordHash"))) {
+  // An unknown address costs a hash check too, so the answer's time does not
+  // tell which addresses have accounts.
+  const auto& hash = account ? text(account->data, "passwordHash") : decoyPasswordHash();
+  if (!verifyPassword(password, hash) || !account) {
     throttle_.recordFailure(key);
     invalidCredential();
   }

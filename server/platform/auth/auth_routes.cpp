@@ -132,16 +132,24 @@ void add(platform::Server& server, const std::string& path, Route route) {
   });
 }
 
+// For routes that hash a password, send mail or call another server: they
+// run off the I/O threads (see Server::addSlowApiRoute).
+void addSlow(platform::Server& server, const std::string& path, Route route) {
+  server.addSlowApiRoute(path, [path, route = std::move(route)](const HttpRequest& request) {
+    return guarded(path, [&] { return route(request); });
+  });
+}
+
 }  // namespace
 
 void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSignIn& google,
                    std::function<std::vector<std::string>()> opener_origins) {
-  add(server, "/v1/auth/signUp", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/signUp", [&accounts](const HttpRequest& request) {
     auto body = decodeBody(request);
     return json(signedInJson(accounts.signUp(body.text("email"), body.text("password"),
                                              body.text("displayName"), body.text("role"))));
   });
-  add(server, "/v1/auth/signIn", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/signIn", [&accounts](const HttpRequest& request) {
     auto body = decodeBody(request);
     return json(signedInJson(accounts.signIn(body.text("email"), body.text("password"))));
   });
@@ -158,12 +166,12 @@ void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSig
     accounts.signOut(bearer(request));
     return json(Value::Map{});
   });
-  add(server, "/v1/auth/sendPasswordReset", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/sendPasswordReset", [&accounts](const HttpRequest& request) {
     auto body = decodeBody(request);
     accounts.sendPasswordReset(body.text("email"));
     return json(Value::Map{});
   });
-  add(server, "/v1/auth/resetPassword", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/resetPassword", [&accounts](const HttpRequest& request) {
     if (request.method() == http::verb::get) return resetPasswordPage();
     auto body = decodeBody(request);
     accounts.resetPassword(body.text("token"), body.text("newPassword"));
@@ -175,14 +183,14 @@ void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSig
     return json(Value::Map{
         {"authorizeUrl", begun.authorizeUrl}, {"state", begun.state}, {"claim", begun.claim}});
   });
-  add(server, std::string(GoogleSignIn::kCallbackPath),
+  addSlow(server, std::string(GoogleSignIn::kCallbackPath),
       [&google, opener_origins](const HttpRequest& request) {
         auto state = queryParameter(request, "state");
         auto error = google.callback(queryParameter(request, "code"), state,
                                      queryParameter(request, "error"));
         return googleCallbackPage(state, error, opener_origins());
       });
-  add(server, "/v1/auth/google/finish", [&google](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/google/finish", [&google](const HttpRequest& request) {
     auto body = decodeBody(request);
     return json(signedInJson(google.finish(body.text("state"), body.text("claim"))));
   });

@@ -12,11 +12,25 @@ void initSodium() {
   if (result < 0) throw std::runtime_error("libsodium cannot be initialised");
 }
 
+namespace {
+
+// argon2id with 19 MiB of memory, 2 passes and one lane: the minimum OWASP
+// recommends for interactive logins (libsodium always uses one lane). About a
+// tenth of a second here, where libsodium's INTERACTIVE limits (64 MiB) took
+// over half a second of one core per sign-in. Hashes made with other
+// parameters carry them and still verify.
+constexpr unsigned long long kHashPasses = 2;
+constexpr std::size_t kHashMemoryBytes = std::size_t{19} * 1024 * 1024;
+static_assert(kHashPasses >= crypto_pwhash_OPSLIMIT_MIN &&
+              kHashMemoryBytes >= crypto_pwhash_MEMLIMIT_MIN);
+
+}  // namespace
+
 std::string hashPassword(std::string_view password) {
   initSodium();
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(), kHashPasses, kHashMemoryBytes,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw std::runtime_error("out of memory while hashing a password");
   }
   return out;

@@ -12,7 +12,8 @@ namespace quillmere::auth {
 // Initialises libsodium once; throws std::runtime_error when it cannot.
 void initSodium();
 
-// An argon2id hash string (salt and parameters included), interactive limits.
+// An argon2id hash string (salt and parameters included), at the cost
+// recommended for interactive logins (m = 19 MiB, t = 2, p = 1).
 std::string hashPassword(std::string_view password);
 // True when `password` matches `hash`; false for a malformed hash.
 bool verifyPassword(std::string_view password, const std::string& hash);

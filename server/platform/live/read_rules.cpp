@@ -55,6 +55,15 @@ const store::Value* equalityValue(const store::Query& query, std::string_view fi
   return nullptr;
 }
 
+const store::Value::List* inValues(const store::Query& query, std::string_view field) {
+  for (const auto& filter : query.filters) {
+    if (filter.op == store::FilterOp::kIn && filter.field.str() == field && filter.value.isList()) {
+      return &filter.value.list();
+    }
+  }
+  return nullptr;
+}
+
 bool mentionsField(const store::Query& query, std::string_view field) {
   auto names = [&](const store::FieldPath& path) {
     auto text = path.str();

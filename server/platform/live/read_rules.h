@@ -62,6 +62,8 @@ bool hasArrayContainsFilter(const store::Query& query, std::string_view field,
                             const store::Value& value);
 // The value the query pins `field` to with "==", if any.
 const store::Value* equalityValue(const store::Query& query, std::string_view field);
+// The values the query allows for `field` with "in", if it has such a filter.
+const store::Value::List* inValues(const store::Query& query, std::string_view field);
 // Whether the query filters or orders on `field` (or anything under it).
 bool mentionsField(const store::Query& query, std::string_view field);
 

@@ -70,6 +70,28 @@ test.describe('accounts in the browser', () => {
     expect(await dark()).toBe(!before);
   });
 
+  test('a guest reaches sign-in and sign-up and turns into an account', async ({ page }) => {
+    await page.goto('/#/login');
+    await page.getByRole('button', { name: 'Continue as Guest' }).click();
+    await expect(page).toHaveURL(/#\/$/);
+
+    // Signed in as a guest, the sign-in and sign-up views still open.
+    await page.goto('/#/login');
+    await expect(page.getByRole('button', { name: 'Sign In', exact: true })).toBeVisible();
+    await page.getByRole('link', { name: 'Sign up' }).click();
+    await expect(page).toHaveURL(/#\/signup$/);
+    await page.getByPlaceholder('Your Name').fill('Gwen Guest');
+    await page.getByPlaceholder('Email address').fill(uniqueEmail('gwen'));
+    await page.getByPlaceholder('Password (min. 6 characters)').fill('secret-pass');
+    await page.getByPlaceholder('Confirm Password').fill('secret-pass');
+    await page.getByRole('button', { name: 'Sign Up' }).click();
+    await expect(page).toHaveURL(/#\/$/);
+    await page.goto('/#/select-role');
+    await page.getByRole('button', { name: /Join as an Idea Contributor/ }).click();
+    await page.goto('/#/profile');
+    await expect(page.getByLabel('Display Name')).toHaveValue('Gwen Guest');
+  });
+
   test('a reset for an unknown address says so; a known one writes the e-mail to the outbox', async ({ page, request, server }) => {
     await page.goto('/#/login');
     await page.getByRole('button', { name: 'Forgot your password?' }).click();

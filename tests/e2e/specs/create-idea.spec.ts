@@ -132,6 +132,44 @@ test.describe('create an idea', () => {
     expect(String(stored?.streetAddress)).toContain(street ?? 'missing street');
   });
 
+  test('in a small window: the phone row fits, an autosaved full form comes back, and the preview opens at its verdict', async ({ page, request }) => {
+    await page.setViewportSize({ width: 800, height: 600 });
+    const ada = await signUpOverApi(request, 'Ada Small', 'ic');
+    await signInPage(page, ada);
+    await openFullForm(page);
+
+    // The number box gets most of the row; the country list keeps to its own width.
+    for (const width of [800, 1280]) {
+      await page.setViewportSize({ width, height: width === 800 ? 600 : 800 });
+      const list = await page.getByLabel('Country code').boundingBox();
+      const number = await page.getByLabel('Phone Number (Optional)').boundingBox();
+      const form = await page.locator('form').first().boundingBox();
+      expect(list && number && form).toBeTruthy();
+      expect(number!.width).toBeGreaterThan(list!.width);
+      expect(number!.x + number!.width).toBeLessThanOrEqual(form!.x + form!.width);
+    }
+    await page.setViewportSize({ width: 800, height: 600 });
+
+    const title = 'Market Stall Finder: weekend markets with live stall maps';
+    await fillRequired(page, { title, overview: 'Shoppers see which stalls are open at the weekend market and where they stand, updated live.' });
+    await expect.poll(() => page.evaluate((key) => localStorage.getItem(key), `autosave-create-idea-${ada.uid}`)).toContain('Market Stall Finder');
+    await page.goto('/#/');
+    await page.goto('/#/create-idea');
+    await expect(page.getByRole('heading', { name: 'Refine Your Idea' })).toBeVisible();
+    await expect(page.getByLabel('💡 Idea Title')).toHaveValue(title);
+
+    await page.getByRole('button', { name: 'Generate AI Report & Preview' }).click();
+    await expect(page.getByRole('heading', { name: 'AI Analysis & Review' })).toBeInViewport({ timeout: 20_000 });
+    expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    const toTop = page.getByRole('button', { name: 'Go to top' });
+    await expect(toTop).toBeVisible();
+    const confirm = await page.getByRole('button', { name: 'Confirm & Create Idea' }).boundingBox();
+    const button = await toTop.boundingBox();
+    // The scroll-to-top button sits above the bar, clear of its buttons.
+    expect(button!.y + button!.height).toBeLessThanOrEqual(confirm!.y);
+  });
+
   test('a near duplicate of a public idea opens the similar-idea dialog before any report', async ({ page, request }) => {
     const first = await signUpOverApi(request, 'Fay First', 'ic');
     const title = 'Neighbourhood tool library with online booking';

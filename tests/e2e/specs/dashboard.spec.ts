@@ -163,8 +163,8 @@ test.describe('joining from a card', () => {
     await signInPage(page, knocker);
     await openExplore(page, 'Gaming & Entertainment');
     await card(page, 'Closed Arcade').getByRole('button', { name: '🚪 Knock to Request' }).click();
-    // A join request knocks with the dialog's non-join wording.
-    await expect(page.getByRole('heading', { name: 'Propose Collaboration' })).toBeVisible();
+    // A join request knocks with the dialog's join wording.
+    await expect(page.getByRole('heading', { name: 'Knock on the Door' })).toBeVisible();
     const knock = page.getByRole('button', { name: 'Knock', exact: true });
     for (let i = 1; i <= 3; i += 1) {
       await expect(knock).toBeEnabled();
@@ -183,6 +183,28 @@ test.describe('joining from a card', () => {
       return body.result?.doc?.data?.requestedExecutorIds ?? [];
     };
     await expect.poll(requested).toContain(knocker.uid);
+  });
+
+  test("the cards of one's own and joined ideas count their open tasks and help requests", async ({ page, request }) => {
+    const owner = await signUpOverApi(request, 'Tess Tasker', 'ic');
+    const ownId = await publish(request, owner, { title: 'Counted Orchard', domain: 'Food & Beverage' });
+    const other = await signUpOverApi(request, 'Jon Joiner', 'ic');
+    const joinedId = await publish(request, other, { title: 'Counted Bakery', domain: 'Food & Beverage' });
+    await call(request, owner, 'joinIdea', { ideaId: joinedId, userId: owner.uid });
+    for (const [status, needsHelp] of [
+      ['todo', false],
+      ['doing', true],
+      ['done', false],
+    ] as const) {
+      await call(request, owner, 'createTask', { task: { ideaId: ownId, description: `A task (${status})`, status, priority: 'Medium', needsHelp } });
+    }
+
+    await signInPage(page, owner);
+    await page.goto('/#/?tab=my-ideas');
+    await expect(card(page, 'Counted Orchard')).toContainText('2 tasks');
+    await expect(card(page, 'Counted Orchard')).toContainText('1 help');
+    // Joining wrote the newcomer's welcome task on the joined idea.
+    await expect(card(page, 'Counted Bakery')).toContainText(/\d+ tasks/);
   });
 
   test('an open idea at its team size shows "Full"', async ({ page, request }) => {

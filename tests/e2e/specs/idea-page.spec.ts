@@ -125,7 +125,8 @@ test.describe('joining a team', () => {
     await page.getByLabel('Domain').selectOption(domain);
     const card = page.getByRole('article').filter({ hasText: title });
     await card.getByRole('button', { name: '🚪 Knock to Request' }).click();
-    await knockThreeTimes(page, 'Your collaboration proposal is being delivered!');
+    await expect(page.getByRole('heading', { name: 'Knock on the Door' })).toBeVisible();
+    await knockThreeTimes(page, 'Knock knock! Your request has been sent!');
     await expect(toast(page, 'Your request to join has been sent.')).toBeVisible();
     await expect(card.getByRole('button', { name: 'Requested' })).toBeDisabled();
 
@@ -175,6 +176,34 @@ test.describe('joining a team', () => {
     await expect(page.getByText('Welcome Aboard!')).toBeVisible();
     await expect(page).toHaveURL(new RegExp(`#/idea/${ideaId}$`));
     await expect(page.getByRole('button', { name: 'Leave Idea' })).toBeVisible();
+  });
+
+  test("an executor who opens an idea directly gets the card's way in: a knock to request, or walking into an open building", async ({
+    page,
+    request,
+  }) => {
+    const owner = await signUpOverApi(request, 'Kai Keeper', 'ic');
+    const knockId = await publish(request, owner, { title: 'Harbour Bike Racks', joinability: 'knock' });
+    const openId = await publish(request, owner, { title: 'Library Night Shifts', joinability: 'open' });
+    const executor = await onboardedExecutor(request, 'Wren Walker');
+    await signInPage(page, executor);
+
+    await page.goto(`/#/idea/${knockId}`);
+    const box = page.getByRole('region', { name: 'Join the Team' });
+    await box.getByRole('button', { name: '🚪 Knock to Request' }).click();
+    await expect(page.getByRole('heading', { name: 'Knock on the Door' })).toBeVisible();
+    await expect(page.getByText("Knock 3 times on Harbour Bike Racks's door to join the team!")).toBeVisible();
+    await knockThreeTimes(page, 'Knock knock! Your request has been sent!');
+    await expect(toast(page, 'Your request to join has been sent.')).toBeVisible();
+    // The live record shows the request as the card would.
+    await expect(box.getByRole('button', { name: 'Requested' })).toBeDisabled();
+    expect((await readDoc(request, owner, `ideas/${knockId}`))?.requestedExecutorIds).toContain(executor.uid);
+
+    await page.goto(`/#/idea/${openId}`);
+    await page.getByRole('region', { name: 'Join the Team' }).getByRole('button', { name: '🏢 Enter Building' }).click();
+    await expect(toast(page, 'Successfully joined the idea!')).toBeVisible();
+    await expect(page).toHaveURL(new RegExp(`#/idea/${openId}/onboard$`));
+    expect((await readDoc(request, owner, `ideas/${openId}`))?.executorIds).toContain(executor.uid);
   });
 
   test('an invitee accepts on the idea page and finds the welcome task as the first objective', async ({ page, request }) => {

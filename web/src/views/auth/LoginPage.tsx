@@ -2,7 +2,9 @@ import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
+import { usePreloadWhenIdle } from '../../core/usePreloadWhenIdle';
 import { UserRole } from '../../core/types/user';
+import { DashboardPage } from '../routes/lazyViews';
 import { CitySkyline } from './CitySkyline';
 import { DEMO_ACCOUNT, type DemoAccount } from './demoAccount';
 import { ForgotPasswordModal } from './ForgotPasswordModal';
@@ -29,6 +31,8 @@ export interface LoginPageProps {
 export default function LoginPage({ demoAccount = DEMO_ACCOUNT }: LoginPageProps) {
   const { login, signup, signInWithGoogle, signInAnonymously } = useAuth();
   const navigate = useNavigate();
+  // Signing in leads to the dashboard: its code is fetched while the form is filled in.
+  usePreloadWhenIdle(DashboardPage);
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
@@ -115,15 +119,16 @@ export default function LoginPage({ demoAccount = DEMO_ACCOUNT }: LoginPageProps
     });
 
   return (
-    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-10">
+    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-4 tall:py-10">
       <div className={`grid w-full max-w-4xl overflow-hidden md:grid-cols-2 ${CARD_CLASS}`}>
-        <div className="p-8 sm:p-10">
-          <h1 className="text-3xl font-bold text-gray-900 dark:text-white">
+        {/* Compact in short windows, so that "Continue as Guest" shows without scrolling. */}
+        <div className="p-6 tall:p-8 tall:sm:p-10">
+          <h1 className="text-2xl font-bold text-gray-900 tall:text-3xl dark:text-white">
             Welcome to <span className="text-cyan-500">Quillmere</span>
           </h1>
-          <p className="mt-2 text-gray-600 dark:text-gray-300">Sign in to continue your journey</p>
+          <p className="mt-1 text-gray-600 tall:mt-2 dark:text-gray-300">Sign in to continue your journey</p>
 
-          <form onSubmit={handleSubmit} className="mt-8 space-y-4">
+          <form onSubmit={handleSubmit} className="mt-4 space-y-3 tall:mt-8 tall:space-y-4">
             <div>
               <label htmlFor="login-email" className="sr-only">
                 Email address
@@ -175,7 +180,7 @@ export default function LoginPage({ demoAccount = DEMO_ACCOUNT }: LoginPageProps
             </button>
           </form>
 
-          <div className="my-6 flex items-center gap-3" role="separator">
+          <div className="my-3 flex items-center gap-3 tall:my-6" role="separator">
             <span className="h-px flex-1 bg-gray-200 dark:bg-gray-700" />
             <span className="text-sm text-gray-500 dark:text-gray-400">Or</span>
             <span className="h-px flex-1 bg-gray-200 dark:bg-gray-700" />
@@ -190,7 +195,7 @@ export default function LoginPage({ demoAccount = DEMO_ACCOUNT }: LoginPageProps
             </button>
           </div>
 
-          <p className="mt-8 text-center text-sm text-gray-600 dark:text-gray-300">
+          <p className="mt-4 text-center text-sm text-gray-600 tall:mt-8 dark:text-gray-300">
             Don&apos;t have an account?{' '}
             <Link to="/signup" className={LINK_CLASS}>
               Sign up

@@ -2,6 +2,8 @@ import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
+import { usePreloadWhenIdle } from '../../core/usePreloadWhenIdle';
+import { DashboardPage } from '../routes/lazyViews';
 import { CARD_CLASS, INPUT_CLASS, LINK_CLASS, PRIMARY_BUTTON_CLASS } from './formStyles';
 import { errorCode, signupErrorMessage } from './signInMessages';
 import { signupFormError } from './signupValidation';
@@ -36,6 +38,8 @@ type FieldName = (typeof FIELDS)[number]['name'];
 export default function SignupPage() {
   const { signup } = useAuth();
   const navigate = useNavigate();
+  // Signing in leads to the dashboard: its code is fetched while the form is filled in.
+  usePreloadWhenIdle(DashboardPage);
   const [values, setValues] = useState<Record<FieldName, string>>({
     displayName: '',
     email: '',
@@ -70,8 +74,8 @@ export default function SignupPage() {
   };
 
   return (
-    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-10">
-      <div className={`w-full max-w-md p-8 sm:p-10 ${CARD_CLASS}`}>
+    <div className="flex min-h-[calc(100vh-10rem)] items-center justify-center px-4 py-4 tall:py-10">
+      <div className={`w-full max-w-md p-6 tall:p-8 tall:sm:p-10 ${CARD_CLASS}`}>
         <h1 className="text-3xl font-bold text-gray-900 dark:text-white">
           Join <span className="text-cyan-500">Quillmere</span>
         </h1>

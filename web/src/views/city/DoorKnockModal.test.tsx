@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import DoorKnockModal from './DoorKnockModal';
+import DoorKnockModal, { type KnockType } from './DoorKnockModal';
 
 const idea = { title: 'Solar Bikes' };
 
-function setup(type = 'join') {
+function setup(type: KnockType = 'join') {
   const onKnock = vi.fn();
   const onClose = vi.fn();
   const view = (isOpen: boolean) => (
@@ -34,9 +34,9 @@ describe('DoorKnockModal', () => {
     ],
     [
       'request',
-      'Propose Collaboration',
-      'Knock 3 times to send your collaboration proposal for "Solar Bikes"!',
-      'Your collaboration proposal is being delivered!',
+      'Knock on the Door',
+      "Knock 3 times on Solar Bikes's door to join the team!",
+      'Knock knock! Your request has been sent!',
     ],
     [
       'collaborate',
@@ -44,7 +44,7 @@ describe('DoorKnockModal', () => {
       'Knock 3 times to send your collaboration proposal for "Solar Bikes"!',
       'Your collaboration proposal is being delivered!',
     ],
-  ])('type %s: three knocks open the door, complete once, then close', (type, heading, prompt, message) => {
+  ] as const)('type %s: three knocks open the door, complete once, then close', (type, heading, prompt, message) => {
     const { onKnock, onClose } = setup(type);
     expect(screen.getByText(heading)).toBeTruthy();
     expect(screen.getByText(prompt)).toBeTruthy();

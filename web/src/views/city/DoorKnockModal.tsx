@@ -3,8 +3,8 @@
  * proposing a collaboration.
  *
  * Props: `idea` (its title is shown), `isOpen`, `onClose`, `onKnock` (the caller's completion
- * action, run once when the door opens), and `type` ("join" for the joining wording; callers pass
- * "request" or "collaborate" for the proposal wording).
+ * action, run once when the door opens), and `type`: "join" and "request" (a join request) knock
+ * to join the team, "collaborate" knocks to send a collaboration proposal.
  */
 import type { Idea } from '../../core/types/idea';
 import { Modal } from '../frame/Modal';
@@ -17,8 +17,10 @@ export interface DoorKnockModalProps {
   isOpen: boolean;
   onClose: () => void;
   onKnock: () => void;
-  type: string;
+  type: KnockType;
 }
+
+export type KnockType = 'join' | 'request' | 'collaborate';
 
 interface Wording {
   heading: string;
@@ -26,8 +28,8 @@ interface Wording {
   message: string;
 }
 
-export function knockWording(type: string, title: string): Wording {
-  if (type === 'join') {
+export function knockWording(type: KnockType, title: string): Wording {
+  if (type === 'join' || type === 'request') {
     return {
       heading: 'Knock on the Door',
       prompt: `Knock 3 times on ${title}'s door to join the team!`,

@@ -24,7 +24,7 @@ import { PlaceholderCards } from './PlaceholderCards';
 import { computeSkillMatch } from './skillMatch';
 import { useDebouncedValue } from './useDebouncedValue';
 import { useIdeaSubscriptions } from './useIdeaSubscriptions';
-import { useJoinFlow, type IdeaPatch } from './useJoinFlow';
+import { useJoinFlow, type IdeaPatch } from '../shared/useJoinFlow';
 import { usePagedQuery, type Page } from './usePagedQuery';
 import { ViewModeToggle } from './ViewModeToggle';
 import { loadIdeaViewMode, saveIdeaViewMode, type IdeaViewMode, type PeopleViewMode } from './viewMode';

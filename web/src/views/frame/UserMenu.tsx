@@ -3,6 +3,7 @@ import { useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { resolveAvatarUrl } from '../../core/avatarUrl';
 import type { UserProfile } from '../../core/types/user';
+import { ProfilePage } from '../routes/lazyViews';
 import { useOutsideClick } from './useOutsideClick';
 
 export function UserMenu({ user }: { user: UserProfile }) {
@@ -29,7 +30,13 @@ export function UserMenu({ user }: { user: UserProfile }) {
         type="button"
         aria-label="Open user menu"
         aria-expanded={open}
-        onClick={() => setOpen((current) => !current)}
+        // The profile is the menu's first entry: its code is fetched while the user aims for it.
+        onPointerEnter={() => void ProfilePage.preload()}
+        onFocus={() => void ProfilePage.preload()}
+        onClick={() => {
+          void ProfilePage.preload();
+          setOpen((current) => !current);
+        }}
         className="flex items-center gap-2 rounded-full p-1 transition hover:bg-gray-100 dark:hover:bg-gray-800"
       >
         <img

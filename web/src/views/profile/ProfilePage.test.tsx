@@ -105,6 +105,9 @@ describe('ProfilePage', () => {
       expect(screen.queryByText('Idea private1')).toBeNull();
       expect(screen.getByText("This user hasn't joined any ideas yet.")).toBeTruthy();
       expect(screen.getByRole('link', { name: '← Back to City View' }).getAttribute('href')).toBe('/idea/pub1');
+      // Only public ideas are asked for: the read rules refuse listing another user's private ones.
+      expect(findIdeasByIcId).toHaveBeenCalledWith('u2', true);
+      expect(findIdeasByExecutorId).toHaveBeenCalledWith('u2', true);
     });
 
     it('shows the executor details and the portfolio link', async () => {
@@ -120,6 +123,7 @@ describe('ProfilePage', () => {
     it('lists one’s own private and draft ideas', async () => {
       open('/profile/u2', bob);
       expect(await screen.findByRole('heading', { name: 'Created Ideas (2)' })).toBeTruthy();
+      expect(findIdeasByIcId).toHaveBeenCalledWith('u2', false);
       expect(screen.getByRole('heading', { name: 'Joined Ideas (1)' })).toBeTruthy();
     });
   });

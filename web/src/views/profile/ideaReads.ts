@@ -34,14 +34,24 @@ export async function getIdea(ideaId: string): Promise<IdeaRecord | null> {
   return snapshot.exists() ? ideaOf(snapshot) : null;
 }
 
-/** Every idea this account owns, in any status. */
-export async function findIdeasByIcId(userId: string): Promise<IdeaRecord[]> {
-  const snapshot = await getDocs(query(collection<IdeaData>(db, IDEAS), where('icUserId', '==', userId)));
+/**
+ * The ideas whose `field` matches this account. Someone else's are read as public ideas only: the
+ * read rules let nobody but the account itself list its private ones.
+ */
+async function ideasWhere(field: 'icUserId' | 'executorIds', userId: string, publicOnly: boolean): Promise<IdeaRecord[]> {
+  const ideas = collection<IdeaData>(db, IDEAS);
+  const match = field === 'icUserId' ? where(field, '==', userId) : where(field, 'array-contains', userId);
+  const wanted = publicOnly ? query(ideas, match, where('visibility', '==', 'public')) : query(ideas, match);
+  const snapshot = await getDocs(wanted);
   return snapshot.docs.map(ideaOf);
 }
 
-/** Every idea whose team (`executorIds`) includes this account. */
-export async function findIdeasByExecutorId(userId: string): Promise<IdeaRecord[]> {
-  const snapshot = await getDocs(query(collection<IdeaData>(db, IDEAS), where('executorIds', 'array-contains', userId)));
-  return snapshot.docs.map(ideaOf);
+/** Every idea this account owns, in any status (only the public ones with `publicOnly`). */
+export function findIdeasByIcId(userId: string, publicOnly = false): Promise<IdeaRecord[]> {
+  return ideasWhere('icUserId', userId, publicOnly);
+}
+
+/** Every idea whose team (`executorIds`) includes this account (only the public ones with `publicOnly`). */
+export function findIdeasByExecutorId(userId: string, publicOnly = false): Promise<IdeaRecord[]> {
+  return ideasWhere('executorIds', userId, publicOnly);
 }

@@ -15,7 +15,7 @@ const isPublic = (idea: IdeaRecord) => idea.visibility === IdeaVisibility.Public
 
 async function ideasOf(userId: string, own: boolean): Promise<{ createdIdeas: IdeaRecord[]; joinedIdeas: IdeaRecord[] }> {
   try {
-    const [created, joined] = await Promise.all([findIdeasByIcId(userId), findIdeasByExecutorId(userId)]);
+    const [created, joined] = await Promise.all([findIdeasByIcId(userId, !own), findIdeasByExecutorId(userId, !own)]);
     // Others only see public ideas; one's own private and draft ideas are listed too.
     return own
       ? { createdIdeas: created, joinedIdeas: joined }
@@ -39,14 +39,14 @@ export function useProfileData(userId: string | undefined, own: boolean) {
     setData({ state: 'loading' });
     void (async () => {
       try {
-        const profile = await getUser(userId);
+        // The ideas are read alongside the profile: one round trip instead of two.
+        const [profile, ideas] = await Promise.all([getUser(userId), ideasOf(userId, own)]);
         if (!active) return;
         if (profile === null) {
           setData({ state: 'not-found' });
           return;
         }
-        const ideas = await ideasOf(userId, own);
-        if (active) setData({ state: 'ready', profile, ...ideas });
+        setData({ state: 'ready', profile, ...ideas });
       } catch (error) {
         reportError(error, { component: 'ProfilePage', function: 'fetchProfile', context: { userId } });
         if (active) setData({ state: 'failed' });

@@ -29,6 +29,7 @@ vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboardin
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };
 const newExecutor: UserProfile = { ...ic, role: 'executor' };
+const guest: UserProfile = { id: 'g1', displayName: 'Guest', email: '', role: '', isAnonymous: true };
 
 function signIn(user: UserProfile | null): void {
   vi.mocked(useAuth).mockReturnValue({ currentUser: user, loading: false } as ReturnType<typeof useAuth>);
@@ -59,6 +60,8 @@ describe('AppRoutes', () => {
   it.each([
     ['/login', null, 'Sign in'],
     ['/signup', null, 'Sign up'],
+    ['/login', guest, 'Sign in'],
+    ['/signup', guest, 'Sign up'],
     ['/select-role', noRole, 'Choose your role'],
     ['/create-idea/d1', ic, 'Create idea'],
     ['/create-idea', ic, 'Create idea'],

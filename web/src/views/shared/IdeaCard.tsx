@@ -1,10 +1,10 @@
-import type { MouseEvent } from 'react';
 import { Link } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import type { Idea } from '../../core/types/idea';
 import { getStageColorClasses } from '../../core/vocabulary';
 import { BuildingSiteDrawing } from './BuildingSiteDrawing';
 import { ideaCardAction } from './ideaCardAction';
+import { IdeaJoinButton } from './IdeaJoinButton';
 
 /** An idea as the card needs it: the id, and whatever else of the record is at hand. */
 export type CardIdea = { id: string } & Partial<Omit<Idea, 'id'>>;
@@ -62,8 +62,6 @@ export function ProgressBar({ percentage }: { percentage: number | undefined }) 
   );
 }
 
-const BUTTON = 'w-full rounded-lg px-4 py-2 text-sm font-semibold transition disabled:cursor-not-allowed disabled:opacity-50';
-
 /** One idea in the dashboard's grids and the profile's lists: its picture, stage, progress and join action. */
 export function IdeaCard({
   idea,
@@ -94,10 +92,7 @@ export function IdeaCard({
     hasJoined,
     isGuest,
   });
-  const run = (handler: ((idea: CardIdea) => void) | undefined) => (event: MouseEvent) => {
-    event.preventDefault();
-    handler?.(idea);
-  };
+  const run = (handler: ((idea: CardIdea) => void) | undefined) => () => handler?.(idea);
 
   return (
     <article className="relative flex h-full flex-col overflow-hidden rounded-xl bg-white shadow ring-1 ring-black/5 transition hover:shadow-lg dark:bg-gray-800 dark:ring-white/10">
@@ -142,36 +137,13 @@ export function IdeaCard({
       </div>
       {action !== 'none' && (
         <div className="relative z-10 border-t border-gray-100 p-4 dark:border-gray-700">
-          {action === 'unarchive' && (
-            <button type="button" className={`${BUTTON} bg-gray-600 text-white hover:bg-gray-700`} disabled={isActionDisabled} onClick={run(onUnarchive)}>
-              Unarchive
-            </button>
-          )}
-          {action === 'requested' && (
-            <button type="button" className={`${BUTTON} bg-gray-200 text-gray-600`} disabled>
-              Requested
-            </button>
-          )}
-          {action === 'complete-profile' && (
-            <Link to="/executor-onboarding" className={`${BUTTON} block bg-amber-500 text-center text-white hover:bg-amber-600`}>
-              Complete Profile
-            </Link>
-          )}
-          {action === 'full' && (
-            <button type="button" className={`${BUTTON} bg-gray-200 text-gray-600`} disabled>
-              Full
-            </button>
-          )}
-          {action === 'enter' && (
-            <button type="button" className={`${BUTTON} bg-cyan-600 text-white hover:bg-cyan-700`} disabled={isActionDisabled} onClick={run(onJoin)}>
-              🏢 Enter Building
-            </button>
-          )}
-          {action === 'knock' && (
-            <button type="button" className={`${BUTTON} bg-indigo-600 text-white hover:bg-indigo-700`} disabled={isActionDisabled} onClick={run(onRequestJoin)}>
-              🚪 Knock to Request
-            </button>
-          )}
+          <IdeaJoinButton
+            action={action}
+            disabled={isActionDisabled}
+            onJoin={run(onJoin)}
+            onRequestJoin={run(onRequestJoin)}
+            onUnarchive={run(onUnarchive)}
+          />
         </div>
       )}
     </article>

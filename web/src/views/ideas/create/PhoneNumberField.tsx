@@ -1,5 +1,5 @@
 import { COUNTRY_CODES } from './ideaForm';
-import { HINT, INPUT, LABEL } from './formStyles';
+import { FIELD, HINT, LABEL } from './formStyles';
 
 export interface PhoneNumberFieldProps {
   countryCode: string;
@@ -20,7 +20,7 @@ export function PhoneNumberField({ countryCode, number, onCountryCodeChange, onN
       <div className="flex gap-2">
         <select
           aria-label="Country code"
-          className={`${INPUT} w-32 shrink-0`}
+          className={`${FIELD} w-36 shrink-0`}
           value={countryCode}
           onChange={(event) => onCountryCodeChange(event.target.value)}
         >
@@ -31,7 +31,7 @@ export function PhoneNumberField({ countryCode, number, onCountryCodeChange, onN
             </option>
           ))}
         </select>
-        <input id="create-idea-phone" type="tel" className={INPUT} value={number} onChange={(event) => onNumberChange(event.target.value)} />
+        <input id="create-idea-phone" type="tel" className={`${FIELD} min-w-0 flex-1`} value={number} onChange={(event) => onNumberChange(event.target.value)} />
       </div>
       {number !== '' && <p className={HINT}>{`Full number: ${countryCode} ${number}`}</p>}
     </div>

@@ -1,4 +1,6 @@
+import { useEffect, useRef } from 'react';
 import type { AIReport } from '../../../core/types/aiReport';
+import { useBottomBar } from '../../frame/useBottomBar';
 import { ReportDisplay } from '../report/ReportDisplay';
 import { canConfirm } from './createIdeaRules';
 import { ErrorLine } from './ErrorLine';
@@ -13,9 +15,17 @@ export interface ReportPreviewProps {
   onConfirm: () => void;
 }
 
-/** The generated report for review, with a bar at the bottom of the window to edit or confirm. */
+/**
+ * The generated report for review, with a bar at the bottom of the window to edit or confirm.
+ * It opens at its top, on the verdict, wherever the form that led here was scrolled to.
+ */
 export function ReportPreview({ report, stage, editingDraft, busy, error, onEdit, onConfirm }: ReportPreviewProps) {
   const confirmable = canConfirm(report);
+  const bar = useRef<HTMLDivElement>(null);
+  useBottomBar(bar);
+  useEffect(() => {
+    window.scrollTo(0, 0);
+  }, []);
   return (
     <section className="mx-auto max-w-4xl space-y-6 pb-28">
       <header>
@@ -29,7 +39,7 @@ export function ReportPreview({ report, stage, editingDraft, busy, error, onEdit
       )}
       <ReportDisplay report={report} ideaStage={stage} />
       <ErrorLine message={error} />
-      <div className="fixed inset-x-0 bottom-0 z-30 border-t border-gray-200 bg-white/95 p-4 backdrop-blur dark:border-gray-700 dark:bg-gray-900/95">
+      <div ref={bar} className="fixed inset-x-0 bottom-0 z-30 border-t border-gray-200 bg-white/95 p-4 backdrop-blur dark:border-gray-700 dark:bg-gray-900/95">
         <div className="mx-auto flex max-w-4xl justify-between gap-3">
           <button
             type="button"

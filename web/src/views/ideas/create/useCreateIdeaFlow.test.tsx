@@ -42,6 +42,16 @@ beforeEach(() => {
   vi.mocked(firestore.updateIdea).mockResolvedValue(undefined);
 });
 
+describe('the mode it opens in', () => {
+  it.each([
+    ['a new idea', {}, 'quick'],
+    ['an autosaved full form', { fromAutosave: true }, 'detailed'],
+    ['a draft', { editingDraft: true }, 'detailed'],
+  ] as const)('%s opens the %s mode', (_name, start, mode) => {
+    expect(render(start).result.current.mode).toBe(mode);
+  });
+});
+
 describe('generating the report', () => {
   it.each([
     [90, 0, 'form'],

@@ -36,6 +36,8 @@ export interface CreateIdeaFlowStart {
   form: IdeaForm;
   countryCode: string;
   editingDraft: boolean;
+  /** The form comes from the autosave, which only the full form writes: it opens again. */
+  fromAutosave?: boolean;
 }
 
 /** Asks for the report of a quick idea and stores it on the idea; failures are only reported. */
@@ -58,7 +60,7 @@ export function useCreateIdeaFlow(user: UserProfile, start: CreateIdeaFlowStart,
   const [form, setForm] = useState<IdeaForm>(start.form);
   const [countryCode, setCountryCode] = useState(start.countryCode);
   const [view, setView] = useState<'form' | 'preview'>('form');
-  const [mode, setMode] = useState<'quick' | 'detailed'>(editingDraft ? 'detailed' : 'quick');
+  const [mode, setMode] = useState<'quick' | 'detailed'>(editingDraft || start.fromAutosave === true ? 'detailed' : 'quick');
   const [report, setReport] = useState<AIReport | null>(null);
   const [quickText, setQuickText] = useState('');
   const [pendingQuickText, setPendingQuickText] = useState('');

@@ -8,7 +8,7 @@ export type CreateIdeaStart =
   | { state: 'loading' }
   /** The draft id does not name one of the user's drafts. */
   | { state: 'not-a-draft' }
-  | { state: 'ready'; activeCount: number; form: IdeaForm; countryCode: string; editingDraft: boolean };
+  | { state: 'ready'; activeCount: number; form: IdeaForm; countryCode: string; editingDraft: boolean; fromAutosave: boolean };
 
 function withSplitPhone(form: IdeaForm): { form: IdeaForm; countryCode: string } {
   const { countryCode, number } = splitPhoneNumber(form.phoneNumber);
@@ -50,12 +50,12 @@ export function useCreateIdeaLoad(userId: string | undefined, draftId: string | 
           setStart({ state: 'not-a-draft' });
           return;
         }
-        setStart({ state: 'ready', activeCount, editingDraft: true, ...withSplitPhone(formFromIdea(draft)) });
+        setStart({ state: 'ready', activeCount, editingDraft: true, fromAutosave: false, ...withSplitPhone(formFromIdea(draft)) });
         return;
       }
       if (cancelled) return;
-      const restored = readAutosave(userId) ?? { ...INITIAL_FORM };
-      setStart({ state: 'ready', activeCount, editingDraft: false, ...withSplitPhone(restored) });
+      const restored = readAutosave(userId);
+      setStart({ state: 'ready', activeCount, editingDraft: false, fromAutosave: restored !== null, ...withSplitPhone(restored ?? { ...INITIAL_FORM }) });
     })();
     return () => {
       cancelled = true;

@@ -1,9 +1,9 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuth } from '../../../core/auth/AuthContext';
 import { reportError } from '../../../core/errorReporting';
-import { leaveIdea, voteOnIdea } from '../../../core/services/firestoreService';
+import { getIdea, leaveIdea, voteOnIdea } from '../../../core/services/firestoreService';
 import { getUser, getUsersByIds } from '../../../core/services/userProfiles';
 import { onSnapshot } from '../../../core/store';
 import { useToast } from '../../../core/toast/ToastContext';
@@ -14,6 +14,7 @@ import { IdeaProgressStage } from '../../../core/vocabulary';
 import { IdeaDetailPage } from './IdeaDetailPage';
 
 vi.mock('../../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
+vi.mock('../../../core/auth/authClient', () => ({ authClient: { currentUser: null } }));
 vi.mock('../../../core/toast/ToastContext', () => ({ useToast: vi.fn() }));
 vi.mock('../../../core/errorReporting', () => ({ reportError: vi.fn() }));
 vi.mock('../../../core/services/userProfiles', () => ({ getUser: vi.fn(), getUsersByIds: vi.fn() }));
@@ -61,6 +62,8 @@ vi.mock('../../../core/store', () => ({
 
 const addToast = vi.fn();
 const person = (id: string): UserProfile => ({ id, displayName: `Person ${id}`, email: '', avatarUrl: `/api/?name=${id}` });
+
+const onboardedExecutor: UserProfile = { ...person('walker'), role: 'executor', hasCompletedExecutorOnboarding: true };
 
 const baseIdea: Idea = {
   id: 'i1',
@@ -165,6 +168,29 @@ describe('IdeaDetailPage loading and errors', () => {
   });
 });
 
+describe('IdeaDetailPage subscriptions', () => {
+  const followed = () =>
+    vi
+      .mocked(onSnapshot)
+      .mock.calls.map(([target]) => (target as unknown as { kind: string; path: string }))
+      .filter((target) => target.kind === 'query')
+      .map((target) => target.path)
+      .sort();
+
+  // Asking for what the read rules refuse would only log permission errors.
+  it.each([
+    ['a signed-out visitor', null, baseIdea, []],
+    ['a stranger', person('stranger'), baseIdea, []],
+    ['a stranger while the resource library is open', person('stranger'), { ...baseIdea, researchLabVisibility: { isPublic: false, analysis: false, executionPreparation: false, resourceLibrary: true } }, ['ideas/i1/resources']],
+    ['an executor', person('e1'), baseIdea, ['ideas/i1/resources', 'tasks']],
+  ] as const)('follows only the team records %s may read', async (_name, viewer, idea, expected) => {
+    await openWith(viewer, idea);
+    // The subscriptions open in effects after the render that shows the idea.
+    await act(async () => undefined);
+    expect(followed()).toEqual(expected);
+  });
+});
+
 describe('IdeaDetailPage sections', () => {
   it('gives a signed-out visitor the public face only', async () => {
     await openWith(null, { ...baseIdea, isConfidential: true, collaboratingIdeaIds: ['x'] });
@@ -188,6 +214,30 @@ describe('IdeaDetailPage sections', () => {
     expect(screen.getByText('Early Stage')).toBeTruthy();
     expect(screen.getByText('Potential depends on execution')).toBeTruthy();
     expect(screen.queryByText('/60')).toBeNull();
+  });
+
+  it.each([
+    ['knock', '🚪 Knock to Request'],
+    ['invite-only', '🚪 Knock to Request'],
+    ['open', '🏢 Enter Building'],
+  ] as const)("offers an onboarded executor the card's way into a %s idea", async (joinability, button) => {
+    await openWith(onboardedExecutor, { ...baseIdea, joinability });
+    expect(within(screen.getByRole('region', { name: 'Join the Team' })).getByRole('button', { name: button })).toBeTruthy();
+  });
+
+  it('knocks with the join wording before a join request', async () => {
+    vi.mocked(getIdea).mockResolvedValueOnce({ ...baseIdea, joinability: 'knock' });
+    await openWith(onboardedExecutor, { ...baseIdea, joinability: 'knock' });
+    fireEvent.click(screen.getByRole('button', { name: '🚪 Knock to Request' }));
+    expect(await screen.findByRole('button', { name: 'Knock (request)' })).toBeTruthy();
+  });
+
+  it('offers no way in to the team, a guest or an invited user', async () => {
+    for (const viewer of [person('e1'), { ...person('anon'), isAnonymous: true }, person('invited')]) {
+      await openWith(viewer, { ...baseIdea, invitedUserIds: ['invited'] });
+      expect(screen.queryByRole('region', { name: 'Join the Team' })).toBeNull();
+      cleanup();
+    }
   });
 
   it('offers a stranger the collaboration knock, which leads to the collaboration dialog, and the report link', async () => {

@@ -3,12 +3,14 @@
  * depends on who looks (see `getViewerRoles`): the public face for outsiders, the invitation for
  * invited users, and for the team the building with its rooms and the team settings.
  */
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Link, useParams } from 'react-router-dom';
 import { useAuth } from '../../../core/auth/AuthContext';
 import type { Idea } from '../../../core/types/idea';
 import { DoorKnockModal } from '../../city/DoorKnockModal';
 import { CollaborationModal } from '../../shared/collaboration/CollaborationModal';
+import { ideaCardAction } from '../../shared/ideaCardAction';
+import { useJoinFlow } from '../../shared/useJoinFlow';
 import { ActionRequiredBox } from './ActionRequiredBox';
 import { CollaboratingIdeas } from './CollaboratingIdeas';
 import { IdeaBuilding } from './IdeaBuilding';
@@ -18,6 +20,7 @@ import { IdeaHeaderCard } from './IdeaHeaderCard';
 import { anyResearchTabVisible } from './ideaPageRules';
 import { getPageSections, getViewerRoles, needsAction } from './ideaViewerRoles';
 import { InvitationBox } from './InvitationBox';
+import { JoinTeamBox } from './JoinTeamBox';
 import { PublicSection } from './PublicSection';
 import { useRoomPreloading, type RoomName } from './roomPreloads';
 import { IdeaSettingsOverlay } from './settings/IdeaSettingsOverlay';
@@ -53,6 +56,9 @@ export function IdeaDetailPage() {
   const sections = useMemo(() => (idea === null || roles === null ? null : getPageSections(idea, roles)), [idea, roles]);
   const actions = useIdeaActions(idea, roles?.uid ?? '');
   const vote = useIdeaVote(idea, setIdea, { uid: roles?.uid ?? '', isGuest: roles?.isGuest ?? true });
+  // The live record brings the new team or request list; nothing to lay over it.
+  const keepRecord = useCallback(() => undefined, []);
+  const join = useJoinFlow(keepRecord, 'IdeaDetailPage');
 
   const rooms = useMemo<RoomName[]>(() => {
     if (idea === null || roles === null) return [];
@@ -78,6 +84,10 @@ export function IdeaDetailPage() {
   }
 
   const icUser = data.icUser;
+  const joinAction =
+    sections.invitation || idea.status === 'archived'
+      ? 'none'
+      : ideaCardAction({ idea, viewer: currentUser, hasUnarchive: false, showActionButton: true, hasRequested: false, hasJoined: false, isGuest: roles.isGuest });
   const collaborating = idea.collaboratingIdeaIds ?? [];
   const confirm = (which: Confirmation) => {
     const run: Record<Confirmation, () => Promise<void>> = {
@@ -110,6 +120,14 @@ export function IdeaDetailPage() {
               creatorName={icUser.displayName}
               onAccept={() => void actions.handleAcceptInvitation()}
               onDecline={() => void actions.handleDeclineInvitation()}
+            />
+          )}
+          {joinAction !== 'none' && joinAction !== 'unarchive' && (
+            <JoinTeamBox
+              action={joinAction}
+              busy={join.busyIdeaId === idea.id}
+              onJoin={() => void join.handleJoin(idea)}
+              onRequestJoin={() => void join.handleRequest(idea)}
             />
           )}
           {flags.showWelcomeAboard && <WelcomeAboardBox onClose={flags.closeWelcomeAboard} />}
@@ -171,6 +189,15 @@ export function IdeaDetailPage() {
         }}
         type="collaborate"
       />
+      {join.pendingKnock !== null && (
+        <DoorKnockModal
+          idea={join.pendingKnock.idea}
+          isOpen
+          onClose={join.closeKnock}
+          onKnock={() => void join.completeKnock()}
+          type={join.pendingKnock.type}
+        />
+      )}
       <CollaborationModal
         isOpen={actions.isCollaborationOpen}
         onClose={() => actions.setCollaborationOpen(false)}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Idea } from '../../../core/types/idea';
-import { getPageSections, getViewerRoles, needsAction, type RoleViewer } from './ideaViewerRoles';
+import { getPageSections, getViewerRoles, needsAction, readableTeamRecords, type RoleViewer } from './ideaViewerRoles';
 
 const idea: Pick<Idea, 'status' | 'collaboratingIdeaIds'> & Parameters<typeof getViewerRoles>[0] = {
   icUserId: 'owner',
@@ -86,5 +86,21 @@ describe('idea viewer roles', () => {
   ])('asks the Idea Contributor for action: %s', (_name, fields, proposals, expected) => {
     expect(needsAction(fields, { isIc: true }, proposals)).toBe(expected);
     expect(needsAction(fields, { isIc: false }, proposals)).toBe(false);
+  });
+
+  // Mirrors the server's read rules for tasks and resources: asking for more is refused there.
+  it.each([
+    ['signed-out visitor', null, 'open', '00'],
+    ['guest', signedIn('anon', { isAnonymous: true }), 'open', '00'],
+    ['stranger, library shut', signedIn('stranger'), 'shut', '00'],
+    ['stranger, library open', signedIn('stranger'), 'open', '01'],
+    ['invited, library shut', signedIn('invited'), 'shut', '00'],
+    ['executor', signedIn('exec'), 'shut', '11'],
+    ['owner', signedIn('owner'), 'shut', '11'],
+    ['administrator', signedIn('boss', { isAdmin: true }), 'shut', '11'],
+  ] as const)('lets the page follow tasks and resources: %s', (_name, viewer, library, expected) => {
+    const lab = { isPublic: false, analysis: false, executionPreparation: false, resourceLibrary: library === 'open' };
+    const readable = readableTeamRecords({ ...idea, researchLabVisibility: lab }, viewer);
+    expect(bit(readable.tasks) + bit(readable.resources)).toBe(expected);
   });
 });

@@ -66,6 +66,23 @@ export function getViewerRoles(idea: RoleIdea, viewer: RoleViewer): ViewerRoles 
   };
 }
 
+/**
+ * Which of the idea's team records the viewer may read, as the server's read rules decide: tasks
+ * by the team and administrators; the resource library also by signed-in outsiders (not guests)
+ * while its tab is open to them. The idea page subscribes only to what this allows, so outsiders
+ * never ask for what would be refused.
+ */
+export function readableTeamRecords(
+  idea: Pick<RoleIdea, 'icUserId' | 'executorIds' | 'researchLabVisibility'>,
+  viewer: RoleViewer,
+): { tasks: boolean; resources: boolean } {
+  const uid = viewer?.id ?? '';
+  if (uid === '') return { tasks: false, resources: false };
+  const team = viewer?.isAdmin === true || idea.icUserId === uid || holds(idea.executorIds, uid);
+  const openLibrary = viewer?.isAnonymous !== true && idea.researchLabVisibility?.resourceLibrary === true;
+  return { tasks: team, resources: team || openLibrary };
+}
+
 /** Which sections of the idea page a viewer gets. */
 export interface PageSections {
   stageListEnabled: boolean;

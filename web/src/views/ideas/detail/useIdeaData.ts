@@ -1,7 +1,8 @@
 /**
  * The live loader of one idea with its people, tasks and resources, shared by the idea page and
- * the idea's rooms. The three subscriptions are renewed when the idea id or the signed-in user
- * changes and end when the view is left.
+ * the idea's rooms. The subscriptions are renewed when the idea id or the signed-in user changes
+ * and end when the view is left; tasks and resources are followed only while the idea record says
+ * the viewer may read them (see `readableTeamRecords`).
  */
 import { useEffect, useState } from 'react';
 import { reportError } from '../../../core/errorReporting';
@@ -13,6 +14,7 @@ import type { Resource } from '../../../core/types/discussion';
 import type { Idea } from '../../../core/types/idea';
 import type { Task } from '../../../core/types/task';
 import type { UserProfile } from '../../../core/types/user';
+import { readableTeamRecords, type RoleViewer } from './ideaViewerRoles';
 
 export interface IdeaData {
   idea: Idea | null;
@@ -74,9 +76,9 @@ function errorCode(error: unknown): string | undefined {
 
 /**
  * @param ideaId the idea to follow; without one the state is the error "No idea ID provided."
- * @param currentUser the signed-in profile or null; only its id matters here
+ * @param currentUser the signed-in profile or null; its id, guest and administrator flags matter here
  */
-export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserProfile, 'id'> | null): IdeaData {
+export function useIdeaData(ideaId: string | undefined, currentUser: RoleViewer): IdeaData {
   const [state, setState] = useState<IdeaData>(EMPTY);
   const viewerId = currentUser?.id ?? null;
 
@@ -151,6 +153,19 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
       },
     );
 
+    return () => {
+      active = false;
+      stopIdea();
+    };
+  }, [ideaId, viewerId]);
+
+  const readable = state.idea === null ? { tasks: false, resources: false } : readableTeamRecords(state.idea, currentUser);
+  const followTasks = readable.tasks && state.idea?.id === ideaId;
+  const followResources = readable.resources && state.idea?.id === ideaId;
+
+  useEffect(() => {
+    if (!followTasks || ideaId === undefined) return undefined;
+    let active = true;
     const stopTasks = onSnapshot(
       query(collection<Omit<Task, 'id'>>(db, 'tasks'), where('ideaId', '==', ideaId)),
       (snapshot) => {
@@ -165,7 +180,16 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
         if (active) setState((current) => ({ ...current, tasks: [] }));
       },
     );
+    return () => {
+      active = false;
+      stopTasks();
+      setState((current) => ({ ...current, tasks: [] }));
+    };
+  }, [ideaId, followTasks]);
 
+  useEffect(() => {
+    if (!followResources || ideaId === undefined) return undefined;
+    let active = true;
     const stopResources = onSnapshot(
       query(collection<Omit<Resource, 'id'>>(db, 'ideas', ideaId, 'resources'), orderBy('createdAt', 'desc')),
       (snapshot) => {
@@ -181,14 +205,12 @@ export function useIdeaData(ideaId: string | undefined, currentUser: Pick<UserPr
         if (active) setState((current) => ({ ...current, resources: [] }));
       },
     );
-
     return () => {
       active = false;
-      stopIdea();
-      stopTasks();
       stopResources();
+      setState((current) => ({ ...current, resources: [] }));
     };
-  }, [ideaId, viewerId]);
+  }, [ideaId, followResources]);
 
   return state;
 }

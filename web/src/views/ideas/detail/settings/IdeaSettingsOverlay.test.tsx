@@ -131,6 +131,22 @@ describe('IdeaSettingsOverlay', () => {
     expect(onDeleteRequested).toHaveBeenCalledTimes(1);
   });
 
+  it('closes on Escape, unless a dialog opened over it takes the key', () => {
+    const { unmount } = render(overlay(viewerOf('ic', { isIc: true, canEdit: true })));
+    fireEvent.keyDown(document, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(1);
+    unmount();
+
+    render(
+      <>
+        {overlay(viewerOf('ic', { isIc: true, canEdit: true }))}
+        <div role="dialog" aria-modal="true" aria-label="Confirm delete" />
+      </>,
+    );
+    fireEvent.keyDown(document, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
   describe('research lab visibility', () => {
     const owner = viewerOf('ic', { isIc: true, canEdit: true });
 

@@ -1,4 +1,5 @@
-import type { MouseEvent } from 'react';
+import { useRef, type MouseEvent } from 'react';
+import { useEscapeToClose } from '../../../frame/useEscapeToClose';
 import type { Idea } from '../../../../core/types/idea';
 import type { UserProfile } from '../../../../core/types/user';
 import { DangerZoneSection } from './DangerZoneSection';
@@ -34,6 +35,8 @@ export function IdeaSettingsOverlay({
 }: IdeaSettingsOverlayProps) {
   const sections = settingsSectionsFor(idea, viewer);
   const otherExecutors = executors.filter((person) => person.id !== idea.icUserId);
+  const panel = useRef<HTMLDivElement>(null);
+  useEscapeToClose(panel, onClose);
   const onBackdropClick = (event: MouseEvent<HTMLDivElement>) => {
     if (event.target === event.currentTarget) onClose();
   };
@@ -41,6 +44,7 @@ export function IdeaSettingsOverlay({
   return (
     <div data-testid="settings-backdrop" className="fixed inset-0 z-40 flex justify-end bg-black/50" onClick={onBackdropClick}>
       <div
+        ref={panel}
         role="dialog"
         aria-modal="true"
         aria-labelledby="idea-settings-title"

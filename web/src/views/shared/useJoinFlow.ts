@@ -7,8 +7,6 @@ import { getIdea, joinIdea, requestToJoinIdea } from '../../core/services/firest
 import { useToast } from '../../core/toast/ToastContext';
 import type { Idea } from '../../core/types/idea';
 
-const COMPONENT = 'DashboardPage';
-
 export type KnockType = 'join' | 'request';
 
 export interface PendingKnock {
@@ -28,11 +26,15 @@ function failureDetails(error: unknown): { code: string | undefined; message: st
 }
 
 /**
- * Joining and join requests started from the dashboard's cards, with the door-knock step for
- * ideas that are not open. A join whose call failed is checked against the stored idea: when the
- * user is a member after all (the answer was lost on the way back), it counts as a success.
+ * Joining and join requests, started from the dashboard's cards or the idea page, with the
+ * door-knock step for ideas that are not open. A join whose call failed is checked against the
+ * stored idea: when the user is a member after all (the answer was lost on the way back), it counts
+ * as a success.
+ *
+ * @param onIdeaPatched lays the change over the caller's copy of the idea (keep it stable)
+ * @param component the view named in error reports
  */
-export function useJoinFlow(onIdeaPatched: (patch: IdeaPatch) => void) {
+export function useJoinFlow(onIdeaPatched: (patch: IdeaPatch) => void, component = 'DashboardPage') {
   const { currentUser } = useAuth();
   const { addToast } = useToast();
   const navigate = useNavigate();
@@ -58,10 +60,10 @@ export function useJoinFlow(onIdeaPatched: (patch: IdeaPatch) => void) {
         return;
       }
       const { code, message } = failureDetails(error);
-      reportError(error, { component: COMPONENT, function: fn, context: { errorCode: code, errorMessage: message } });
+      reportError(error, { component, function: fn, context: { errorCode: code, errorMessage: message } });
       addToast(message ?? 'Failed to join idea.', 'error');
     },
-    [addToast, joined],
+    [addToast, component, joined],
   );
 
   const executeJoin = useCallback(
@@ -105,7 +107,7 @@ export function useJoinFlow(onIdeaPatched: (patch: IdeaPatch) => void) {
       setBusyIdeaId(ideaId);
       try {
         const fresh = await getIdea(ideaId).catch((error: unknown) => {
-          reportError(error, { component: COMPONENT, function: 'getIdea' });
+          reportError(error, { component, function: 'getIdea' });
           return null;
         });
         if (fresh === null) {
@@ -117,7 +119,7 @@ export function useJoinFlow(onIdeaPatched: (patch: IdeaPatch) => void) {
         setBusyIdeaId(null);
       }
     },
-    [addToast, userId],
+    [addToast, component, userId],
   );
 
   /** "Enter Building": joins an idea that is still open, else knocks first. */
