@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "$purpose" = test ]; then
-  packages+=(xvfb xauth chromium brotli postgresql)
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
