@@ -6,6 +6,7 @@
 #include "app_settings.h"
 #include "popup_window.h"
 #include "shell_icons.h"
+#include "view_settings.h"
 
 namespace quillmere::shell {
 namespace {
@@ -54,7 +55,12 @@ DesktopWindow::DesktopWindow(const WindowOptions& options)
   GObjectPtr<WebKitWebsiteDataManager> data_manager(WEBKIT_WEBSITE_DATA_MANAGER(
       g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.c_str(),
                    "base-cache-directory", cache_dir.c_str(), nullptr)));
-  context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  setNetworkProcessMemoryPressure();
+  auto* pressure = webProcessMemoryPressure();
+  context_.reset(WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                 data_manager.get(), "memory-pressure-settings",
+                                                 pressure, nullptr)));
+  webkit_memory_pressure_settings_free(pressure);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);
     g_signal_connect(context_.get(), "automation-started",
@@ -64,6 +70,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options)
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                        "is-controlled-by-automation", options.automation, nullptr));
   auto* settings = webkit_web_view_get_settings(view_);
+  applyLightSettings(context_.get(), settings);
   // The interface's console (error reports, warnings) goes to our standard output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, options.developer_tools);
