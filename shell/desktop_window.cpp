@@ -95,8 +95,10 @@ DesktopWindow::DesktopWindow(const WindowOptions& options)
 }
 
 void DesktopWindow::show() {
-  gtk_widget_show_all(GTK_WIDGET(window_));
+  // Loading first lets WebKit start its web and network processes while GTK
+  // maps the window.
   webkit_web_view_load_uri(view_, start_uri_.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
 gboolean DesktopWindow::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,

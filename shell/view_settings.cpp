@@ -52,7 +52,6 @@ void applyLightSettings(WebKitWebContext* context, WebKitSettings* settings) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Every address the page loads is its own server's: nothing to prefetch.
   webkit_settings_set_enable_dns_prefetching(settings, FALSE);
-  webkit_settings_set_enable_hyperlink_auditing(settings, FALSE);
   webkit_settings_set_enable_html5_database(settings, FALSE);
   webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
 }
