@@ -10,12 +10,7 @@ inline constexpr std::string_view kVersion = "0.1.0";
 inline constexpr std::string_view kApplicationId = "com.quillmere.app";
 inline constexpr std::string_view kWindowLabel = "main";
 inline constexpr std::string_view kWindowTitle = kProductName;
-inline constexpr std::string_view kInitialPage = "index.html";
 inline constexpr int kInitialWidth = 800;
 inline constexpr int kInitialHeight = 600;
-
-// The private scheme the window loads the embedded interface from.
-inline constexpr std::string_view kScheme = "quillmere";
-inline constexpr std::string_view kAppOrigin = "quillmere://app";
 
 }  // namespace quillmere::shell

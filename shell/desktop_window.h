@@ -1,6 +1,9 @@
-// DesktopWindow: the one native window ("main") with its web view, set up on
-// a web context whose storage lives in the user's data folder and which
-// serves the embedded interface on the private scheme.
+// DesktopWindow: the one native window ("main") with its web view, on a web
+// context whose storage lives in the user's data folder. It shows the
+// interface as served by the server it talks to (see app_origin.h), keeps
+// navigation on that origin, hands other addresses to the user's browser,
+// opens the page's pop-ups (Google sign-in) as child windows and saves
+// downloads.
 //
 // Lives on the GTK main thread only.
 #pragma once
@@ -9,25 +12,29 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "downloads.h"
 #include "gobject_ptr.h"
-#include "platform/asset_site.h"
 
 namespace quillmere::shell {
 
 struct WindowOptions {
-  std::string start_uri;  // the embedded entry document, or a development server
-  // Handed to a page that does not come from the embedded table (the
-  // development server), which has no entry document filled in by us.
-  std::string backend_origin_for_page;
+  std::string start_uri;  // the interface: the server's entry page, or a development server
   std::filesystem::path storage_dir;  // web view's local storage and caches
   bool developer_tools = false;
+  // Driven by a WebDriver (WebKitWebDriver starts the program with
+  // --automation): the view accepts the driver's session.
+  bool automation = false;
+  // Downloads are saved here without a dialog (automation, tests).
+  std::optional<std::filesystem::path> download_folder;
 };
 
 class DesktopWindow {
  public:
-  DesktopWindow(const WindowOptions& options, const platform::AssetSite& site);
+  explicit DesktopWindow(const WindowOptions& options);
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
@@ -38,10 +45,20 @@ class DesktopWindow {
   WebKitWebView* view() const { return view_; }
 
  private:
+  static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                               GError* error, gpointer self);
+  static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session,
+                                  gpointer self);
+
   GObjectPtr<WebKitWebContext> context_;
   GtkWindow* window_ = nullptr;  // owned by GTK: destroyed when closed
   WebKitWebView* view_ = nullptr;
   std::string start_uri_;
+  std::string app_origin_;
+  std::unique_ptr<Downloads> downloads_;
 };
 
 }  // namespace quillmere::shell

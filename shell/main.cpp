@@ -1,6 +1,6 @@
-// quillmere: the desktop program. Opens the one window on the embedded
-// interface and, unless a backend address is configured, runs the server
-// in-process on a loopback port with its data in the user's data folder.
+// quillmere: the desktop program. Unless a backend address is configured, runs
+// the server in-process on a loopback port with its data in the user's data
+// folder, then opens the one window on the interface that server serves.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <spdlog/spdlog.h>
@@ -78,17 +78,24 @@ int main(int argc, char** argv) {
   std::string backend = fromEnvironment("QUILLMERE_BACKEND");
   std::string dev_url = fromEnvironment("QUILLMERE_DEV_URL");
   std::string config_file, data_dir;
-  bool dev = false, smoke = false;
+  std::string download_dir;
+  bool dev = false, smoke = false, automation = false;
   app.add_option("--backend", backend,
                  "Use the quillmere-server at this origin instead of the built-in one "
                  "(e.g. https://quillmere.example.org) [$QUILLMERE_BACKEND]");
-  app.add_flag("--dev", dev, "Load the interface from its development server");
+  app.add_flag("--dev", dev,
+               "Load the interface from its development server, which passes /v1 on to "
+               "--backend (start both with the same QUILLMERE_BACKEND)");
   app.add_option("--dev-url", dev_url, "Development server address [$QUILLMERE_DEV_URL]");
   app.add_option("-c,--config", config_file, "Configuration file of the built-in server")
       ->check(CLI::ExistingFile);
   app.add_option("-d,--data-dir", data_dir, "Data location of the built-in server");
   app.add_flag("--smoke-test", smoke,
                "Open the window, wait for the interface to mount, print a report and exit");
+  app.add_flag("--automation", automation,
+               "Let a WebDriver (WebKitWebDriver) drive the window; it passes this flag itself");
+  app.add_option("--download-dir", download_dir,
+                 "Save downloads in this folder without asking where");
   CLI11_PARSE(app, argc, argv);
 
   platform::ServerConfig config;
@@ -102,6 +109,11 @@ int main(int argc, char** argv) {
   if (!backend.empty() && !isHttpOrigin(backend)) {
     std::cerr << "quillmere: --backend must be an origin such as https://host:port, got \""
               << backend << "\"\n";
+    return 2;
+  }
+  if (dev && backend.empty()) {
+    std::cerr << "quillmere: --dev needs --backend (or QUILLMERE_BACKEND): the development "
+                 "server passes the interface's requests on to that server\n";
     return 2;
   }
   if (config.data_dir.empty()) config.data_dir = platform::defaultDataDir();
@@ -134,17 +146,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::AssetSite site(table, platform::entrySettingsFor(config, backend));
+  // The window shows the interface as its server serves it, so the page, its
+  // API calls, its live connection and its service worker share one origin.
   shell::WindowOptions options;
-  options.start_uri = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url)
-                          : std::string(shell::kAppOrigin) + "/" + std::string(shell::kInitialPage);
-  options.backend_origin_for_page = dev ? backend : "";
+  options.start_uri = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url) : backend + "/";
   options.storage_dir = config.data_dir / "webview";
   options.developer_tools = dev;
+  options.automation = automation;
+  if (!download_dir.empty()) options.download_folder = download_dir;
 
   int exit_code = 0;
   {
-    shell::DesktopWindow window(options, site);
+    shell::DesktopWindow window(options);
     std::optional<shell::SmokeRun> smoke_run;
     if (smoke) smoke_run.emplace(window, processStartTime(), std::chrono::seconds(60));
     g_unix_signal_add(SIGINT, quitOnSignal, nullptr);

@@ -26,6 +26,27 @@ constexpr const char* kProbe = R"JS(
 window.quillmereSmokePaint ? window.quillmereSmokePaint + '|' + document.title : ''
 )JS";
 
+// Once painted: can the page use its server the way the interface does? A
+// read with credentials (refused before the window and its server shared an
+// origin) and the live connection. Reads nothing that exists.
+constexpr const char* kServerProbe = R"JS(
+const answer = await fetch('/v1/get', {
+  method: 'POST', credentials: 'include', headers: { 'Content-Type': 'application/json' },
+  body: JSON.stringify({ data: { path: 'ideas/smoke-probe' } }),
+});
+const body = await answer.json();
+if (typeof body !== 'object' || body === null || !('result' in body || 'error' in body)) {
+  return 'server answered without result or error';
+}
+const live = new URL('/v1/live', location.href);
+live.protocol = live.protocol === 'https:' ? 'wss:' : 'ws:';
+return await new Promise((resolve) => {
+  const socket = new WebSocket(live.href);
+  socket.onopen = () => { socket.close(); resolve('ok'); };
+  socket.onerror = () => resolve('live connection failed');
+});
+)JS";
+
 double epochMs(std::chrono::system_clock::time_point time) {
   return std::chrono::duration<double, std::milli>(time.time_since_epoch()).count();
 }
@@ -54,10 +75,11 @@ gboolean SmokeRun::onTick(gpointer data) {
   auto* self = static_cast<SmokeRun*>(data);
   if (self->done_ || std::chrono::steady_clock::now() > self->deadline_) {
     self->timer_ = 0;
-    if (!self->done_) self->finish(1, "smoke: FAILED: the interface did not mount in time");
+    if (!self->done_)
+      self->finish(1, "smoke: FAILED: the interface did not mount and reach its server in time");
     return G_SOURCE_REMOVE;
   }
-  if (!self->pending_) {
+  if (!self->pending_ && !self->probing_) {
     self->pending_ = true;
     webkit_web_view_evaluate_javascript(self->window_.view(), kProbe, -1, nullptr, nullptr, nullptr,
                                         &SmokeRun::onEvaluated, self);
@@ -84,6 +106,8 @@ void SmokeRun::onEvaluated(GObject* view, GAsyncResult* result, gpointer data) {
   double painted = std::stod(reply.substr(0, separator));
   std::string page_title = reply.substr(separator + 1);
 
+  if (self->probing_) return;
+  self->probing_ = true;
   int width = 0, height = 0;
   gtk_window_get_size(self->window_.window(), &width, &height);
   char line[512];
@@ -94,7 +118,32 @@ void SmokeRun::onEvaluated(GObject* view, GAsyncResult* result, gpointer data) {
                 gtk_window_get_title(self->window_.window()), width, height, page_title.c_str(),
                 webkit_web_view_get_uri(self->window_.view()),
                 painted - epochMs(self->process_start_));
-  self->finish(0, line);
+  self->report_ = line;
+  webkit_web_view_call_async_javascript_function(self->window_.view(), kServerProbe, -1, nullptr,
+                                                 nullptr, nullptr, nullptr, &SmokeRun::onProbed,
+                                                 self);
+}
+
+void SmokeRun::onProbed(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* self = static_cast<SmokeRun*>(data);
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  std::string outcome;
+  if (value) {
+    char* text = jsc_value_to_string(value);
+    outcome = text ? text : "";
+    g_free(text);
+    g_object_unref(value);
+  } else {
+    outcome = error ? error->message : "probe failed";
+    g_clear_error(&error);
+  }
+  if (outcome == "ok") {
+    self->finish(0, self->report_ + " server=ok");
+  } else {
+    self->finish(1, "smoke: FAILED: the page cannot use its server: " + outcome);
+  }
 }
 
 void SmokeRun::finish(int exit_code, const std::string& line) {

@@ -1,10 +1,12 @@
 // SmokeRun: the scripted check behind `quillmere --smoke-test`. It waits for
-// the interface to mount in the window, prints one line describing the
+// the interface to mount in the window, checks that the page can use its
+// server (a read and the live connection), prints one line describing the
 // window and the timings, and ends the main loop. Used by the desktop test
 // under Xvfb and by the start-up benchmark.
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "desktop_window.h"
 
@@ -25,6 +27,7 @@ class SmokeRun {
  private:
   static gboolean onTick(gpointer self);
   static void onEvaluated(GObject* view, GAsyncResult* result, gpointer self);
+  static void onProbed(GObject* view, GAsyncResult* result, gpointer self);
   void finish(int exit_code, const std::string& line);
 
   DesktopWindow& window_;
@@ -32,7 +35,9 @@ class SmokeRun {
   std::chrono::steady_clock::time_point deadline_;
   guint timer_ = 0;
   bool pending_ = false;
+  bool probing_ = false;  // painted; the server probe is running
   bool done_ = false;
+  std::string report_;
   int exit_code_ = 1;
 };
 

@@ -19,7 +19,7 @@ packages=(
   fonts-noto-color-emoji
 )
 if [ "$purpose" = test ]; then
-  packages+=(xvfb xauth chromium brotli postgresql)
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

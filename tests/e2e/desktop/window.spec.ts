@@ -1,0 +1,140 @@
+// Journeys in the desktop window itself (WebKitGTK, driven through
+// WebKitWebDriver): the window's own built-in server serves the interface,
+// answers its calls and feeds its live connection; pop-ups and downloads
+// are the window's own.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { call, signUpOverApi, uniqueEmail, type SignedIn } from '../people';
+import { SETUP_FLAG_KEY } from '../../../web/src/core/useOneTimeSetup';
+import type { DesktopWindow } from './desktopWindow';
+import { expect, test } from './windowFixtures';
+
+/** Opens the window signed in as `who`, as the window keeps a session between launches. */
+async function signInWindow(desktop: DesktopWindow, who: SignedIn, path: string): Promise<void> {
+  const stored = JSON.stringify({ session: who.answer.session, user: who.answer.user, issuedAt: Date.now() });
+  // A reload while the first launch's one-time setup is still loading would
+  // cut it off (WebKit reports the aborted module load); a person signs in
+  // after it, as on every later launch.
+  await desktop.until(() => desktop.evaluate<boolean>(`return localStorage.getItem('${SETUP_FLAG_KEY}') !== null`), 'the one-time setup');
+  await desktop.evaluate("localStorage.setItem('quillmere_session', arguments[0])", [stored]);
+  await desktop.reload();
+  await desktop.waitFor({ button: 'Notifications' });
+  await desktop.goto(path);
+}
+
+test.describe('the desktop window', () => {
+  test('sign up, choose a role, keep the session across a reload', async ({ desktop }) => {
+    await desktop.goto('/#/signup');
+    await desktop.fill({ placeholder: 'Your Name' }, 'Ada Window');
+    await desktop.fill({ placeholder: 'Email address' }, uniqueEmail('ada'));
+    await desktop.fill({ placeholder: 'Password (min. 6 characters)' }, 'secret-pass');
+    await desktop.fill({ placeholder: 'Confirm Password' }, 'secret-pass');
+    await desktop.click({ button: 'Sign Up', exact: true });
+    await desktop.waitForUrl(/#\/$/);
+    // Signed in once the header offers the signed-in controls.
+    await desktop.waitFor({ button: 'Notifications' });
+
+    // A new account has no role yet, so a guarded page sends it to the role choice.
+    await desktop.goto('/#/profile');
+    await desktop.waitForUrl(/#\/select-role$/);
+    await desktop.click({ button: 'Join as an Idea Contributor' });
+    await desktop.waitForUrl(/#\/$/);
+
+    await desktop.goto('/#/profile');
+    await desktop.until(async () => (await desktop.valueOf({ label: 'Display Name' })) === 'Ada Window', 'the profile');
+    await desktop.reload();
+    await desktop.until(async () => (await desktop.valueOf({ label: 'Display Name' })) === 'Ada Window', 'the profile after a reload');
+  });
+
+  test('a guest signs in and is never asked for a role', async ({ desktop }) => {
+    await desktop.goto('/#/login');
+    await desktop.click({ button: 'Continue as Guest' });
+    await desktop.waitForUrl(/#\/$/);
+    await desktop.waitFor({ button: 'Notifications' });
+    await desktop.goto('/#/profile');
+    await desktop.until(async () => (await desktop.valueOf({ label: 'Display Name' })).startsWith('Guest-'), 'the guest profile');
+    expect(await desktop.url()).not.toMatch(/select-role/);
+  });
+
+  test('the quick start places an idea and the dashboard shows it', async ({ desktop, request }) => {
+    const ada = await signUpOverApi(request, 'Ada Quick', 'ic');
+    await signInWindow(desktop, ada, '/#/create-idea');
+    const text = 'A window-made tutor that adapts to each student and tracks what they have mastered';
+    await desktop.fill({ label: 'What are you thinking of building?' }, text);
+    await desktop.click({ button: 'Place this idea in the city' });
+    await desktop.click({ text: 'Solo for now' });
+    await desktop.select({ label: 'Primary domain' }, 'Education & Learning');
+    await desktop.click({ button: 'Create idea', exact: true });
+    await desktop.waitForUrl(/#\/idea\/[^?]+\?welcome=true$/);
+
+    await desktop.goto('/#/');
+    await desktop.click({ button: 'My Ideas' });
+    await desktop.waitFor({ text: text.slice(0, 40) });
+  });
+
+  test("another person's change reaches the window live", async ({ desktop, request }) => {
+    const grace = await signUpOverApi(request, 'Grace Invitee', 'ic');
+    await signInWindow(desktop, grace, '/#/');
+    await desktop.waitGone({ testId: 'unread-badge' });
+
+    const owner = await signUpOverApi(request, 'Olive Owner');
+    const published = (await call(request, owner, 'publishIdea', {
+      idea: { title: 'Solar Kiosk', overview: 'Kiosks that charge phones from the sun.', skillsRequired: ['Energy & Sustainability'] },
+      idempotencyKey: `desktop-${Date.now()}`,
+    })) as { id: string };
+    await call(request, owner, 'inviteToIdea', { ideaId: published.id, inviteeId: grace.uid, inviterId: owner.uid, message: 'Come build' });
+
+    const badge = await desktop.waitFor({ testId: 'unread-badge' });
+    expect(await desktop.evaluate<string>('return arguments[0].textContent', [badge])).toBe('1');
+    await desktop.click({ button: 'Notifications' });
+    await desktop.waitFor({ text: 'Olive Owner invited you to join "Solar Kiosk"' });
+  });
+
+  test('a pop-up the page opens posts back to its opener and closes', async ({ desktop }) => {
+    // The Google sign-in window works this way: the server's callback page
+    // tells the opener, then closes itself. A small page of the server stands
+    // in for the callback page.
+    await desktop.evaluate(`
+      window.popupMessages = [];
+      window.addEventListener('message', (event) => window.popupMessages.push(event.data));
+      window.signInPopup = window.open('/robots.txt', 'quillmere-google-sign-in', 'popup,width=500,height=650');
+      return window.signInPopup !== null;
+    `);
+    const main = await desktop.session.windowHandle();
+    let handles: string[] = [];
+    await desktop.until(async () => (handles = await desktop.session.windowHandles()).length === 2, 'the pop-up window');
+    const popup = handles.find((handle) => handle !== main) ?? '';
+    await desktop.session.switchToWindow(popup);
+    await desktop.until(async () => (await desktop.url()) === `${desktop.origin}/robots.txt`, 'the pop-up to load');
+    await desktop.evaluate("window.opener.postMessage({ type: 'signed-in' }, location.origin); window.close();");
+    await desktop.session.switchToWindow(main);
+    await desktop.until(async () => (await desktop.session.windowHandles()).length === 1, 'the pop-up to close');
+    expect(await desktop.evaluate('return [window.signInPopup.closed, window.popupMessages]')).toEqual([true, [{ type: 'signed-in' }]]);
+  });
+
+  test('a file the page saves lands in the download folder under a safe name', async ({ desktop }) => {
+    // The way a generated file (a report, an export) is saved: a blob behind a
+    // link with a download name, clicked by the user.
+    await desktop.evaluate(`
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob(['title,stage\\nSolar Kiosk,idea\\n'], { type: 'text/csv' }));
+      link.download = '../ideas export.csv';
+      link.textContent = 'Download the ideas';
+      link.style.cssText = 'position:fixed;top:8px;left:8px;z-index:99999;background:white';
+      document.body.append(link);
+    `);
+    await desktop.click({ button: 'Download the ideas' });
+    let saved: string[] = [];
+    await desktop.until(async () => {
+      try {
+        saved = readdirSync(desktop.downloadDir).filter((name) => !name.endsWith('.wkdownload'));
+      } catch {
+        saved = [];
+      }
+      return saved.length === 1;
+    }, 'the download');
+    expect(saved[0]).toMatch(/ideas export\.csv$/);
+    await desktop.until(async () => readFileSync(join(desktop.downloadDir, saved[0]), 'utf8').length > 0, 'the file to be written');
+    expect(readFileSync(join(desktop.downloadDir, saved[0]), 'utf8')).toBe('title,stage\nSolar Kiosk,idea\n');
+  });
+});
