@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asset_site.h"
@@ -26,6 +27,9 @@ class Server {
   // Routes for the API under /v1/ (exact paths) and its live connections;
   // both only for allowed origins. Add them before start().
   void addApiRoute(std::string path, HttpHandler handler);
+  // A route for every path under `prefix` (such as "/v1/call/") that no exact
+  // route takes; the handler reads the rest of the path itself.
+  void addApiPrefixRoute(std::string prefix, HttpHandler handler);
   void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                          WebSocketLimits limits = {});
   // A GET route outside /v1/ for resources other sites load by address,
@@ -50,6 +54,7 @@ class Server {
   AssetSite site_;
   OriginPolicy origins_;
   std::map<std::string, HttpHandler, std::less<>> api_routes_;
+  std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
   struct PendingWebSocketRoute {
     std::string path;
