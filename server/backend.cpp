@@ -9,6 +9,7 @@
 #include "core/experience/experience.h"
 #include "core/ideas/idea_operations.h"
 #include "core/notifications/notification_operations.h"
+#include "core/operations/registration_check.h"
 #include "core/profile_services.h"
 #include "core/profiles/create_profile.h"
 #include "core/read_rules.h"
@@ -62,6 +63,7 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   core::addTaskOperations(operations_);
   core::addDiscussionOperations(operations_);
   core::addProfileServices(operations_, server_, server_.config());
+  core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
 }
 
