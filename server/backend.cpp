@@ -9,6 +9,7 @@
 #include "core/experience/experience.h"
 #include "core/ideas/idea_operations.h"
 #include "core/notifications/notification_operations.h"
+#include "core/operations/registration_check.h"
 #include "core/profile_services.h"
 #include "core/profiles/create_profile.h"
 #include "core/read_rules.h"
@@ -53,14 +54,16 @@ std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
 Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets)
     : server_(withPublicOrigin(std::move(config)), assets) {
   core::addReadRules(rules_);
+  core::notifications::installNotifications(effects_);
+  core::experience::installExperienceAwards(effects_);
+  notify::installPushQueue(effects_);
   ai::addAiOperations(operations_, server_.config());
   core::addIdeaOperations(operations_);
   core::notifications::addNotificationOperations(operations_);
-  core::experience::addExperienceOperations(operations_);
   core::addTaskOperations(operations_);
   core::addDiscussionOperations(operations_);
-  notify::addPushQueue(operations_);
   core::addProfileServices(operations_, server_, server_.config());
+  core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
 }
 
@@ -108,12 +111,11 @@ std::uint16_t Backend::start() {
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
   server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
-  for (const auto& [name, operation] : operations_.all()) {
-    server_.addApiRoute(std::string(ops::Operations::kPathPrefix) + name,
-                        [this, name = name](const auto& request) {
-                          return operations_.call(name, request, *store_, *callers_);
-                        });
-  }
+  server_.addApiPrefixRoute(std::string(ops::Operations::kPathPrefix), [this](const auto& request) {
+    auto target = request.target();
+    auto name = target.substr(0, target.find('?')).substr(ops::Operations::kPathPrefix.size());
+    return operations_.call(name, request, *store_, *callers_, effects_);
+  });
   auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
   // Live connections signed in with a session that ends sign out at once.
   accounts_->sessions().setEndedListener(

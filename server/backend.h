@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ops_support/side_effects.h"
 #include "platform/auth/account_service.h"
 #include "platform/auth/google_sign_in.h"
 #include "platform/auth/new_account.h"
@@ -49,6 +50,9 @@ class Backend {
 
   // The operations served at /v1/call/<name>. Add them before start().
   ops::Operations& operations() { return operations_; }
+  // What the operations do after their main write (notifications, experience
+  // points, push messages). Change them before start() or while no call runs.
+  ops::SideEffects& sideEffects() { return effects_; }
 
   // Opens the store (the SQLite file in the data folder, or the configured
   // PostgreSQL database) and starts serving; returns the bound port. Throws
@@ -70,6 +74,7 @@ class Backend {
   bool own_callers_ = false;  // callers_ are the account service's sessions
   auth::ProfileCreator profiles_ = [](store::Store&, const auth::NewAccount&) {};
   ops::Operations operations_;
+  ops::SideEffects effects_;
   std::unique_ptr<store::Store> store_;
   std::unique_ptr<auth::AccountService> accounts_;
   std::unique_ptr<auth::GoogleSignIn> google_;

@@ -1,4 +1,4 @@
-// Street addresses of published ideas (`addressService`): each domain has
+// Street addresses of published ideas: each domain has
 // five street names and always lands on the same one (the sum of its UTF-16
 // code units picks it); building numbers on a street grow from 1 and gaps are
 // not reused.

@@ -130,8 +130,8 @@ void queuePushNotification(store::Store& store, std::string_view user_id, std::s
   }
 }
 
-void addPushQueue(ops::Operations&) {
-  core::ops_support::sideEffects().queuePushNotification =
+void installPushQueue(core::ops_support::SideEffects& effects) {
+  effects.queuePushNotification =
       [](const ops::CallContext& ctx, const core::ops_support::PushRequest& request) {
         queuePushNotification(ctx.store, request.userId, request.type, request.link,
                               request.message, request.extra);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ops_support/side_effects.h"
 #include "platform/ops/operations.h"
 #include "platform/store/store.h"
 
@@ -44,8 +45,8 @@ void queuePushNotification(store::Store& store, std::string_view user_id, std::s
                            std::string_view link, std::string_view message,
                            const store::Value::Map& extra);
 
-// Joins the queue to the operations' push hook. Registers no operation: only
-// the server's own operations queue pushes.
-void addPushQueue(ops::Operations& ops);
+// Makes queuePushNotification the push side effect of `effects`. Registers no
+// operation: only the server's own operations queue pushes.
+void installPushQueue(core::ops_support::SideEffects& effects);
 
 }  // namespace quillmere::notify

@@ -73,6 +73,10 @@ void Server::addSlowApiRoute(std::string path, HttpHandler handler) {
   addApiRoute(std::move(path), std::move(handler));
 }
 
+void Server::addApiPrefixRoute(std::string prefix, HttpHandler handler) {
+  api_prefix_routes_.emplace_back(std::move(prefix), std::move(handler));
+}
+
 void Server::addPublicRoute(std::string path, HttpHandler handler) {
   public_routes_[std::move(path)] = std::move(handler);
 }
@@ -103,10 +107,16 @@ HttpResponse Server::handle(const HttpRequest& request) const {
                      "This origin may not call the API.");
   }
   if (request.method() == http::verb::options) return origins_.preflight(request);
-  auto route = api_routes_.find(path);
-  auto response = route == api_routes_.end()
-                      ? jsonError(http::status::not_found, "not-found", "No such endpoint.")
-                      : route->second(request);
+  const HttpHandler* handler = nullptr;
+  if (auto route = api_routes_.find(path); route != api_routes_.end()) {
+    handler = &route->second;
+  } else {
+    for (const auto& [prefix, prefixed] : api_prefix_routes_) {
+      if (path.starts_with(prefix)) handler = &prefixed;
+    }
+  }
+  auto response = handler ? (*handler)(request)
+                          : jsonError(http::status::not_found, "not-found", "No such endpoint.");
   origins_.decorate(request, response);
   return response;
 }

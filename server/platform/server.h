@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asset_site.h"
@@ -31,6 +32,9 @@ class Server {
   // sending mail, outgoing HTTPS): it runs on worker threads, off the I/O
   // threads that serve every other connection.
   void addSlowApiRoute(std::string path, HttpHandler handler);
+  // A route for every path under `prefix` (such as "/v1/call/") that no exact
+  // route takes; the handler reads the rest of the path itself.
+  void addApiPrefixRoute(std::string prefix, HttpHandler handler);
   void addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,
                          WebSocketLimits limits = {});
   // A GET route outside /v1/ for resources other sites load by address,
@@ -56,6 +60,7 @@ class Server {
   OriginPolicy origins_;
   std::map<std::string, HttpHandler, std::less<>> api_routes_;
   std::set<std::string, std::less<>> slow_api_paths_;
+  std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
   struct PendingWebSocketRoute {
     std::string path;

@@ -108,15 +108,13 @@ TEST_F(ActivityLogStore, AFailedEntryLeavesTheStampAndRaisesNothing) {
   EXPECT_EQ(read("ideas/i1")->find("lastActivityAt")->type(), Value::Type::kTimestamp);
 }
 
-TEST_F(ActivityLogStore, AddressAndBuildingTypeOperationsAnswerEveryone) {
-  EXPECT_EQ(ok("generateStreetAddress", Value::Map{{"domain", "Legal"}, {"buildingNumber", 4}},
+TEST_F(ActivityLogStore, BuildingTypeOperationsAnswerEveryone) {
+  EXPECT_EQ(ok("getDefaultBuildingType", Value::Map{{"domains", Value::List{"Legal"}}},
                std::string(kSignedOut))
                 .string(),
-            "Compliance Court #4");
-  EXPECT_EQ(ok("getNextBuildingNumber", Value::Map{{"usedNumbers", Value::List{1, 2, 7}}},
+            ok("getBuildingTypeForIdea", Value::Map{{"domains", Value::List{"Legal"}}},
                std::string(kSignedOut))
-                .integer(),
-            8);
+                .string());
   EXPECT_EQ(ok("getBuildingTypeForIdea", Value::Map{{"domains", Value::List{"Sales & Funding"}}},
                std::string(kSignedOut))
                 .string(),

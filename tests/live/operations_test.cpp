@@ -57,7 +57,7 @@ TEST_F(OperationsTest, ResultsAndRefusalsOnTheWire) {
   };
   const Refusal refusals[] = {
       {"joinIdea", R"({"data":{}})", "failed-precondition", "Idea Full"},
-      {"noSuchOperation", R"({"data":{}})", "not-found", "No such endpoint."},
+      {"noSuchOperation", R"({"data":{}})", "not-found", "Unknown operation \"noSuchOperation\"."},
       {"whoAmI", R"({"nodata":1})", "invalid-argument", "The request has no \"data\"."},
       {"whoAmI", "{not json", "invalid-argument", ""},
   };

@@ -65,12 +65,12 @@ Value addComment(const ops::CallContext& ctx, const Value& data) {
   ctx.store.commit(batch);
 
   runSideEffect("Failed to award experience points for a comment", [&] {
-    sideEffects().awardXpAndCheckBadges(ctx, XpAward{uid, kCommentXp});
+    ctx.effects.awardXpAndCheckBadges(ctx, XpAward{uid, kCommentXp});
   });
   auto owner = textField(idea.data, "icUserId");
   if (!owner.empty() && owner != uid) {
     runSideEffect("Failed to notify the idea's owner of a comment", [&] {
-      sideEffects().addNotification(
+      ctx.effects.addNotification(
           ctx, {owner, uid, std::string(NT::NewComment),
                 name + " left feedback on your idea " + ideas::quotedTitle(idea.data) + ".",
                 ideas::ideaLink(idea_id)});

@@ -64,9 +64,9 @@ void awardXpAndCheckBadges(store::Store& store, std::string_view user_id, std::i
   }
 }
 
-void addExperienceOperations(ops::Operations&) {
-  ops_support::sideEffects().awardXpAndCheckBadges = [](const ops::CallContext& ctx,
-                                                        const ops_support::XpAward& award) {
+void installExperienceAwards(ops_support::SideEffects& effects) {
+  effects.awardXpAndCheckBadges = [](const ops::CallContext& ctx,
+                                     const ops_support::XpAward& award) {
     awardXpAndCheckBadges(ctx.store, award.userId, award.amount, award.checkVisionary);
   };
 }

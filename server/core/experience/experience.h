@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ops_support/side_effects.h"
 #include "platform/ops/operations.h"
 #include "platform/store/store.h"
 
@@ -34,8 +35,7 @@ Progress progressAfterAward(const store::Value& profile, std::int64_t amount, bo
 void awardXpAndCheckBadges(store::Store& store, std::string_view user_id, std::int64_t amount,
                            bool check_visionary_badge = false);
 
-// Joins awardXpAndCheckBadges to the operations' award hook; registers no
-// operation.
-void addExperienceOperations(ops::Operations& ops);
+// Makes awardXpAndCheckBadges the experience side effect of `effects`.
+void installExperienceAwards(ops_support::SideEffects& effects);
 
 }  // namespace quillmere::core::experience

@@ -68,14 +68,6 @@ void addBuildingTypeOperations(ops::Operations& ops) {
     return getBuildingTypeForIdea(args.optionalOneOf("chosenType", vocab::BuildingType::kAll),
                                   domainsArgument(args));
   });
-  ops.add("getBuildingTypeDisplayName", [](const ops::CallContext&, const Value& data) -> Value {
-    Arguments args(data, {"type"});
-    return getBuildingTypeDisplayName(args.optionalText("type", 200).value_or(""));
-  });
-  ops.add("getBuildingTypeDescription", [](const ops::CallContext&, const Value& data) -> Value {
-    Arguments args(data, {"type"});
-    return getBuildingTypeDescription(args.optionalText("type", 200).value_or(""));
-  });
 }
 
 }  // namespace quillmere::core::ideas

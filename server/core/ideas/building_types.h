@@ -21,7 +21,8 @@ std::string getBuildingTypeForIdea(const std::optional<std::string>& chosen,
 std::string_view getBuildingTypeDisplayName(std::string_view type);
 std::string_view getBuildingTypeDescription(std::string_view type);
 
-// The four functions as operations for the interface; open to every caller.
+// getDefaultBuildingType and getBuildingTypeForIdea as operations for the
+// interface; open to every caller.
 void addBuildingTypeOperations(ops::Operations& ops);
 
 }  // namespace quillmere::core::ideas

@@ -1,6 +1,5 @@
 #include "core/ideas/idea_common.h"
 
-#include "city/address_operations.h"
 #include "core/ideas/building_types.h"
 #include "core/ideas/idea_operations.h"
 #include "core/ops_support/access.h"
@@ -73,7 +72,6 @@ void addIdeaOperations(ops::Operations& ops) {
   ideas::addMembershipOperations(ops);
   ideas::addPlanOperations(ops);
   ideas::addBuildingTypeOperations(ops);
-  city::addAddressOperations(ops);
 }
 
 }  // namespace quillmere::core

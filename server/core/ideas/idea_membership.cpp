@@ -239,7 +239,7 @@ Value inviteToIdea(const ops::CallContext& ctx, const Value& data) {
                                   : user.displayName() + " invited you to join " +
                                         quotedTitle(idea.data) + ": \"" + personal + "\"";
   runSideEffect("Failed to notify the invited user", [&] {
-    sideEffects().addNotification(
+    ctx.effects.addNotification(
         ctx, {invitee, inviter, std::string(NT::IdeaInvitation), message, ideaLink(idea.id())});
   });
   return Value();
@@ -285,7 +285,7 @@ Value declineInvitation(const ops::CallContext& ctx, const Value& data) {
   batch.update(idea.path, {}, {FieldTransform::arrayRemove("invitedUserIds", {uid})});
   ctx.store.commit(batch);
   runSideEffect("Failed to notify the idea's owner", [&] {
-    sideEffects().addNotification(
+    ctx.effects.addNotification(
         ctx,
         {textField(idea.data, "icUserId"), uid, std::string(NT::InvitationDeclined),
          user.displayName() + " declined your invitation to join " + quotedTitle(idea.data) + ".",

@@ -94,7 +94,7 @@ Value saveIcPlan(const ops::CallContext& ctx, const Value& data) {
 
   for (const auto& recipient : recipients) {
     runSideEffect("Failed to queue push notification for user " + recipient, [&] {
-      sideEffects().queuePushNotification(ctx,
+      ctx.effects.queuePushNotification(ctx,
                                           {recipient, std::string(NT::PlanProposed), link, message,
                                            Value::Map{{"ideaTitle", textField(idea.data, "title")},
                                                       {"actorName", me.displayName()},
@@ -157,7 +157,7 @@ Value voteOnPlan(const ops::CallContext& ctx, const Value& data) {
   if (me.exists && owner != uid) {
     bool approve = vote == "approve";
     runSideEffect("Failed to notify the plan's owner", [&] {
-      sideEffects().addNotification(
+      ctx.effects.addNotification(
           ctx, {owner, uid, std::string(approve ? NT::PlanApproved : NT::PlanRejected),
                 me.displayName() + " " + (approve ? "approved" : "rejected") + " your plan for " +
                     quotedTitle(idea_data) + ".",
@@ -169,7 +169,7 @@ Value voteOnPlan(const ops::CallContext& ctx, const Value& data) {
       for (const auto& executor : executors->list()) {
         if (!executor.isString()) continue;
         runSideEffect("Failed to notify an executor of the approved plan", [&] {
-          sideEffects().addNotification(ctx, {executor.string(), uid, std::string(NT::PlanApproved),
+          ctx.effects.addNotification(ctx, {executor.string(), uid, std::string(NT::PlanApproved),
                                               "The execution plan for " + quotedTitle(idea_data) +
                                                   " has been approved by the majority.",
                                               link});

@@ -181,7 +181,7 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
         .where("status", store::FilterOp::kEqual, vocab::IdeaStatus::Active);
     bool first = ctx.store.query(active).size() <= 1;
     runSideEffect("Failed to award experience points for a new idea", [&] {
-      sideEffects().awardXpAndCheckBadges(ctx, XpAward{ctx.caller.uid, kPublishXp, first});
+      ctx.effects.awardXpAndCheckBadges(ctx, XpAward{ctx.caller.uid, kPublishXp, first});
     });
   }
   return withId(*stored);

@@ -3,7 +3,7 @@
 // announced by a notification.
 //
 // addNotification is the one writer the other operations use (through the
-// side-effect hook it installs): it stores the notification and queues a push
+// side effect installNotifications sets): it stores the notification and queues a push
 // for the kinds that push. Callers of the `addNotification` operation itself
 // may only write what the interface writes on its own: a team-chat mention
 // (its text built here) and, for administrators, an announcement.
@@ -21,8 +21,11 @@ namespace quillmere::core::notifications {
 std::string addNotification(const ops::CallContext& ctx,
                             const ops_support::NotificationRequest& request);
 
+// Makes addNotification the notification side effect of `effects`.
+void installNotifications(ops_support::SideEffects& effects);
+
 // Registers addNotification, markNotificationAsRead, markAllNotificationsAsRead
-// and the proposal operations, and installs addNotification as the hook.
+// and the proposal operations.
 void addNotificationOperations(ops::Operations& ops);
 
 // The proposal operations (collaboration_proposals.cpp).

@@ -101,18 +101,17 @@ Value markAllNotificationsAsRead(const ops::CallContext& ctx, const Value& data)
 }  // namespace
 
 std::string addNotification(const ops::CallContext& ctx, const NotificationRequest& request) {
-  store::WriteBatch batch;
-  auto path = batch.add(notificationsCollection(), notificationRecord(request));
-  ctx.store.commit(batch);
+  auto id = writeNotification(ctx, request);
   runSideEffect("Failed to queue push notification:", [&] {
-    sideEffects().queuePushNotification(
+    ctx.effects.queuePushNotification(
         ctx, {request.userId, request.type, request.link, request.message, request.extra});
   });
-  return std::string(path.id());
+  return id;
 }
 
+void installNotifications(SideEffects& effects) { effects.addNotification = addNotification; }
+
 void addNotificationOperations(ops::Operations& ops) {
-  sideEffects().addNotification = addNotification;
   ops.add("addNotification", addNotificationOperation);
   ops.add("markNotificationAsRead", markNotificationAsRead);
   ops.add("markAllNotificationsAsRead", markAllNotificationsAsRead);

@@ -5,27 +5,12 @@
 #include "core/ops_support/iso_time.h"
 
 namespace quillmere::core::ops_support {
-namespace {
 
-SideEffects defaults() {
-  SideEffects effects;
-  effects.addNotification = [](const ops::CallContext& ctx, const NotificationRequest& request) {
-    store::WriteBatch batch;
-    auto path =
-        batch.add(store::CollectionPath::parse("notifications"), notificationRecord(request));
-    ctx.store.commit(batch);
-    return std::string(path.id());
-  };
-  effects.awardXpAndCheckBadges = [](const ops::CallContext&, const XpAward&) {};
-  effects.queuePushNotification = [](const ops::CallContext&, const PushRequest&) {};
-  return effects;
-}
-
-}  // namespace
-
-SideEffects& sideEffects() {
-  static SideEffects effects = defaults();
-  return effects;
+std::string writeNotification(const ops::CallContext& ctx, const NotificationRequest& request) {
+  store::WriteBatch batch;
+  auto path = batch.add(store::CollectionPath::parse("notifications"), notificationRecord(request));
+  ctx.store.commit(batch);
+  return std::string(path.id());
 }
 
 store::Value::Map notificationRecord(const NotificationRequest& request) {

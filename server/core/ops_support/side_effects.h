@@ -1,16 +1,17 @@
 // Side effects that operations run after their main write: in-app
-// notifications, experience points, push messages. The operations call them
-// through these hooks so the modules that own them (notifications, XP, push)
-// can be joined without touching the callers: set the hook once before the
-// server starts.
+// notifications, experience points, push messages. The backend owns one set
+// and passes it to every call (ops::CallContext::effects); the modules that
+// own an effect install it there (installNotifications,
+// installExperienceAwards, installPushQueue), so the callers need not know
+// them and the order of installation does not matter.
 //
 // Defaults: addNotification writes the plain notification document (the
 // shape of notificationRecord); awardXpAndCheckBadges and queuePushNotification
-// do nothing. A failing hook never undoes the main write: callers use
+// do nothing. A failing effect never undoes the main write: callers use
 // runSideEffect, which logs and swallows the failure.
 //
-// Thread-safety: set the hooks before the server starts; they are then read
-// concurrently.
+// Thread-safety: install the effects before the server starts; they are then
+// read concurrently.
 #pragma once
 
 #include <functional>
@@ -44,15 +45,28 @@ struct PushRequest {
   store::Value::Map extra;
 };
 
+// Writes the plain notification document; returns its id.
+std::string writeNotification(const ops::CallContext& ctx, const NotificationRequest& request);
+
+}  // namespace quillmere::core::ops_support
+
+namespace quillmere::ops {
+
 struct SideEffects {
   // Returns the new notification's id.
-  std::function<std::string(const ops::CallContext&, const NotificationRequest&)> addNotification;
-  std::function<void(const ops::CallContext&, const XpAward&)> awardXpAndCheckBadges;
-  std::function<void(const ops::CallContext&, const PushRequest&)> queuePushNotification;
+  std::function<std::string(const CallContext&, const core::ops_support::NotificationRequest&)>
+      addNotification = core::ops_support::writeNotification;
+  std::function<void(const CallContext&, const core::ops_support::XpAward&)>
+      awardXpAndCheckBadges = [](const CallContext&, const core::ops_support::XpAward&) {};
+  std::function<void(const CallContext&, const core::ops_support::PushRequest&)>
+      queuePushNotification = [](const CallContext&, const core::ops_support::PushRequest&) {};
 };
 
-// The process-wide hooks (initialised with the defaults above).
-SideEffects& sideEffects();
+}  // namespace quillmere::ops
+
+namespace quillmere::core::ops_support {
+
+using ops::SideEffects;
 
 // The stored notification fields: userId, actorId, type, message, link,
 // isRead false, timestamp now (ISO text).

@@ -28,7 +28,7 @@ Value::Map pushExtra(const store::Document& idea, const std::string& actor_name)
 
 void notify(const ops::CallContext& ctx, NotificationRequest request) {
   runSideEffect("Failed to write a task notification",
-                [&] { sideEffects().addNotification(ctx, request); });
+                [&] { ctx.effects.addNotification(ctx, request); });
 }
 
 void updateTaskLists(const ops::CallContext& ctx, const store::Document& task,

@@ -170,7 +170,7 @@ Value updateTaskStatus(const ops::CallContext& ctx, const Value& data) {
     for (const auto& assignee : assignees) {
       if (!assignee.isString()) continue;
       runSideEffect("Failed to award experience points for a finished task", [&] {
-        sideEffects().awardXpAndCheckBadges(ctx, XpAward{assignee.string(), kCompletionXp});
+        ctx.effects.awardXpAndCheckBadges(ctx, XpAward{assignee.string(), kCompletionXp});
       });
     }
   }

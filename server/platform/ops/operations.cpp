@@ -23,7 +23,8 @@ void Operations::add(std::string name, Operation operation) {
 
 platform::HttpResponse Operations::call(std::string_view name, const platform::HttpRequest& request,
                                         store::Store& store,
-                                        const api::CallerResolver& callers) const {
+                                        const api::CallerResolver& callers,
+                                        const SideEffects& effects) const {
   try {
     auto found = operations_.find(name);
     if (found == operations_.end()) {
@@ -39,7 +40,7 @@ platform::HttpResponse Operations::call(std::string_view name, const platform::H
     const auto* data = body.isMap() ? body.find("data") : nullptr;
     if (!data) throw StoreError(ErrorCode::kInvalidArgument, "The request has no \"data\".");
     auto caller = callers.fromRequest(request);
-    auto result = found->second(CallContext{caller, store}, *data);
+    auto result = found->second(CallContext{caller, store, effects}, *data);
 
     platform::HttpResponse response{http::status::ok, 11};
     response.set(http::field::content_type, "application/json");

@@ -31,9 +31,16 @@ class OperationError : public store::StoreError {
   using store::StoreError::StoreError;
 };
 
+// What operations do after their main write (notifications, experience
+// points, push messages). The product defines it
+// (core/ops_support/side_effects.h) and the backend owns one; the dispatch
+// only passes it on, so two backends in one process keep their own.
+struct SideEffects;
+
 struct CallContext {
   const api::Caller& caller;
   store::Store& store;
+  const SideEffects& effects;
 };
 
 using Operation = std::function<store::Value(const CallContext&, const store::Value& data)>;
@@ -49,7 +56,8 @@ class Operations {
 
   // Answers one call; `name` is what follows /v1/call/.
   platform::HttpResponse call(std::string_view name, const platform::HttpRequest& request,
-                              store::Store& store, const api::CallerResolver& callers) const;
+                              store::Store& store, const api::CallerResolver& callers,
+                              const SideEffects& effects) const;
 
  private:
   std::map<std::string, Operation, std::less<>> operations_;

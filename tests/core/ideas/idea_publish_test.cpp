@@ -13,15 +13,10 @@ class PublishIdea : public IdeaWorld {
  protected:
   void SetUp() override {
     IdeaWorld::SetUp();
-    saved_ = core::ops_support::sideEffects().awardXpAndCheckBadges;
-    core::ops_support::sideEffects().awardXpAndCheckBadges =
+    backend_->sideEffects().awardXpAndCheckBadges =
         [this](const ops::CallContext&, const core::ops_support::XpAward& award) {
           awards_.push_back(award);
         };
-  }
-  void TearDown() override {
-    core::ops_support::sideEffects().awardXpAndCheckBadges = saved_;
-    IdeaWorld::TearDown();
   }
 
   static Value::Map draft(Value::Map extra = {}) {
@@ -40,7 +35,6 @@ class PublishIdea : public IdeaWorld {
     return ok("publishIdea", data, as("owner"));
   }
 
-  std::function<void(const ops::CallContext&, const core::ops_support::XpAward&)> saved_;
   std::vector<core::ops_support::XpAward> awards_;
 };
 

@@ -3,14 +3,14 @@
  * names and descriptions are the shared vocabulary's, so the picker can show them at once.
  */
 import { BUILDING_TYPE_TEXTS, UNKNOWN_BUILDING_TYPE_TEXT, type BuildingType, type BuildingTypeText } from '../vocabulary';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 export function getDefaultBuildingType(domains: string[] = []): Promise<BuildingType> {
-  return callOperation<BuildingType>('getDefaultBuildingType', { domains });
+  return operations.getDefaultBuildingType({ domains });
 }
 
 export function getBuildingTypeForIdea(chosenType: BuildingType | undefined | null, domains: string[] = []): Promise<BuildingType> {
-  return callOperation<BuildingType>('getBuildingTypeForIdea', { chosenType: chosenType ?? undefined, domains });
+  return operations.getBuildingTypeForIdea({ chosenType: chosenType ?? undefined, domains });
 }
 
 function textsOf(type: string): BuildingTypeText {

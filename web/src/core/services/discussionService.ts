@@ -5,7 +5,7 @@
  */
 import { reportError } from '../errorReporting';
 import type { ResourceInput, ResourceUpdate } from '../types/discussion';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 export async function addComment(
   ideaId: string,
@@ -14,26 +14,26 @@ export async function addComment(
   userAvatarUrl: string,
   text: string,
 ): Promise<void> {
-  await callOperation<unknown>('addComment', { ideaId, userId, userDisplayName, userAvatarUrl, text });
+  await operations.addComment({ ideaId, userId, userDisplayName, userAvatarUrl, text });
 }
 
 /** Pins the message, or unpins with null; a given user id also logs the pin in the activity feed. */
 export async function setPinnedMessage(ideaId: string, messageId: string | null, userId?: string): Promise<void> {
-  await callOperation<unknown>('setPinnedMessage', { ideaId, messageId, userId });
+  await operations.setPinnedMessage({ ideaId, messageId, userId });
 }
 
 export async function toggleMessageStar(ideaId: string, messageId: string, userId: string): Promise<void> {
-  await callOperation<unknown>('toggleMessageStar', { ideaId, messageId, userId });
+  await operations.toggleMessageStar({ ideaId, messageId, userId });
 }
 
 export async function toggleMessageReaction(ideaId: string, messageId: string, emoji: string, userId: string): Promise<void> {
-  await callOperation<unknown>('toggleMessageReaction', { ideaId, messageId, emoji, userId });
+  await operations.toggleMessageReaction({ ideaId, messageId, emoji, userId });
 }
 
 /** Marks the user as typing; a failure is reported and never reaches the chat. */
 export async function setTypingStatus(ideaId: string, userId: string, displayName: string): Promise<void> {
   try {
-    await callOperation<unknown>('setTypingStatus', { ideaId, userId, displayName });
+    await operations.setTypingStatus({ ideaId, userId, displayName });
   } catch (error) {
     reportError(error, { component: 'firestoreService', function: 'setTypingStatus' });
   }
@@ -42,7 +42,7 @@ export async function setTypingStatus(ideaId: string, userId: string, displayNam
 /** Clears the typing mark; failures are ignored. */
 export async function clearTypingStatus(ideaId: string, userId: string): Promise<void> {
   try {
-    await callOperation<unknown>('clearTypingStatus', { ideaId, userId });
+    await operations.clearTypingStatus({ ideaId, userId });
   } catch {
     // The mark goes stale on its own; nothing to tell the user.
   }
@@ -50,17 +50,17 @@ export async function clearTypingStatus(ideaId: string, userId: string): Promise
 
 /** Adds the resource (empty fields left out) and returns its id. */
 export function addResource(ideaId: string, resource: ResourceInput): Promise<string> {
-  return callOperation<string>('addResource', { ideaId, resource });
+  return operations.addResource({ ideaId, resource });
 }
 
 export async function updateResource(ideaId: string, resourceId: string, fields: ResourceUpdate): Promise<void> {
-  await callOperation<unknown>('updateResource', { ideaId, resourceId, fields });
+  await operations.updateResource({ ideaId, resourceId, fields });
 }
 
 export async function deleteResource(ideaId: string, resourceId: string): Promise<void> {
-  await callOperation<unknown>('deleteResource', { ideaId, resourceId });
+  await operations.deleteResource({ ideaId, resourceId });
 }
 
 export async function toggleResourceUpvote(ideaId: string, resourceId: string, userId: string): Promise<void> {
-  await callOperation<unknown>('toggleResourceUpvote', { ideaId, resourceId, userId });
+  await operations.toggleResourceUpvote({ ideaId, resourceId, userId });
 }

@@ -22,7 +22,7 @@ import type { AIReport } from '../types/aiReport';
 import { randomId } from '../utils/randomId';
 import { retry } from '../utils/retry';
 import type { IdeaProgressStage, IdeaStatus } from '../vocabulary';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 // ---------------------------------------------------------------------------------------------
 // Ideas
@@ -128,75 +128,75 @@ export async function findRecentPublicIdeas(count: number, excludeIdeaId?: strin
 export function publishIdea(idea: IdeaInput & { id?: string }): Promise<Idea> {
   const { id: _ignored, ...fields } = idea;
   const idempotencyKey = randomId();
-  return retry(() => callOperation<Idea>('publishIdea', { idea: removeUndefinedFields(fields), idempotencyKey }));
+  return retry(() => operations.publishIdea({ idea: removeUndefinedFields(fields), idempotencyKey }));
 }
 
 export function saveIdeaDraft(fields: IdeaInput, ownerId: string, draftId?: string): Promise<string> {
-  return callOperation<string>('saveIdeaDraft', { fields: removeUndefinedFields(fields), ownerId, draftId });
+  return operations.saveIdeaDraft({ fields: removeUndefinedFields(fields), ownerId, draftId });
 }
 
 export async function updateIdea(ideaId: string, fields: IdeaInput): Promise<void> {
-  await callOperation('updateIdea', { ideaId, fields: removeUndefinedFields(fields) });
+  await operations.updateIdea({ ideaId, fields: removeUndefinedFields(fields) });
 }
 
 export async function updateIdeaStatus(ideaId: string, status: IdeaStatus): Promise<void> {
-  await callOperation('updateIdeaStatus', { ideaId, status });
+  await operations.updateIdeaStatus({ ideaId, status });
 }
 
 export async function updateIdeaProgressStage(ideaId: string, stage: IdeaProgressStage): Promise<void> {
-  await callOperation('updateIdeaProgressStage', { ideaId, stage });
+  await operations.updateIdeaProgressStage({ ideaId, stage });
 }
 
 export async function updateIdeaReport(ideaId: string, report: AIReport): Promise<void> {
-  await callOperation('updateIdeaReport', { ideaId, report: JSON.parse(JSON.stringify(report)) as unknown });
+  await operations.updateIdeaReport({ ideaId, report: JSON.parse(JSON.stringify(report)) as unknown });
 }
 
 export async function updateExecutionRoadmap(ideaId: string, roadmap: unknown): Promise<void> {
-  await callOperation('updateExecutionRoadmap', { ideaId, roadmap: JSON.parse(JSON.stringify(roadmap ?? null)) as unknown });
+  await operations.updateExecutionRoadmap({ ideaId, roadmap: JSON.parse(JSON.stringify(roadmap ?? null)) as unknown });
 }
 
 export async function deleteIdea(ideaId: string): Promise<void> {
-  await callOperation('deleteIdea', { ideaId });
+  await operations.deleteIdea({ ideaId });
 }
 
 export async function reportIdea(ideaId: string, userId: string): Promise<void> {
-  await callOperation('reportIdea', { ideaId, userId });
+  await operations.reportIdea({ ideaId, userId });
 }
 
 export async function voteOnIdea(ideaId: string, userId: string, voteType: 'like' | 'dislike'): Promise<void> {
-  await callOperation('voteOnIdea', { ideaId, userId, voteType });
+  await operations.voteOnIdea({ ideaId, userId, voteType });
 }
 
 export async function joinIdea(ideaId: string, userId: string): Promise<void> {
-  await callOperation('joinIdea', { ideaId, userId });
+  await operations.joinIdea({ ideaId, userId });
 }
 
 export async function requestToJoinIdea(ideaId: string, userId: string): Promise<void> {
-  await callOperation('requestToJoinIdea', { ideaId, userId });
+  await operations.requestToJoinIdea({ ideaId, userId });
 }
 
 export async function leaveIdea(ideaId: string, userId: string): Promise<void> {
-  await callOperation('leaveIdea', { ideaId, userId });
+  await operations.leaveIdea({ ideaId, userId });
 }
 
 export async function approveJoinRequest(ideaId: string, requesterId: string, approverId: string): Promise<void> {
-  await callOperation('approveJoinRequest', { ideaId, requesterId, approverId });
+  await operations.approveJoinRequest({ ideaId, requesterId, approverId });
 }
 
 export async function declineJoinRequest(ideaId: string, requesterId: string): Promise<void> {
-  await callOperation('declineJoinRequest', { ideaId, requesterId });
+  await operations.declineJoinRequest({ ideaId, requesterId });
 }
 
 export async function inviteToIdea(ideaId: string, inviteeId: string, inviterId: string, message?: string): Promise<void> {
-  await callOperation('inviteToIdea', { ideaId, inviteeId, inviterId, message });
+  await operations.inviteToIdea({ ideaId, inviteeId, inviterId, message });
 }
 
 export async function acceptInvitation(ideaId: string, userId: string): Promise<void> {
-  await callOperation('acceptInvitation', { ideaId, userId });
+  await operations.acceptInvitation({ ideaId, userId });
 }
 
 export async function declineInvitation(ideaId: string, userId: string): Promise<void> {
-  await callOperation('declineInvitation', { ideaId, userId });
+  await operations.declineInvitation({ ideaId, userId });
 }
 
 export async function saveIcPlan(
@@ -207,9 +207,9 @@ export async function saveIcPlan(
   teamMemberIds: string[],
   proposerId: string,
 ): Promise<void> {
-  await callOperation('saveIcPlan', {
+  await operations.saveIcPlan({
     ideaId,
-    plan: JSON.parse(JSON.stringify(plan)) as unknown,
+    plan: JSON.parse(JSON.stringify(plan)) as Partial<ICPlan>,
     propose,
     ideaTitle,
     teamMemberIds,
@@ -218,7 +218,7 @@ export async function saveIcPlan(
 }
 
 export async function voteOnPlan(ideaId: string, userId: string, vote: 'approve' | 'reject', reason = ''): Promise<void> {
-  await callOperation('voteOnPlan', { ideaId, userId, vote, reason });
+  await operations.voteOnPlan({ ideaId, userId, vote, reason });
 }
 
 // ---------------------------------------------------------------------------------------------

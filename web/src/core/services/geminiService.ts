@@ -1,6 +1,6 @@
 import { reportError } from '../errorReporting';
 import type { AIReport, RoadmapStep } from '../types/aiReport';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 /**
  * The AI operations. Prompts, schemas, post-processing, the result cache and the in-flight table
@@ -110,7 +110,7 @@ function messageOf(error: unknown): string {
 }
 
 export function generateIdeaReport(ideaData: ReportIdeaData, isRegeneration = false): Promise<AIReport> {
-  return callOperation<AIReport>('generateIdeaReport', { ideaData, isRegeneration });
+  return operations.generateIdeaReport({ ideaData, isRegeneration });
 }
 
 /** Never raises: any failure gives the not-similar result. */
@@ -120,7 +120,7 @@ export async function findSimilarIdea(
 ): Promise<SimilarityResult> {
   if (existingIdeas.length === 0) return { ...NOT_SIMILAR };
   try {
-    return await callOperation<SimilarityResult>('findSimilarIdea', { newIdea, existingIdeas });
+    return await operations.findSimilarIdea({ newIdea, existingIdeas });
   } catch (error) {
     reportError(error, { component: 'geminiService', function: 'findSimilarIdea' });
     return { ...NOT_SIMILAR };
@@ -128,19 +128,19 @@ export async function findSimilarIdea(
 }
 
 export function generateTasksFromRoadmapStep(step: Pick<RoadmapStep, 'action' | 'deliverable'> & Partial<RoadmapStep>): Promise<string[]> {
-  return callOperation<string[]>('generateTasksFromRoadmapStep', { step });
+  return operations.generateTasksFromRoadmapStep({ step });
 }
 
 export function generateResourceSuggestions(ideaTitle: string, resourcesNeeded: string): Promise<ResourceSuggestion[]> {
-  return callOperation<ResourceSuggestion[]>('generateResourceSuggestions', { ideaTitle, resourcesNeeded });
+  return operations.generateResourceSuggestions({ ideaTitle, resourcesNeeded });
 }
 
 export function summarizeResourceContent(name: string, description: string): Promise<string> {
-  return callOperation<string>('summarizeResourceContent', { name, description });
+  return operations.summarizeResourceContent({ name, description });
 }
 
 export function runResearchSweep(idea: { id?: string; title: string; overview: string; skillsRequired?: string[] }): Promise<ResearchFinding[]> {
-  return callOperation<ResearchFinding[]>('runResearchSweep', { idea });
+  return operations.runResearchSweep({ idea });
 }
 
 export async function generateMonetizationPathways(
@@ -149,7 +149,7 @@ export async function generateMonetizationPathways(
   currentRevenue = 0,
 ): Promise<MonetizationModel[]> {
   try {
-    return await callOperation<MonetizationModel[]>('generateMonetizationPathways', { idea, teamSize, currentRevenue });
+    return await operations.generateMonetizationPathways({ idea, teamSize, currentRevenue });
   } catch (error) {
     const message = messageOf(error);
     throw new Error(message === '' ? 'Failed to generate monetization pathways.' : message);
@@ -164,7 +164,7 @@ export async function getChatbotResponse(
   userQuery: string,
 ): Promise<AssistantAnswer> {
   try {
-    return await callOperation<AssistantAnswer>('getChatbotResponse', { idea, tasks, users, userQuery });
+    return await operations.getChatbotResponse({ idea, tasks, users, userQuery });
   } catch (error) {
     reportError(error, { component: 'geminiService', function: 'getChatbotResponse' });
     return {

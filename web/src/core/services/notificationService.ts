@@ -5,7 +5,7 @@
  */
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { NotificationType } from '../vocabulary.generated';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 export { markAllNotificationsAsRead, markNotificationAsRead } from '../notifications/notificationOperations';
 
@@ -18,7 +18,7 @@ export function addNotification(
   link: string,
   extraData?: Record<string, unknown>,
 ): Promise<string> {
-  return callOperation<string>('addNotification', { userId, actorId, type, message, link, extraData });
+  return operations.addNotification({ userId, actorId, type, message, link, extraData });
 }
 
 export async function proposeCollaboration(
@@ -27,27 +27,27 @@ export async function proposeCollaboration(
   proposerId: string,
   message: string,
 ): Promise<void> {
-  await callOperation<unknown>('proposeCollaboration', { fromIdeaId, toIdeaId, proposerId, message });
+  await operations.proposeCollaboration({ fromIdeaId, toIdeaId, proposerId, message });
 }
 
 export async function updateProposalStatus(proposalId: string, status: ProposalAnswer, userId: string): Promise<void> {
-  await callOperation<unknown>('updateProposalStatus', { proposalId, status, userId });
+  await operations.updateProposalStatus({ proposalId, status, userId });
 }
 
 export async function followUpOnProposal(proposalId: string, message: string, userId: string): Promise<void> {
-  await callOperation<unknown>('followUpOnProposal', { proposalId, message, userId });
+  await operations.followUpOnProposal({ proposalId, message, userId });
 }
 
 export function findPendingProposalsForIdea(ideaId: string): Promise<CollaborationProposal[]> {
-  return callOperation<CollaborationProposal[]>('findPendingProposalsForIdea', { ideaId });
+  return operations.findPendingProposalsForIdea({ ideaId });
 }
 
 export function findProposalsFromIdea(ideaId: string): Promise<CollaborationProposal[]> {
-  return callOperation<CollaborationProposal[]>('findProposalsFromIdea', { ideaId });
+  return operations.findProposalsFromIdea({ ideaId });
 }
 
 export function findUserProposalsForIdea(ideaId: string, proposingIcId: string): Promise<CollaborationProposal[]> {
-  return callOperation<CollaborationProposal[]>('findUserProposalsForIdea', { ideaId, proposingIcId });
+  return operations.findUserProposalsForIdea({ ideaId, proposingIcId });
 }
 
 /** The first pending proposal from one idea to the other, or null: checked before proposing again. */
@@ -55,5 +55,5 @@ export async function findPendingProposalBetween(
   fromIdeaId: string,
   toIdeaId: string,
 ): Promise<CollaborationProposal | null> {
-  return (await callOperation<CollaborationProposal | null>('findPendingProposalBetween', { fromIdeaId, toIdeaId })) ?? null;
+  return (await operations.findPendingProposalBetween({ fromIdeaId, toIdeaId })) ?? null;
 }

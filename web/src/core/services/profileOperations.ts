@@ -1,5 +1,5 @@
 import type { UserProfileData, UserRole } from '../types/user';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -14,16 +14,16 @@ export type ProfileFieldUpdate = Partial<UserProfileData>;
  */
 export async function updateCurrentUserOnServer(fields: ProfileFieldUpdate): Promise<ProfileFieldUpdate> {
   // The operation takes the fields themselves as its argument and answers with every field written.
-  const result = await callOperation<unknown>('updateCurrentUser', fields);
+  const result = await operations.updateCurrentUser(fields);
   return (isRecord(result) ? result : {}) as ProfileFieldUpdate;
 }
 
 /** Sets the caller's role; the server regenerates the avatar from the account's e-mail. */
 export function setRoleOnServer(role: UserRole): Promise<{ role: UserRole; avatarUrl: string }> {
-  return callOperation<{ role: UserRole; avatarUrl: string }>('setRole', { role });
+  return operations.setRole({ role });
 }
 
 /** Stamps the caller's `lastActiveAt` with the current time. */
 export async function updateLastActiveAt(): Promise<void> {
-  await callOperation<unknown>('updateLastActiveAt', {});
+  await operations.updateLastActiveAt();
 }

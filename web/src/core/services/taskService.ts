@@ -5,51 +5,51 @@
  */
 import type { Task, TaskInput, TaskUpdate } from '../types/task';
 import type { TaskPriority, TaskStatus } from '../vocabulary.generated';
-import { callOperation } from './callOperation';
+import * as operations from './operations.generated';
 
 /** Adds the task and returns it with its new id. */
 export function createTask(task: TaskInput): Promise<Task> {
-  return callOperation<Task>('createTask', { task });
+  return operations.createTask({ task });
 }
 
 /** Changes the dialog's fields (leave out an empty `dueDate` to keep the stored one). */
 export async function updateTask(taskId: string, fields: TaskUpdate): Promise<void> {
-  await callOperation<unknown>('updateTask', { taskId, fields });
+  await operations.updateTask({ taskId, fields });
 }
 
 /** Moves the task; reaching "done" records a milestone and awards each assignee. */
 export async function updateTaskStatus(taskId: string, status: TaskStatus): Promise<void> {
-  await callOperation<unknown>('updateTaskStatus', { taskId, status });
+  await operations.updateTaskStatus({ taskId, status });
 }
 
 export async function updateTaskPriority(taskId: string, priority: TaskPriority): Promise<void> {
-  await callOperation<unknown>('updateTaskPriority', { taskId, priority });
+  await operations.updateTaskPriority({ taskId, priority });
 }
 
 /** Deletes the task and all its subtasks. */
 export async function deleteTask(taskId: string): Promise<void> {
-  await callOperation<unknown>('deleteTask', { taskId });
+  await operations.deleteTask({ taskId });
 }
 
 /** Adds the assignee; taking a task is assigneeId = assignerId = the viewer. */
 export async function assignTask(taskId: string, assigneeId: string, assignerId: string): Promise<void> {
-  await callOperation<unknown>('assignTask', { taskId, assigneeId, assignerId });
+  await operations.assignTask({ taskId, assigneeId, assignerId });
 }
 
 export async function leaveTask(taskId: string, userId: string): Promise<void> {
-  await callOperation<unknown>('leaveTask', { taskId, userId });
+  await operations.leaveTask({ taskId, userId });
 }
 
 export async function toggleHelpRequest(taskId: string, userId: string): Promise<void> {
-  await callOperation<unknown>('toggleHelpRequest', { taskId, userId });
+  await operations.toggleHelpRequest({ taskId, userId });
 }
 
 export async function requestToWorkOnTask(taskId: string, userId: string): Promise<void> {
-  await callOperation<unknown>('requestToWorkOnTask', { taskId, userId });
+  await operations.requestToWorkOnTask({ taskId, userId });
 }
 
 export async function approveTaskRequest(taskId: string, requesterId: string, approverId: string): Promise<void> {
-  await callOperation<unknown>('approveTaskRequest', { taskId, requesterId, approverId });
+  await operations.approveTaskRequest({ taskId, requesterId, approverId });
 }
 
 export async function rejectTaskRequest(
@@ -58,5 +58,5 @@ export async function rejectTaskRequest(
   rejecterId: string,
   reason: string,
 ): Promise<void> {
-  await callOperation<unknown>('rejectTaskRequest', { taskId, requesterId, rejecterId, reason });
+  await operations.rejectTaskRequest({ taskId, requesterId, rejecterId, reason });
 }

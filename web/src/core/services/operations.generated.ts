@@ -1,0 +1,617 @@
+// Generated from server/core/operations/operations.json by tools/operations; do not edit.
+// The typed callers of the server operations; the service modules wrap them.
+import type { AIReport, RoadmapStep } from '../types/aiReport';
+import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
+import type { ResourceInput, ResourceUpdate } from '../types/discussion';
+import type { ICPlan, Idea, IdeaInput } from '../types/idea';
+import type { Task, TaskInput, TaskUpdate } from '../types/task';
+import type { UserProfileData, UserRole } from '../types/user';
+import type { BuildingType, IdeaProgressStage, IdeaStatus, NotificationType, TaskPriority, TaskStatus } from '../vocabulary.generated';
+import type { AssistantAnswer, AssistantIdea, AssistantPerson, AssistantTask, MonetizationIdea, MonetizationModel, ReportIdeaData, ResearchFinding, ResourceSuggestion, SimilarityResult } from './geminiService';
+import { callOperation } from './callOperation';
+
+// Ideas
+
+/** account, not restricted from "create_ideas"; may name only itself as `icUserId` / sole executor */
+export interface PublishIdeaArguments {
+  idea: IdeaInput;
+  idempotencyKey?: string;
+}
+export function publishIdea(data: PublishIdeaArguments): Promise<Idea> {
+  return callOperation<Idea>('publishIdea', data);
+}
+
+/** account, self, not restricted from "create_ideas"; with `draftId`: the owner of that idea */
+export interface SaveIdeaDraftArguments {
+  fields: IdeaInput;
+  ownerId: string;
+  draftId?: string;
+}
+export function saveIdeaDraft(data: SaveIdeaDraftArguments): Promise<string> {
+  return callOperation<string>('saveIdeaDraft', data);
+}
+
+/** account; per field: `financials` any member; `status`, `editorIds`, `strategistIds`, `visionStudioVisibleToExecutors`, `researchLabVisibility` owner only; all others owner or editor (no admin) */
+export interface UpdateIdeaArguments {
+  ideaId: string;
+  fields: IdeaInput;
+}
+export function updateIdea(data: UpdateIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('updateIdea', data);
+}
+
+/** account; owner or admin */
+export interface UpdateIdeaStatusArguments {
+  ideaId: string;
+  status: IdeaStatus;
+}
+export function updateIdeaStatus(data: UpdateIdeaStatusArguments): Promise<unknown> {
+  return callOperation<unknown>('updateIdeaStatus', data);
+}
+
+/** account; owner or editor */
+export interface UpdateIdeaProgressStageArguments {
+  ideaId: string;
+  stage: IdeaProgressStage;
+}
+export function updateIdeaProgressStage(data: UpdateIdeaProgressStageArguments): Promise<unknown> {
+  return callOperation<unknown>('updateIdeaProgressStage', data);
+}
+
+/** account; owner or editor */
+export interface UpdateIdeaReportArguments {
+  ideaId: string;
+  report: unknown;
+}
+export function updateIdeaReport(data: UpdateIdeaReportArguments): Promise<unknown> {
+  return callOperation<unknown>('updateIdeaReport', data);
+}
+
+/** account; owner or editor */
+export interface UpdateExecutionRoadmapArguments {
+  ideaId: string;
+  roadmap: unknown;
+}
+export function updateExecutionRoadmap(data: UpdateExecutionRoadmapArguments): Promise<unknown> {
+  return callOperation<unknown>('updateExecutionRoadmap', data);
+}
+
+/** account; owner or admin */
+export interface DeleteIdeaArguments {
+  ideaId: string;
+}
+export function deleteIdea(data: DeleteIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('deleteIdea', data);
+}
+
+/** account, self; idea visible */
+export interface VoteOnIdeaArguments {
+  ideaId: string;
+  userId: string;
+  voteType: 'like' | 'dislike';
+}
+export function voteOnIdea(data: VoteOnIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('voteOnIdea', data);
+}
+
+/** account, self; idea visible (the owner's own flag is ignored) */
+export interface ReportIdeaArguments {
+  ideaId: string;
+  userId: string;
+}
+export function reportIdea(data: ReportIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('reportIdea', data);
+}
+
+/** account, self; idea active, visible and `joinability` "open", or caller invited; "Idea Full" at `maxTeamSize` */
+export interface JoinIdeaArguments {
+  ideaId: string;
+  userId: string;
+}
+export function joinIdea(data: JoinIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('joinIdea', data);
+}
+
+/** account, self; idea visible; not already a member */
+export interface RequestToJoinIdeaArguments {
+  ideaId: string;
+  userId: string;
+}
+export function requestToJoinIdea(data: RequestToJoinIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('requestToJoinIdea', data);
+}
+
+/** account, self; an executor, not the owner */
+export interface LeaveIdeaArguments {
+  ideaId: string;
+  userId: string;
+}
+export function leaveIdea(data: LeaveIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('leaveIdea', data);
+}
+
+/** account, self (approver); owner or editor; request pending */
+export interface ApproveJoinRequestArguments {
+  ideaId: string;
+  requesterId: string;
+  approverId: string;
+}
+export function approveJoinRequest(data: ApproveJoinRequestArguments): Promise<unknown> {
+  return callOperation<unknown>('approveJoinRequest', data);
+}
+
+/** account; the requester themself, or owner or editor */
+export interface DeclineJoinRequestArguments {
+  ideaId: string;
+  requesterId: string;
+}
+export function declineJoinRequest(data: DeclineJoinRequestArguments): Promise<unknown> {
+  return callOperation<unknown>('declineJoinRequest', data);
+}
+
+/** account, self (inviter); owner or editor; invitee must exist */
+export interface InviteToIdeaArguments {
+  ideaId: string;
+  inviteeId: string;
+  inviterId: string;
+  message?: string;
+}
+export function inviteToIdea(data: InviteToIdeaArguments): Promise<unknown> {
+  return callOperation<unknown>('inviteToIdea', data);
+}
+
+/** account, self; caller invited */
+export interface AcceptInvitationArguments {
+  ideaId: string;
+  userId: string;
+}
+export function acceptInvitation(data: AcceptInvitationArguments): Promise<unknown> {
+  return callOperation<unknown>('acceptInvitation', data);
+}
+
+/** account, self; caller invited */
+export interface DeclineInvitationArguments {
+  ideaId: string;
+  userId: string;
+}
+export function declineInvitation(data: DeclineInvitationArguments): Promise<unknown> {
+  return callOperation<unknown>('declineInvitation', data);
+}
+
+/** account, self (proposer); owner or editor; cannot set "approved" */
+export interface SaveIcPlanArguments {
+  ideaId: string;
+  plan: Partial<ICPlan>;
+  propose: boolean;
+  ideaTitle: string;
+  teamMemberIds: string[];
+  proposerId: string;
+}
+export function saveIcPlan(data: SaveIcPlanArguments): Promise<unknown> {
+  return callOperation<unknown>('saveIcPlan', data);
+}
+
+/** account, self; member; `failed-precondition` without a plan */
+export interface VoteOnPlanArguments {
+  ideaId: string;
+  userId: string;
+  vote: 'approve' | 'reject';
+  reason?: string;
+}
+export function voteOnPlan(data: VoteOnPlanArguments): Promise<unknown> {
+  return callOperation<unknown>('voteOnPlan', data);
+}
+
+/** anyone (a pure lookup) */
+export interface GetDefaultBuildingTypeArguments {
+  domains: string[];
+}
+export function getDefaultBuildingType(data: GetDefaultBuildingTypeArguments): Promise<BuildingType> {
+  return callOperation<BuildingType>('getDefaultBuildingType', data);
+}
+
+/** anyone (a pure lookup) */
+export interface GetBuildingTypeForIdeaArguments {
+  chosenType?: BuildingType;
+  domains: string[];
+}
+export function getBuildingTypeForIdea(data: GetBuildingTypeForIdeaArguments): Promise<BuildingType> {
+  return callOperation<BuildingType>('getBuildingTypeForIdea', data);
+}
+
+// Tasks
+
+/** account; member or admin; `isMilestone` true only owner, editor or admin; assignees must be on the team */
+export interface CreateTaskArguments {
+  task: TaskInput;
+}
+export function createTask(data: CreateTaskArguments): Promise<Task> {
+  return callOperation<Task>('createTask', data);
+}
+
+/** account; owner, editor or admin */
+export interface UpdateTaskArguments {
+  taskId: string;
+  fields: TaskUpdate;
+}
+export function updateTask(data: UpdateTaskArguments): Promise<unknown> {
+  return callOperation<unknown>('updateTask', data);
+}
+
+/** account; member or admin; on an "open" idea, moving off To Do needs an assignee, the owner or an editor */
+export interface UpdateTaskStatusArguments {
+  taskId: string;
+  status: TaskStatus;
+}
+export function updateTaskStatus(data: UpdateTaskStatusArguments): Promise<unknown> {
+  return callOperation<unknown>('updateTaskStatus', data);
+}
+
+/** account; owner, editor or admin */
+export interface UpdateTaskPriorityArguments {
+  taskId: string;
+  priority: TaskPriority;
+}
+export function updateTaskPriority(data: UpdateTaskPriorityArguments): Promise<unknown> {
+  return callOperation<unknown>('updateTaskPriority', data);
+}
+
+/** account; owner, editor or admin */
+export interface DeleteTaskArguments {
+  taskId: string;
+}
+export function deleteTask(data: DeleteTaskArguments): Promise<unknown> {
+  return callOperation<unknown>('deleteTask', data);
+}
+
+/** account, self (assigner); taking it oneself: member; assigning another: owner, editor or admin, assignee on the team */
+export interface AssignTaskArguments {
+  taskId: string;
+  assigneeId: string;
+  assignerId: string;
+}
+export function assignTask(data: AssignTaskArguments): Promise<unknown> {
+  return callOperation<unknown>('assignTask', data);
+}
+
+/** account; oneself: anyone; someone else: owner, editor or admin */
+export interface LeaveTaskArguments {
+  taskId: string;
+  userId: string;
+}
+export function leaveTask(data: LeaveTaskArguments): Promise<unknown> {
+  return callOperation<unknown>('leaveTask', data);
+}
+
+/** account, self; member */
+export interface ToggleHelpRequestArguments {
+  taskId: string;
+  userId: string;
+}
+export function toggleHelpRequest(data: ToggleHelpRequestArguments): Promise<unknown> {
+  return callOperation<unknown>('toggleHelpRequest', data);
+}
+
+/** account, self; member */
+export interface RequestToWorkOnTaskArguments {
+  taskId: string;
+  userId: string;
+}
+export function requestToWorkOnTask(data: RequestToWorkOnTaskArguments): Promise<unknown> {
+  return callOperation<unknown>('requestToWorkOnTask', data);
+}
+
+/** account, self (approver); owner or editor; request pending */
+export interface ApproveTaskRequestArguments {
+  taskId: string;
+  requesterId: string;
+  approverId: string;
+}
+export function approveTaskRequest(data: ApproveTaskRequestArguments): Promise<unknown> {
+  return callOperation<unknown>('approveTaskRequest', data);
+}
+
+/** account, self (rejecter); owner or editor; request pending */
+export interface RejectTaskRequestArguments {
+  taskId: string;
+  requesterId: string;
+  rejecterId: string;
+  reason: string;
+}
+export function rejectTaskRequest(data: RejectTaskRequestArguments): Promise<unknown> {
+  return callOperation<unknown>('rejectTaskRequest', data);
+}
+
+// Discussion
+
+/** account, self, not restricted from "comment"; idea visible */
+export interface AddCommentArguments {
+  ideaId: string;
+  userId: string;
+  userDisplayName: string;
+  userAvatarUrl: string;
+  text: string;
+}
+export function addComment(data: AddCommentArguments): Promise<unknown> {
+  return callOperation<unknown>('addComment', data);
+}
+
+/** account (userId, if given, self); owner or editor */
+export interface SetPinnedMessageArguments {
+  ideaId: string;
+  messageId: string | null;
+  userId?: string;
+}
+export function setPinnedMessage(data: SetPinnedMessageArguments): Promise<unknown> {
+  return callOperation<unknown>('setPinnedMessage', data);
+}
+
+/** account, self; member */
+export interface ToggleMessageStarArguments {
+  ideaId: string;
+  messageId: string;
+  userId: string;
+}
+export function toggleMessageStar(data: ToggleMessageStarArguments): Promise<unknown> {
+  return callOperation<unknown>('toggleMessageStar', data);
+}
+
+/** account, self; member */
+export interface ToggleMessageReactionArguments {
+  ideaId: string;
+  messageId: string;
+  emoji: string;
+  userId: string;
+}
+export function toggleMessageReaction(data: ToggleMessageReactionArguments): Promise<unknown> {
+  return callOperation<unknown>('toggleMessageReaction', data);
+}
+
+/** account, self; member */
+export interface SetTypingStatusArguments {
+  ideaId: string;
+  userId: string;
+  displayName: string;
+}
+export function setTypingStatus(data: SetTypingStatusArguments): Promise<unknown> {
+  return callOperation<unknown>('setTypingStatus', data);
+}
+
+/** account, self (no team check, so a leaver can clear it) */
+export interface ClearTypingStatusArguments {
+  ideaId: string;
+  userId: string;
+}
+export function clearTypingStatus(data: ClearTypingStatusArguments): Promise<unknown> {
+  return callOperation<unknown>('clearTypingStatus', data);
+}
+
+/** account; owner, editor or admin */
+export interface AddResourceArguments {
+  ideaId: string;
+  resource: ResourceInput;
+}
+export function addResource(data: AddResourceArguments): Promise<string> {
+  return callOperation<string>('addResource', data);
+}
+
+/** account; owner, editor, admin, or the adder while a member */
+export interface UpdateResourceArguments {
+  ideaId: string;
+  resourceId: string;
+  fields: ResourceUpdate;
+}
+export function updateResource(data: UpdateResourceArguments): Promise<unknown> {
+  return callOperation<unknown>('updateResource', data);
+}
+
+/** account; owner, editor, admin, or the adder while a member */
+export interface DeleteResourceArguments {
+  ideaId: string;
+  resourceId: string;
+}
+export function deleteResource(data: DeleteResourceArguments): Promise<unknown> {
+  return callOperation<unknown>('deleteResource', data);
+}
+
+/** account, self; member or admin */
+export interface ToggleResourceUpvoteArguments {
+  ideaId: string;
+  resourceId: string;
+  userId: string;
+}
+export function toggleResourceUpvote(data: ToggleResourceUpvoteArguments): Promise<unknown> {
+  return callOperation<unknown>('toggleResourceUpvote', data);
+}
+
+// Notifications and collaboration proposals
+
+/** account, self (actor); type "mention": caller and recipient both members of the linked idea (text rewritten by the server); "announcement": admin only; any other type refused */
+export interface AddNotificationArguments {
+  userId: string;
+  actorId: string;
+  type: NotificationType;
+  message: string;
+  link: string;
+  extraData?: Record<string, unknown>;
+}
+export function addNotification(data: AddNotificationArguments): Promise<string> {
+  return callOperation<string>('addNotification', data);
+}
+
+/** signed in (guests too), not banned; the recipient only */
+export interface MarkNotificationAsReadArguments {
+  notificationId: string;
+}
+export function markNotificationAsRead(data: MarkNotificationAsReadArguments): Promise<unknown> {
+  return callOperation<unknown>('markNotificationAsRead', data);
+}
+
+/** signed in (guests too), not banned, self */
+export interface MarkAllNotificationsAsReadArguments {
+  userId: string;
+}
+export function markAllNotificationsAsRead(data: MarkAllNotificationsAsReadArguments): Promise<unknown> {
+  return callOperation<unknown>('markAllNotificationsAsRead', data);
+}
+
+/** account, self; owner of `fromIdeaId`; `toIdeaId` visible */
+export interface ProposeCollaborationArguments {
+  fromIdeaId: string;
+  toIdeaId: string;
+  proposerId: string;
+  message: string;
+}
+export function proposeCollaboration(data: ProposeCollaborationArguments): Promise<unknown> {
+  return callOperation<unknown>('proposeCollaboration', data);
+}
+
+/** account, self; owner of the proposal's `toIdeaId` */
+export interface UpdateProposalStatusArguments {
+  proposalId: string;
+  status: ProposalAnswer;
+  userId: string;
+}
+export function updateProposalStatus(data: UpdateProposalStatusArguments): Promise<unknown> {
+  return callOperation<unknown>('updateProposalStatus', data);
+}
+
+/** account, self; the proposal's proposer */
+export interface FollowUpOnProposalArguments {
+  proposalId: string;
+  message: string;
+  userId: string;
+}
+export function followUpOnProposal(data: FollowUpOnProposalArguments): Promise<unknown> {
+  return callOperation<unknown>('followUpOnProposal', data);
+}
+
+/** signed in, not banned; owner of the idea or admin */
+export interface FindPendingProposalsForIdeaArguments {
+  ideaId: string;
+}
+export function findPendingProposalsForIdea(data: FindPendingProposalsForIdeaArguments): Promise<CollaborationProposal[]> {
+  return callOperation<CollaborationProposal[]>('findPendingProposalsForIdea', data);
+}
+
+/** signed in, not banned; owner of the idea or admin */
+export interface FindProposalsFromIdeaArguments {
+  ideaId: string;
+}
+export function findProposalsFromIdea(data: FindProposalsFromIdeaArguments): Promise<CollaborationProposal[]> {
+  return callOperation<CollaborationProposal[]>('findProposalsFromIdea', data);
+}
+
+/** signed in, not banned; `proposingIcId` is the caller, or owner of the idea, or admin */
+export interface FindUserProposalsForIdeaArguments {
+  ideaId: string;
+  proposingIcId: string;
+}
+export function findUserProposalsForIdea(data: FindUserProposalsForIdeaArguments): Promise<CollaborationProposal[]> {
+  return callOperation<CollaborationProposal[]>('findUserProposalsForIdea', data);
+}
+
+/** signed in, not banned; owner of either idea or admin */
+export interface FindPendingProposalBetweenArguments {
+  fromIdeaId: string;
+  toIdeaId: string;
+}
+export function findPendingProposalBetween(data: FindPendingProposalBetweenArguments): Promise<CollaborationProposal | null> {
+  return callOperation<CollaborationProposal | null>('findPendingProposalBetween', data);
+}
+
+// Profiles
+
+/** signed in (guests too), not banned; the data is the fields themselves: displayName, username, portfolioUrl, avatarUrl, keywords, bio, executorType, domains, commitment, availability, hasCompletedExecutorOnboarding */
+export type UpdateCurrentUserArguments = Partial<UserProfileData>;
+export function updateCurrentUser(data: UpdateCurrentUserArguments): Promise<Partial<UserProfileData>> {
+  return callOperation<Partial<UserProfileData>>('updateCurrentUser', data);
+}
+
+/** signed in (guests too), not banned; role "ic" or "executor" */
+export interface SetRoleArguments {
+  role: UserRole;
+}
+export function setRole(data: SetRoleArguments): Promise<{ role: UserRole; avatarUrl: string }> {
+  return callOperation<{ role: UserRole; avatarUrl: string }>('setRole', data);
+}
+
+/** signed in (guests too), not banned */
+export function updateLastActiveAt(): Promise<unknown> {
+  return callOperation<unknown>('updateLastActiveAt', {});
+}
+
+// AI analyst
+
+/** signed in (guests too), not banned; the idea readable if stored */
+export interface GenerateIdeaReportArguments {
+  ideaData: ReportIdeaData;
+  isRegeneration?: boolean;
+}
+export function generateIdeaReport(data: GenerateIdeaReportArguments): Promise<AIReport> {
+  return callOperation<AIReport>('generateIdeaReport', data);
+}
+
+/** signed in (guests too), not banned; compares the texts sent */
+export interface FindSimilarIdeaArguments {
+  newIdea: { title: string; overview: string };
+  existingIdeas: { id: string; title: string; overview: string }[];
+}
+export function findSimilarIdea(data: FindSimilarIdeaArguments): Promise<SimilarityResult> {
+  return callOperation<SimilarityResult>('findSimilarIdea', data);
+}
+
+/** signed in (guests too), not banned */
+export interface GenerateTasksFromRoadmapStepArguments {
+  step: Pick<RoadmapStep, 'action' | 'deliverable'> & Partial<RoadmapStep>;
+}
+export function generateTasksFromRoadmapStep(data: GenerateTasksFromRoadmapStepArguments): Promise<string[]> {
+  return callOperation<string[]>('generateTasksFromRoadmapStep', data);
+}
+
+/** signed in (guests too), not banned */
+export interface GenerateResourceSuggestionsArguments {
+  ideaTitle: string;
+  resourcesNeeded: string;
+}
+export function generateResourceSuggestions(data: GenerateResourceSuggestionsArguments): Promise<ResourceSuggestion[]> {
+  return callOperation<ResourceSuggestion[]>('generateResourceSuggestions', data);
+}
+
+/** signed in (guests too), not banned */
+export interface SummarizeResourceContentArguments {
+  name: string;
+  description: string;
+}
+export function summarizeResourceContent(data: SummarizeResourceContentArguments): Promise<string> {
+  return callOperation<string>('summarizeResourceContent', data);
+}
+
+/** signed in (guests too), not banned; the idea readable if stored; `failed-precondition` with the offline provider */
+export interface RunResearchSweepArguments {
+  idea: { id?: string; title: string; overview: string; skillsRequired?: string[] };
+}
+export function runResearchSweep(data: RunResearchSweepArguments): Promise<ResearchFinding[]> {
+  return callOperation<ResearchFinding[]>('runResearchSweep', data);
+}
+
+/** signed in (guests too), not banned; `idea.id` must name a readable stored idea */
+export interface GenerateMonetizationPathwaysArguments {
+  idea: MonetizationIdea;
+  teamSize: number;
+  currentRevenue?: number;
+}
+export function generateMonetizationPathways(data: GenerateMonetizationPathwaysArguments): Promise<MonetizationModel[]> {
+  return callOperation<MonetizationModel[]>('generateMonetizationPathways', data);
+}
+
+/** signed in (guests too), not banned; `idea.id` must name a readable stored idea */
+export interface GetChatbotResponseArguments {
+  idea: AssistantIdea;
+  tasks: AssistantTask[];
+  users: AssistantPerson[];
+  userQuery: string;
+}
+export function getChatbotResponse(data: GetChatbotResponseArguments): Promise<AssistantAnswer> {
+  return callOperation<AssistantAnswer>('getChatbotResponse', data);
+}
