@@ -1,6 +1,4 @@
-import { errorCode, errorMessage } from '../../core/auth/googleSignInError';
-
-export { errorCode, errorMessage };
+import { errorCode, errorMessage } from '../../core/errorDetail';
 
 export const DEFAULT_SIGN_IN_MESSAGE = 'An unexpected error occurred. Please try again later.';
 
