@@ -17,5 +17,5 @@ for expected in 'window=main' 'title="Quillmere"' 'size=800x600' \
 done
 # The built-in server kept its data in the user's data folder.
 test -d "$XDG_DATA_HOME/quillmere" || { echo "no data folder under XDG_DATA_HOME"; exit 1; }
-grep -q 'server stopped' "$home/stderr" || { echo "the built-in server did not stop cleanly"; exit 1; }
+grep -q 'server: stopped' "$home/stderr" || { echo "the built-in server did not stop cleanly"; exit 1; }
 echo "desktop smoke: passed"
