@@ -41,7 +41,7 @@ platform::ServerConfig withPublicOrigin(platform::ServerConfig config) {
 
 std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
   if (!config.store_postgres.empty()) {
-    spdlog::info("documents in PostgreSQL");
+    spdlog::info("store: documents in PostgreSQL");
     return std::make_unique<store::PostgresStore>(config.store_postgres);
   }
   store::SqliteStoreOptions options;

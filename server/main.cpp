@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   if (admin->parsed()) return runAdminCommand(config, grant->parsed(), admin_who);
   setupLogging(config.log_level);
-  spdlog::debug("open file limit: {}", raiseOpenFileLimit());
+  spdlog::debug("server: open file limit: {}", raiseOpenFileLimit());
 
   // Block the stop signals before any thread starts so that only the wait
   // below receives them.
@@ -92,14 +92,14 @@ int main(int argc, char** argv) {
   try {
     server.start();
   } catch (const std::exception& error) {
-    spdlog::critical("cannot start: {}", error.what());
+    spdlog::critical("server: cannot start: {}", error.what());
     return 1;
   }
   std::cout << "Quillmere is running: open " << server.origin() << "/ in a browser" << std::endl;
 
   int received = 0;
   sigwait(&stop_signals, &received);
-  spdlog::info("received {}, stopping", received == SIGINT ? "SIGINT" : "SIGTERM");
+  spdlog::info("server: received {}, stopping", received == SIGINT ? "SIGINT" : "SIGTERM");
   server.stop();
   return 0;
 }

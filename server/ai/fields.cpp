@@ -54,9 +54,9 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 void reportError(std::string_view function, std::string_view message, std::string_view context) {
   constexpr std::size_t kContextChars = 300;
   if (context.empty()) {
-    spdlog::warn("geminiService.{} failed: {}", function, message);
+    spdlog::warn("ai: {} failed: {}", function, message);
   } else {
-    spdlog::warn("geminiService.{} failed: {} (context: {})", function, message,
+    spdlog::warn("ai: {} failed: {} (context: {})", function, message,
                  firstCharacters(context, kContextChars));
   }
 }

@@ -25,8 +25,8 @@ std::string formatNumber(double number);
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
-// Logs a caught failure of an AI operation (component "geminiService"); the
-// context, when given, is cut to a few hundred characters.
+// Logs a caught failure of the AI operation `function` under the tag "ai:";
+// the context, when given, is cut to a few hundred characters.
 void reportError(std::string_view function, std::string_view message,
                  std::string_view context = {});
 

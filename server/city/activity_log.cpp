@@ -75,7 +75,7 @@ void logActivity(store::Store& store, std::string_view idea_id, std::string_view
     stamp.update(idea, {store::FieldUpdate("lastActivityAt", store::Timestamp::now())});
     store.commit(stamp);
   } catch (const std::exception& error) {
-    spdlog::warn("activityTracker logActivity failed (idea {}, type {}): {}", idea_id, type,
+    spdlog::warn("city: logging activity failed (idea {}, type {}): {}", idea_id, type,
                  error.what());
   }
 }

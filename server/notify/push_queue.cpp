@@ -109,7 +109,7 @@ std::optional<Value::Map> preparePushNotification(store::Store& store, std::stri
         {"data", std::move(data)},
     };
   } catch (const std::exception& error) {
-    spdlog::warn("[sendPushNotification] preparePushNotification: {}", error.what());
+    spdlog::warn("notify: preparing a push message failed: {}", error.what());
     return std::nullopt;
   }
 }
@@ -126,7 +126,7 @@ void queuePushNotification(store::Store& store, std::string_view user_id, std::s
     batch.add(store::CollectionPath::parse("push-notifications"), std::move(*request));
     store.commit(batch);
   } catch (const std::exception& error) {
-    spdlog::warn("[sendPushNotification] queuePushNotification: {}", error.what());
+    spdlog::warn("notify: queueing a push message failed: {}", error.what());
   }
 }
 

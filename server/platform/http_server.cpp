@@ -34,7 +34,7 @@ void acceptNext(detail::HttpServerState& server) {
                                 [&server](beast::error_code ec, tcp::socket socket) {
                                   if (ec) {
                                     if (ec != net::error::operation_aborted)
-                                      spdlog::warn("accept failed: {}", ec.message());
+                                      spdlog::warn("http: accept failed: {}", ec.message());
                                     std::lock_guard lock(server.mutex);
                                     if (server.stopping || !server.acceptor->is_open()) return;
                                   } else {
@@ -90,7 +90,7 @@ std::uint16_t HttpServer::start(const std::string& address, std::uint16_t port) 
           state->ioc.run();
           break;
         } catch (const std::exception& error) {
-          spdlog::error("server thread: {}", error.what());
+          spdlog::error("http: server thread: {}", error.what());
         }
       }
       std::lock_guard lock(state->mutex);
@@ -122,7 +122,7 @@ void HttpServer::stop() {
   {
     std::unique_lock lock(s.mutex);
     if (!s.all_threads_done.wait_for(lock, kStopGrace, [&] { return s.running_threads == 0; })) {
-      spdlog::warn("server stop: abandoning connections still open after {}s", kStopGrace.count());
+      spdlog::warn("http: stopping, abandoning connections still open after {}s", kStopGrace.count());
       s.ioc.stop();
     }
   }

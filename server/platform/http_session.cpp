@@ -90,7 +90,7 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
     try {
       return server_.handler(request);
     } catch (const std::exception& error) {
-      spdlog::error("request {} {} failed: {}", std::string(request.method_string()),
+      spdlog::error("http: {} {} failed: {}", std::string(request.method_string()),
                     std::string(request.target()), error.what());
       return plainResponse(http::status::internal_server_error, request.version(),
                            "Internal server error");

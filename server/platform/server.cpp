@@ -45,7 +45,7 @@ std::uint16_t Server::start() {
         route.limits);
   }
   port_ = http_->start(config_.listen_address, config_.port);
-  spdlog::info("serving on {} (data in {})", origin(), config_.data_dir.string());
+  spdlog::info("server: serving on {} (data in {})", origin(), config_.data_dir.string());
   return port_;
 }
 
@@ -53,7 +53,7 @@ void Server::stop() {
   if (!http_) return;
   http_->stop();
   http_.reset();
-  spdlog::info("server stopped");
+  spdlog::info("server: stopped");
 }
 
 std::string Server::origin() const {

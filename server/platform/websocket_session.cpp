@@ -85,7 +85,7 @@ class WebSocketSession : public ServerSession,
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) {
         if (ec == websocket::error::message_too_big) {
-          spdlog::info("websocket {}: message over {} bytes, closing", self->id_,
+          spdlog::info("live: websocket {}: message over {} bytes, closing", self->id_,
                        self->limits_.max_message_bytes);
         }
         return self->finish();
@@ -101,7 +101,7 @@ class WebSocketSession : public ServerSession,
   void enqueue(std::string text) {
     if (closing_) return;
     if (backlog_bytes_ + text.size() > limits_.max_backlog_bytes) {
-      spdlog::info("websocket {}: client too slow ({} bytes unsent), disconnecting", id_,
+      spdlog::info("live: websocket {}: client too slow ({} bytes unsent), disconnecting", id_,
                    backlog_bytes_);
       return abort();
     }

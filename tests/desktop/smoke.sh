@@ -21,5 +21,5 @@ done
 if grep -E 'CONSOLE ([A-Z-]+ )?ERROR' <<<"$report"; then echo "console errors in the window"; exit 1; fi
 # The built-in server kept its data in the user's data folder.
 test -d "$XDG_DATA_HOME/quillmere" || { echo "no data folder under XDG_DATA_HOME"; exit 1; }
-grep -q 'server stopped' "$home/stderr" || { echo "the built-in server did not stop cleanly"; exit 1; }
+grep -q 'server: stopped' "$home/stderr" || { echo "the built-in server did not stop cleanly"; exit 1; }
 echo "desktop smoke: passed"

@@ -154,16 +154,16 @@ store::Value parseResearchFindings(const std::string& text) {
     const auto& description = fields[3];
     if (name.empty() || name == "CATEGORY" || name == "NAME" || name == "---" ||
         characterCount(name) < 2) {
-      spdlog::debug("research sweep: dropped a line without a usable name");
+      spdlog::debug("ai: research sweep dropped a line without a usable name");
       continue;
     }
     if (url.empty() || url == "URL" || url == "---" || !url.starts_with("http")) {
-      spdlog::debug("research sweep: dropped \"{}\" without a usable address", name);
+      spdlog::debug("ai: research sweep dropped \"{}\" without a usable address", name);
       continue;
     }
     if (description.empty() || description == "DESCRIPTION" || description == "---" ||
         characterCount(description) < 10) {
-      spdlog::debug("research sweep: dropped \"{}\" without a usable description", name);
+      spdlog::debug("ai: research sweep dropped \"{}\" without a usable description", name);
       continue;
     }
     Value::Map finding{{"name", name},

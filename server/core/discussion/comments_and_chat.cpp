@@ -102,7 +102,7 @@ Value setPinnedMessage(const ops::CallContext& ctx, const Value& data) {
                                  {*message_id, textField(message->data, "text"), true});
       }
     } catch (const std::exception& error) {
-      spdlog::warn("Failed to log pin activity: {}", error.what());
+      spdlog::warn("discussion: logging the pin activity failed: {}", error.what());
     }
   }
   return Value();

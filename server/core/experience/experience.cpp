@@ -60,7 +60,7 @@ void awardXpAndCheckBadges(store::Store& store, std::string_view user_id, std::i
                  store::FieldUpdate("badges", std::move(progress.badges))});
     });
   } catch (const std::exception& error) {
-    spdlog::warn("[firestoreService] awardXpAndCheckBadges ({}): {}", user_id, error.what());
+    spdlog::warn("experience: awarding points to {} failed: {}", user_id, error.what());
   }
 }
 

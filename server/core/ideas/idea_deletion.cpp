@@ -46,27 +46,27 @@ Value deleteIdea(const ops::CallContext& ctx, const Value& data) {
     try {
       deleteQueryResults(ctx.store, store::Query{idea.path.collection(sub)});
     } catch (const store::StoreError& error) {
-      spdlog::warn("Failed to delete subcollection {} for idea {}: {}", sub, id, error.codeName());
+      spdlog::warn("ideas: deleting subcollection {} of idea {} failed: {}", sub, id, error.codeName());
     }
   }
   try {
     deleteQueryResults(ctx.store, whereEqual("tasks", "ideaId", id));
   } catch (const store::StoreError& error) {
-    spdlog::warn("Failed to delete tasks for idea {}: {}", id, error.what());
+    spdlog::warn("ideas: deleting the tasks of idea {} failed: {}", id, error.what());
   }
   const std::string link = ideaLink(id);
   for (const auto& form : {link, link + "/", "/#" + link, "/#" + link + "/"}) {
     try {
       deleteQueryResults(ctx.store, whereEqual("notifications", "link", form));
     } catch (const store::StoreError& error) {
-      spdlog::warn("Failed to delete notifications with pattern {}: {}", form, error.what());
+      spdlog::warn("ideas: deleting the notifications linking {} failed: {}", form, error.what());
     }
   }
   for (std::string_view side : {"fromIdeaId", "toIdeaId"}) {
     try {
       deleteQueryResults(ctx.store, whereEqual("collaborationProposals", side, id));
     } catch (const store::StoreError& error) {
-      spdlog::warn("Failed to delete collaboration proposals: {}", error.what());
+      spdlog::warn("ideas: deleting collaboration proposals failed: {}", error.what());
     }
   }
   store::WriteBatch batch;

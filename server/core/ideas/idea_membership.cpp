@@ -88,7 +88,7 @@ Value joinIdea(const ops::CallContext& ctx, const Value& data) {
   try {
     found = findIdea(args.id("ideaId"), ctx.store);
   } catch (const store::StoreError& error) {
-    spdlog::warn("[joinIdea] reading the idea failed: {}", error.what());
+    spdlog::warn("ideas: joinIdea could not read the idea: {}", error.what());
     throw ops::OperationError(error.code(), std::string("Cannot read idea: ") + error.what());
   }
   if (!found || !user.exists) throwNotFound("Idea or user not found.");
@@ -128,7 +128,7 @@ Value joinIdea(const ops::CallContext& ctx, const Value& data) {
                 ideaLink(idea_id)}));
     joined_now = true;
   });
-  spdlog::debug("[joinIdea] {} joined {}", uid, idea_id);
+  spdlog::debug("ideas: {} joined {}", uid, idea_id);
   if (joined_now) {
     city::logTeamActivity(ctx.store, idea_id, uid, {"joined", uid, user.displayName()});
   }

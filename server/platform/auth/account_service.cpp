@@ -66,7 +66,7 @@ void AccountService::createProfile(const NewAccount& account,
     try {
       store_.commit(undo);
     } catch (const std::exception& error) {
-      spdlog::error("account {} left without a profile: {}", account.uid, error.what());
+      spdlog::error("auth: account {} left without a profile: {}", account.uid, error.what());
     }
     throw;
   }
@@ -239,7 +239,7 @@ void AccountService::sendPasswordReset(const std::string& email) {
   try {
     mailer_->send(message);
   } catch (const std::exception& error) {
-    spdlog::warn("password reset e-mail not sent: {}", error.what());
+    spdlog::warn("auth: password reset e-mail not sent: {}", error.what());
     store::WriteBatch undo;
     undo.remove(token_path);
     store_.commit(undo);
@@ -293,7 +293,7 @@ api::Caller SessionCallerResolver::fromToken(std::string_view token) const {
   try {
     return accounts_.callerFor(token);
   } catch (const std::exception& error) {
-    spdlog::warn("session lookup failed: {}", error.what());
+    spdlog::warn("auth: session lookup failed: {}", error.what());
     return {};
   }
 }

@@ -114,11 +114,11 @@ HttpResponse guarded(std::string_view route, const std::function<HttpResponse()>
     return platform::jsonError(error.status(), error.code(), error.what());
   } catch (const store::StoreError& error) {
     if (error.code() == store::ErrorCode::kInternal) {
-      spdlog::error("{} failed: {}", route, error.what());
+      spdlog::error("auth: {} failed: {}", route, error.what());
     }
     return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   } catch (const std::exception& error) {
-    spdlog::error("{} failed: {}", route, error.what());
+    spdlog::error("auth: {} failed: {}", route, error.what());
     return platform::jsonError(http::status::internal_server_error, "internal",
                                "The server could not complete the request.");
   }

@@ -94,7 +94,7 @@ std::string GoogleSignIn::callback(const std::string& code, const std::string& s
     });
     if (!claimed) return "auth/invalid-action-code";
   } catch (const std::exception& error) {
-    spdlog::error("Google sign-in state unreadable: {}", error.what());
+    spdlog::error("auth: Google sign-in state unreadable: {}", error.what());
     return "auth/internal-error";
   }
 
@@ -109,7 +109,7 @@ std::string GoogleSignIn::callback(const std::string& code, const std::string& s
     } catch (const AuthError& error) {
       error_code = error.code();
     } catch (const std::exception& error) {
-      spdlog::error("Google sign-in failed: {}", error.what());
+      spdlog::error("auth: Google sign-in failed: {}", error.what());
       error_code = "auth/internal-error";
     }
   }
@@ -122,7 +122,7 @@ std::string GoogleSignIn::callback(const std::string& code, const std::string& s
     }
     store_.commit(batch);
   } catch (const std::exception& error) {
-    spdlog::error("Google sign-in state not recorded: {}", error.what());
+    spdlog::error("auth: Google sign-in state not recorded: {}", error.what());
     return "auth/internal-error";
   }
   return error_code;

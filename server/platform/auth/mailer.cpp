@@ -120,7 +120,7 @@ void OutboxMailer::send(const MailMessage& message) {
     throw;
   }
   if (::close(fd) != 0) throw std::runtime_error("cannot write the e-mail file");
-  spdlog::info("password reset e-mail written to {}", path.string());
+  spdlog::info("auth: password reset e-mail written to {}", path.string());
 }
 
 SmtpMailer::SmtpMailer(platform::ServerConfig::Mail settings, Clock clock)
@@ -174,7 +174,7 @@ void SmtpMailer::send(const MailMessage& message) {
   if (result != CURLE_OK) {
     throw std::runtime_error(std::string("SMTP delivery failed: ") + curl_easy_strerror(result));
   }
-  spdlog::info("password reset e-mail handed to the SMTP server");
+  spdlog::info("auth: password reset e-mail handed to the SMTP server");
 }
 
 std::unique_ptr<Mailer> makeMailer(const platform::ServerConfig& config, Clock clock) {

@@ -17,13 +17,13 @@ constexpr std::chrono::hours kMetadataLifetime{24};
 constexpr std::chrono::seconds kClockSkew{60};
 
 [[noreturn]] void unreachable(const std::string& why) {
-  spdlog::warn("OpenID Connect provider: {}", why);
+  spdlog::warn("auth: OpenID Connect provider: {}", why);
   throw AuthError("auth/network-request-failed", "The Google sign-in service cannot be reached.",
                   http::status::bad_gateway);
 }
 
 [[noreturn]] void refused(const std::string& why) {
-  spdlog::warn("Google sign-in refused: {}", why);
+  spdlog::warn("auth: Google sign-in refused: {}", why);
   throw AuthError("auth/invalid-credential", "Google sign-in could not be verified.",
                   http::status::unauthorized);
 }

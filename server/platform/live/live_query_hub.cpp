@@ -51,7 +51,7 @@ void LiveQueryHub::run() {
     try {
       task();
     } catch (const std::exception& error) {
-      spdlog::error("live queries: {}", error.what());
+      spdlog::error("live: {}", error.what());
     }
   }
 }

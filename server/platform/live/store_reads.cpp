@@ -40,7 +40,7 @@ platform::HttpResponse answer(const platform::HttpRequest& request, Read read) {
     if (!data) throw StoreError(ErrorCode::kInvalidArgument, "The request has no \"data\".");
     return result(read(*data));
   } catch (const StoreError& error) {
-    if (error.code() == ErrorCode::kInternal) spdlog::error("read failed: {}", error.what());
+    if (error.code() == ErrorCode::kInternal) spdlog::error("live: read failed: {}", error.what());
     return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   }
 }

@@ -49,7 +49,7 @@ platform::HttpResponse Operations::call(std::string_view name, const platform::H
     return response;
   } catch (const StoreError& error) {
     if (error.code() == ErrorCode::kInternal) {
-      spdlog::error("operation {} failed: {}", name, error.what());
+      spdlog::error("ops: {} failed: {}", name, error.what());
     }
     return platform::jsonError(api::httpStatusFor(error.code()), error.codeName(), error.what());
   }

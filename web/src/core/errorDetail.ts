@@ -1,5 +1,22 @@
 const UNKNOWN = 'Unknown error';
 
+/** The `code` a failure carries (the server's error code, an auth code), when it is a text. */
+export function errorCode(error: unknown): string | undefined {
+  if (typeof error !== 'object' || error === null) return undefined;
+  const code = (error as { code?: unknown }).code;
+  return typeof code === 'string' ? code : undefined;
+}
+
+/** The message of a failure: an Error's, a record's `message` text, or a thrown text itself. */
+export function errorMessage(error: unknown): string | undefined {
+  if (error instanceof Error) return error.message;
+  if (typeof error === 'object' && error !== null) {
+    const message = (error as { message?: unknown }).message;
+    if (typeof message === 'string') return message;
+  }
+  return typeof error === 'string' ? error : undefined;
+}
+
 function textOf(value: unknown): string {
   try {
     return String(value);

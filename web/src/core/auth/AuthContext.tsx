@@ -1,10 +1,11 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { errorCode, errorMessage } from '../errorDetail';
 import { reportError } from '../errorReporting';
 import { setRoleOnServer, updateCurrentUserOnServer, updateLastActiveAt, type ProfileFieldUpdate } from '../services/profileOperations';
 import { getUser } from '../services/userProfiles';
 import type { UserProfile, UserRole } from '../types/user';
 import { authClient, type AuthClient, type UserCredential } from './authClient';
-import { errorCode, errorMessage, googleSignInError } from './googleSignInError';
+import { googleSignInError } from './googleSignInError';
 import { LAST_ACTIVE_REFRESH_MS, isLastActiveStale } from './lastActive';
 import { WEEKLY_LIMIT_MESSAGE, nameChangeLimitReached } from './nameChangeLimit';
 

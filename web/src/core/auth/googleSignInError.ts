@@ -1,3 +1,5 @@
+import { errorCode } from '../errorDetail';
+
 /** Messages shown for the Google sign-in failures a user can act on, by the server's code. */
 export const GOOGLE_SIGN_IN_MESSAGES: Readonly<Record<string, string>> = {
   'auth/unauthorized-domain': 'This domain is not authorized for Google Sign-In. Please contact support.',
@@ -5,21 +7,6 @@ export const GOOGLE_SIGN_IN_MESSAGES: Readonly<Record<string, string>> = {
   'auth/popup-closed-by-user': 'Sign-in popup was closed. Please try again.',
   'auth/operation-not-allowed': 'Google Sign-In is not enabled. Please contact support.',
 };
-
-export function errorCode(error: unknown): string | undefined {
-  if (typeof error !== 'object' || error === null) return undefined;
-  const code = (error as { code?: unknown }).code;
-  return typeof code === 'string' ? code : undefined;
-}
-
-export function errorMessage(error: unknown): string | undefined {
-  if (error instanceof Error) return error.message;
-  if (typeof error === 'object' && error !== null) {
-    const message = (error as { message?: unknown }).message;
-    if (typeof message === 'string') return message;
-  }
-  return typeof error === 'string' ? error : undefined;
-}
 
 /** The error to raise for a failed Google sign-in: a new one with the table's message, else the original. */
 export function googleSignInError(error: unknown): unknown {

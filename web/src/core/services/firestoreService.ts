@@ -3,21 +3,7 @@
  * rules); every write is a named server operation, so these functions keep the names,
  * arguments and results the views expect and raise the server's messages.
  */
-import {
-  collection,
-  db,
-  doc,
-  getDoc,
-  getDocs,
-  limit as limitTo,
-  orderBy,
-  query,
-  startAfter,
-  where,
-  type QueryConstraint,
-  type QueryDocumentSnapshot,
-} from '../store';
-import type { ICPlan, Idea, IdeaInput, PublicIdeaFilters } from '../types/idea';
+import type { ICPlan, Idea, IdeaInput } from '../types/idea';
 import type { AIReport } from '../types/aiReport';
 import { randomId } from '../utils/randomId';
 import { retry } from '../utils/retry';
@@ -27,11 +13,7 @@ import * as operations from './operations.generated';
 // ---------------------------------------------------------------------------------------------
 // Ideas
 
-const ideas = () => collection(db, 'ideas');
-
-function ideaOf(snapshot: { id: string; data(): unknown }): Idea {
-  return { ...(snapshot.data() as Omit<Idea, 'id'>), id: snapshot.id };
-}
+export * from './ideaReads';
 
 /** A copy without the fields whose value is undefined. */
 export function removeUndefinedFields<T extends Record<string, unknown>>(record: T): Partial<T> {
@@ -54,71 +36,6 @@ export function buildKeywords(...sources: unknown[]): string[] {
     if (Array.isArray(source)) source.forEach((entry) => typeof entry === 'string' && add(entry));
   }
   return [...found];
-}
-
-export async function getIdea(ideaId: string): Promise<Idea | null> {
-  const snapshot = await getDoc(doc(ideas(), ideaId));
-  return snapshot.exists() ? ideaOf(snapshot) : null;
-}
-
-export async function findIdeasByIcId(userId: string): Promise<Idea[]> {
-  return (await getDocs(query(ideas(), where('icUserId', '==', userId)))).docs.map(ideaOf);
-}
-
-export async function findIdeasByExecutorId(userId: string): Promise<Idea[]> {
-  return (await getDocs(query(ideas(), where('executorIds', 'array-contains', userId)))).docs.map(ideaOf);
-}
-
-export async function countActiveIdeasByIcId(userId: string): Promise<number> {
-  const snapshot = await getDocs(query(ideas(), where('icUserId', '==', userId), where('status', '==', 'active')));
-  return snapshot.size;
-}
-
-export interface PublicIdeasPage {
-  ideas: Idea[];
-  lastVisible: QueryDocumentSnapshot | null;
-  hasMore: boolean;
-}
-
-const isSet = (value: string | undefined): value is string => value !== undefined && value !== '' && value !== 'all';
-
-export async function findPublicIdeas(
-  filters: PublicIdeaFilters,
-  limit: number,
-  startAfterDoc?: QueryDocumentSnapshot | null,
-): Promise<PublicIdeasPage> {
-  const constraints: QueryConstraint[] = [where('visibility', '==', 'public'), where('status', '==', 'active')];
-  if (isSet(filters.stage)) constraints.push(where('progressStage', '==', filters.stage));
-  if (isSet(filters.commitment)) constraints.push(where('commitmentRequired', '==', filters.commitment));
-  if (isSet(filters.domain)) constraints.push(where('skillsRequired', 'array-contains', filters.domain));
-  if (isSet(filters.joinability)) constraints.push(where('joinability', '==', filters.joinability));
-  const byDeadline = filters.sortBy === 'deadline' && Boolean(filters.deadline);
-  constraints.push(orderBy(byDeadline ? 'deadline' : 'createdAt', 'desc'), limitTo(limit));
-  if (startAfterDoc) constraints.push(startAfter(startAfterDoc));
-  try {
-    const snapshot = await getDocs(query(ideas(), ...constraints));
-    return {
-      ideas: snapshot.docs.map(ideaOf),
-      lastVisible: snapshot.docs.at(-1) ?? null,
-      hasMore: snapshot.size === limit,
-    };
-  } catch (error) {
-    const { code, message } = error as { code?: string; message?: string };
-    if (code === 'failed-precondition' || (message ?? '').includes('index')) {
-      console.error('Firestore index missing. Please create the required composite index:', error);
-      throw new Error('Database index is missing. Please contact support or try different filters.');
-    }
-    throw error;
-  }
-}
-
-export async function findRecentPublicIdeas(count: number, excludeIdeaId?: string): Promise<Idea[]> {
-  const n = Math.min(count, 10);
-  if (n <= 0) return [];
-  const snapshot = await getDocs(
-    query(ideas(), where('visibility', '==', 'public'), where('status', '==', 'active'), orderBy('createdAt', 'desc'), limitTo(n)),
-  );
-  return snapshot.docs.map(ideaOf).filter((idea) => idea.id !== excludeIdeaId);
 }
 
 /**

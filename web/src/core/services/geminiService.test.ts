@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setAuthTokenProvider } from '../store';
+import { answer, sent } from '../store/testing/fakeFetch';
 import {
   findSimilarIdea,
   generateIdeaReport,
@@ -10,17 +11,6 @@ import {
   runResearchSweep,
   summarizeResourceContent,
 } from './geminiService';
-
-function answer(body: unknown, status = 200) {
-  const mock = vi.fn<typeof fetch>(async () => new Response(JSON.stringify(body), { status }));
-  vi.stubGlobal('fetch', mock);
-  return mock;
-}
-
-function sent(mock: ReturnType<typeof answer>) {
-  const [url, init = {}] = mock.mock.calls[0];
-  return { url: String(url), body: JSON.parse(String(init.body)) as unknown };
-}
 
 const idea = { id: 'i1', title: 'Tide', overview: 'Tides', progressStage: 'MVP Development', progressPercentage: 35 };
 

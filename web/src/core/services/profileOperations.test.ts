@@ -1,17 +1,7 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { setAuthTokenProvider, StoreError } from '../store';
+import { answer, sent } from '../store/testing/fakeFetch';
 import { setRoleOnServer, updateCurrentUserOnServer, updateLastActiveAt } from './profileOperations';
-
-function answer(body: unknown, status = 200) {
-  const mock = vi.fn<typeof fetch>(async () => new Response(JSON.stringify(body), { status }));
-  vi.stubGlobal('fetch', mock);
-  return mock;
-}
-
-function sent(mock: ReturnType<typeof answer>) {
-  const [url, init = {}] = mock.mock.calls[0];
-  return { url: String(url), body: JSON.parse(String(init.body)) as unknown, auth: new Headers(init.headers).get('Authorization') };
-}
 
 afterEach(() => setAuthTokenProvider(null));
 

@@ -1,20 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setAuthTokenProvider, StoreError } from '../store';
+import { answer, sent } from '../store/testing/fakeFetch';
 import { clearTypingStatus, setTypingStatus, toggleMessageReaction } from './discussionService';
 import { getXpForLevel } from './experience';
 import { findPendingProposalBetween, proposeCollaboration } from './notificationService';
 import { assignTask, createTask, updateTaskStatus } from './taskService';
-
-function answer(body: unknown, status = 200) {
-  const mock = vi.fn<typeof fetch>(async () => new Response(JSON.stringify(body), { status }));
-  vi.stubGlobal('fetch', mock);
-  return mock;
-}
-
-function sent(mock: ReturnType<typeof answer>) {
-  const [url, init = {}] = mock.mock.calls[0];
-  return { url: String(url), body: JSON.parse(String(init.body)) as unknown };
-}
 
 afterEach(() => {
   setAuthTokenProvider(null);

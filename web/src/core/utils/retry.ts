@@ -1,4 +1,6 @@
 /** Repeats an asynchronous action on network-like failures, waiting longer after each. */
+import { errorCode, errorMessage } from '../errorDetail';
+
 export interface RetryOptions {
   maxRetries: number;
   initialDelay: number;
@@ -16,8 +18,7 @@ export const DEFAULT_RETRY_OPTIONS: RetryOptions = {
 };
 
 function isRetryable(error: unknown, words: readonly string[]): boolean {
-  const record = typeof error === 'object' && error !== null ? (error as { message?: unknown; code?: unknown }) : {};
-  const texts = [record.message, record.code].filter((text): text is string => typeof text === 'string');
+  const texts = [errorMessage(error), errorCode(error)].filter((text): text is string => text !== undefined);
   return texts.some((text) => words.some((word) => text.toLowerCase().includes(word)));
 }
 

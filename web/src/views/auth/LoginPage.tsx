@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
+import { errorCode, errorMessage } from '../../core/errorDetail';
 import { reportError } from '../../core/errorReporting';
 import { usePreloadWhenIdle } from '../../core/usePreloadWhenIdle';
 import { UserRole } from '../../core/types/user';
@@ -15,8 +16,6 @@ import {
   DEMO_SIGNUP_FAILED,
   GUEST_SIGN_IN_FAILED,
   demoAccountMissing,
-  errorCode,
-  errorMessage,
   googleErrorMessage,
   loginErrorMessage,
 } from './signInMessages';

@@ -1,25 +1,28 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuth } from '../../core/auth/AuthContext';
+import { getIdea } from '../../core/services/ideaReads';
 import { getUsersByIds } from '../../core/services/userProfiles';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
-import { getIdea, type IdeaRecord } from '../profile/ideaReads';
 import { findMemberTasks } from './memberTasks';
 import NewMemberOnboardingPage from './NewMemberOnboardingPage';
 import { fakeAuth, renderAt } from './testing';
 
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
-vi.mock('../profile/ideaReads', () => ({ getIdea: vi.fn() }));
+vi.mock('../../core/services/ideaReads', () => ({ getIdea: vi.fn() }));
 vi.mock('../../core/services/userProfiles', () => ({ getUsersByIds: vi.fn() }));
 vi.mock('./memberTasks', () => ({ findMemberTasks: vi.fn() }));
 
 const me: UserProfile = { id: 'me', displayName: 'Newbie', email: 'n@x.io', role: 'executor' };
 const guide: UserProfile = { id: 'ic', displayName: 'Ada', email: 'a@x.io', role: 'ic', avatarUrl: '/api/?name=a' };
-const idea: IdeaRecord = {
+const idea: Idea = {
   id: 'i1',
   title: 'Solar Bikes',
   overview: 'Bikes that charge themselves.',
   progressStage: 'Initial Team Building',
+  progressPercentage: 5,
+  status: 'active',
   icUserId: 'ic',
   executorIds: ['me'],
 };

@@ -1,6 +1,6 @@
 import { resolveAvatarUrl } from '../../core/avatarUrl';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
-import type { IdeaRecord } from '../profile/ideaReads';
 import type { MemberTask } from './onboardingPlan';
 
 const HEADING = 'text-2xl font-bold text-gray-900 dark:text-white';
@@ -18,7 +18,7 @@ function ProfilePicture({ user, size }: { user: UserProfile; size: string }) {
 /** The name used where the guide's profile could not be found. */
 const guideName = (guide: UserProfile | null) => guide?.displayName ?? 'the Idea Contributor';
 
-export function MissionBriefStep({ idea, guide }: { idea: IdeaRecord; guide: UserProfile | null }) {
+export function MissionBriefStep({ idea, guide }: { idea: Idea; guide: UserProfile | null }) {
   return (
     <div className="flex flex-col items-center text-center">
       {guide !== null && <ProfilePicture user={guide} size="h-24 w-24" />}

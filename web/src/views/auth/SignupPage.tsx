@@ -1,11 +1,12 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
+import { errorCode } from '../../core/errorDetail';
 import { reportError } from '../../core/errorReporting';
 import { usePreloadWhenIdle } from '../../core/usePreloadWhenIdle';
 import { DashboardPage } from '../routes/lazyViews';
 import { CARD_CLASS, INPUT_CLASS, LINK_CLASS, PRIMARY_BUTTON_CLASS } from './formStyles';
-import { errorCode, signupErrorMessage } from './signInMessages';
+import { signupErrorMessage } from './signInMessages';
 import { signupFormError } from './signupValidation';
 
 interface SignupFailure {

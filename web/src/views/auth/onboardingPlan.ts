@@ -1,4 +1,4 @@
-import type { IdeaRecord } from '../profile/ideaReads';
+import type { Idea } from '../../core/types/idea';
 
 /** One of the new member's tasks on the idea's board. */
 export interface MemberTask {
@@ -9,7 +9,7 @@ export interface MemberTask {
 const WELCOME_PHRASES = ['welcome to the team', 'introduce yourself'];
 
 /** The Idea Contributor and every other executor of the idea, each once. */
-export function crewIds(idea: Pick<IdeaRecord, 'icUserId' | 'executorIds'>, userId: string): string[] {
+export function crewIds(idea: Partial<Pick<Idea, 'icUserId' | 'executorIds'>>, userId: string): string[] {
   const ids = [idea.icUserId, ...(idea.executorIds ?? []).filter((id) => id !== userId)];
   return [...new Set(ids.filter((id): id is string => id !== undefined && id !== ''))];
 }

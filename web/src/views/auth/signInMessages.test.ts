@@ -13,13 +13,13 @@ describe('googleErrorMessage', () => {
   it.each([
     [
       'auth/unauthorized-domain',
-      'Google Sign-In is not enabled for this domain. Please add this domain in Firebase Console > Authentication > Settings > Authorized domains.',
+      "Google Sign-In is not enabled for this domain. Please check the auth.google.issuer, auth.google.client_id and auth.google.client_secret settings in the server's configuration file.",
     ],
     ['auth/popup-blocked', 'Popup was blocked. Please allow popups for this site and try again.'],
     ['auth/popup-closed-by-user', 'Sign-in was cancelled. Please try again.'],
     [
       'auth/operation-not-allowed',
-      'Google Sign-In is not enabled. Please enable it in Firebase Console > Authentication > Sign-in method.',
+      "Google Sign-In is not enabled. Please set auth.google.issuer, auth.google.client_id and auth.google.client_secret in the server's configuration file.",
     ],
     ['auth/internal-error', 'Failed to sign in with Google. Please try again.'],
   ])('falls back by code %s only without a message', (code, message) => {

@@ -1,8 +1,9 @@
 import { useEffect, useState } from 'react';
 import { reportError } from '../../core/errorReporting';
+import { getIdea } from '../../core/services/ideaReads';
 import { getUsersByIds } from '../../core/services/userProfiles';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
-import { getIdea, type IdeaRecord } from '../profile/ideaReads';
 import { findMemberTasks } from './memberTasks';
 import { crewIds, firstObjective, type MemberTask } from './onboardingPlan';
 
@@ -12,7 +13,7 @@ export type OnboardingData =
   | { state: 'gone' }
   | {
       state: 'ready';
-      idea: IdeaRecord;
+      idea: Idea;
       /** The Idea Contributor's profile; null when it cannot be found. */
       guide: UserProfile | null;
       /** Everyone else on the team, the new member left out. */

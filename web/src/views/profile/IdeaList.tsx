@@ -1,9 +1,9 @@
-import type { IdeaRecord } from './ideaReads';
+import type { Idea } from '../../core/types/idea';
 import { IdeaCard } from '../shared/IdeaCard';
 
 export interface IdeaListProps {
   title: string;
-  ideas: IdeaRecord[];
+  ideas: Idea[];
   emptyText: string;
 }
 

@@ -2,17 +2,18 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuth, type AuthContextValue } from '../../core/auth/AuthContext';
 import { resolveAvatarUrl } from '../../core/avatarUrl';
+import { findIdeasByExecutorId, findIdeasByIcId } from '../../core/services/ideaReads';
 import { getUser, getUserByUsername } from '../../core/services/userProfiles';
 import { useToast } from '../../core/toast/ToastContext';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import { fakeAuth, renderAt } from '../auth/testing';
-import { findIdeasByExecutorId, findIdeasByIcId, type IdeaRecord } from './ideaReads';
 import ProfilePage from './ProfilePage';
 
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
 vi.mock('../../core/toast/ToastContext', () => ({ useToast: vi.fn() }));
 vi.mock('../../core/services/userProfiles', () => ({ getUser: vi.fn(), getUserByUsername: vi.fn() }));
-vi.mock('./ideaReads', () => ({ findIdeasByIcId: vi.fn(), findIdeasByExecutorId: vi.fn() }));
+vi.mock('../../core/services/ideaReads', () => ({ findIdeasByIcId: vi.fn(), findIdeasByExecutorId: vi.fn() }));
 
 const ada: UserProfile = {
   id: 'u1',
@@ -36,8 +37,8 @@ const bob: UserProfile = {
   commitment: 'Flexible',
   portfolioUrl: 'https://bob.dev',
 };
-const idea = (id: string, visibility: 'public' | 'private', status = 'active'): IdeaRecord =>
-  ({ id, title: `Idea ${id}`, visibility, status }) as IdeaRecord;
+const idea = (id: string, visibility: 'public' | 'private', status = 'active'): Idea =>
+  ({ id, title: `Idea ${id}`, visibility, status }) as Idea;
 
 let auth: AuthContextValue;
 const addToast = vi.fn();

@@ -5,13 +5,13 @@ import { WEEKLY_NAME_CHANGES, recentNameChanges } from '../../core/auth/nameChan
 import { resolveAvatarUrl } from '../../core/avatarUrl';
 import { getUserByUsername } from '../../core/services/userProfiles';
 import { useToast } from '../../core/toast/ToastContext';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import { XPBar } from '../shared/XPBar';
 import { AvatarPicker } from './AvatarPicker';
 import { BadgeList } from './BadgeList';
 import { buildKeywords } from './buildKeywords';
 import { ExecutorProfileSection, hasExecutorDetails } from './ExecutorProfileSection';
-import type { IdeaRecord } from './ideaReads';
 import { IdeaList } from './IdeaList';
 import { ProfileField } from './ProfileField';
 import {
@@ -31,8 +31,8 @@ export interface ProfileViewProps {
   own: boolean;
   /** The path names a user (rather than "/profile" alone). */
   pathNamesUser: boolean;
-  createdIdeas: IdeaRecord[];
-  joinedIdeas: IdeaRecord[];
+  createdIdeas: Idea[];
+  joinedIdeas: Idea[];
   /** Called with the record as saved. */
   onSaved: (profile: UserProfile) => void;
 }

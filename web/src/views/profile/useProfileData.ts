@@ -1,19 +1,20 @@
 import { useEffect, useState } from 'react';
 import { reportError } from '../../core/errorReporting';
+import { findIdeasByExecutorId, findIdeasByIcId } from '../../core/services/ideaReads';
 import { getUser } from '../../core/services/userProfiles';
+import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import { IdeaVisibility } from '../../core/vocabulary.generated';
-import { findIdeasByExecutorId, findIdeasByIcId, type IdeaRecord } from './ideaReads';
 
 export type ProfileData =
   | { state: 'loading' }
   | { state: 'not-found' }
   | { state: 'failed' }
-  | { state: 'ready'; profile: UserProfile; createdIdeas: IdeaRecord[]; joinedIdeas: IdeaRecord[] };
+  | { state: 'ready'; profile: UserProfile; createdIdeas: Idea[]; joinedIdeas: Idea[] };
 
-const isPublic = (idea: IdeaRecord) => idea.visibility === IdeaVisibility.Public;
+const isPublic = (idea: Idea) => idea.visibility === IdeaVisibility.Public;
 
-async function ideasOf(userId: string, own: boolean): Promise<{ createdIdeas: IdeaRecord[]; joinedIdeas: IdeaRecord[] }> {
+async function ideasOf(userId: string, own: boolean): Promise<{ createdIdeas: Idea[]; joinedIdeas: Idea[] }> {
   try {
     const [created, joined] = await Promise.all([findIdeasByIcId(userId, !own), findIdeasByExecutorId(userId, !own)]);
     // Others only see public ideas; one's own private and draft ideas are listed too.

@@ -2,6 +2,7 @@ import { useCallback, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { authClient } from '../../core/auth/authClient';
 import { useAuth } from '../../core/auth/AuthContext';
+import { errorCode, errorMessage } from '../../core/errorDetail';
 import { reportError } from '../../core/errorReporting';
 import { getIdea, joinIdea, requestToJoinIdea } from '../../core/services/firestoreService';
 import { useToast } from '../../core/toast/ToastContext';
@@ -18,11 +19,7 @@ export interface PendingKnock {
 export type IdeaPatch = Pick<Idea, 'id'> & Partial<Pick<Idea, 'executorIds' | 'requestedExecutorIds'>>;
 
 function failureDetails(error: unknown): { code: string | undefined; message: string | undefined } {
-  const { code, message } = (error ?? {}) as { code?: unknown; message?: unknown };
-  return {
-    code: typeof code === 'string' ? code : undefined,
-    message: typeof message === 'string' && message !== '' ? message : undefined,
-  };
+  return { code: errorCode(error), message: errorMessage(error) || undefined };
 }
 
 /**

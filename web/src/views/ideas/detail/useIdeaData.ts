@@ -5,6 +5,7 @@
  * the viewer may read them (see `readableTeamRecords`).
  */
 import { useEffect, useState } from 'react';
+import { errorCode } from '../../../core/errorDetail';
 import { reportError } from '../../../core/errorReporting';
 import { findPendingProposalsForIdea, findProposalsFromIdea } from '../../../core/services/notificationService';
 import { getUser, getUsersByIds } from '../../../core/services/userProfiles';
@@ -68,10 +69,6 @@ function peopleChanged(previous: Idea | null, next: Idea): boolean {
     JSON.stringify(previous.executorIds ?? []) !== JSON.stringify(next.executorIds ?? []) ||
     JSON.stringify(previous.requestedExecutorIds ?? []) !== JSON.stringify(next.requestedExecutorIds ?? [])
   );
-}
-
-function errorCode(error: unknown): string | undefined {
-  return typeof error === 'object' && error !== null && 'code' in error ? String((error as { code: unknown }).code) : undefined;
 }
 
 /**
