@@ -94,9 +94,9 @@ std::uint16_t Backend::start() {
     own_callers_ = true;
   }
   auth::addAuthRoutes(server_, *accounts_, *google_, [this, public_base] {
-    // The interface may run from this server, its public address, the
-    // desktop window or a configured origin.
-    std::vector<std::string> origins{server_.origin(), std::string(platform::kDesktopOrigin)};
+    // The interface may run from this server, its public address or a
+    // configured origin.
+    std::vector<std::string> origins{server_.origin()};
     auto base = public_base();
     if (auto path = base.find('/', base.find("://") + 3); path != std::string::npos) {
       base.resize(path);

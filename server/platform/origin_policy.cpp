@@ -18,9 +18,7 @@ std::string_view hostOf(std::string_view origin) {
 }  // namespace
 
 OriginPolicy::OriginPolicy(std::vector<std::string> extra_origins)
-    : origins_(std::move(extra_origins)) {
-  origins_.emplace_back(kDesktopOrigin);
-}
+    : origins_(std::move(extra_origins)) {}
 
 bool OriginPolicy::listed(std::string_view origin) const {
   return std::find(origins_.begin(), origins_.end(), origin) != origins_.end();

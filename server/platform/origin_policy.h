@@ -1,6 +1,6 @@
 // OriginPolicy: which web origins may call the API and open live
-// connections. The server's own origin always may (a page it served); so does
-// the desktop window's private origin; others only when configured.
+// connections. The server's own origin always may (a page it served, which
+// includes the desktop window's); others only when configured.
 //
 // Thread-safety: immutable after construction.
 #pragma once
@@ -12,8 +12,6 @@
 #include "http_types.h"
 
 namespace quillmere::platform {
-
-inline constexpr std::string_view kDesktopOrigin = "quillmere://app";
 
 class OriginPolicy {
  public:

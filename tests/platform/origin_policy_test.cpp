@@ -25,7 +25,7 @@ TEST(OriginPolicy, WhoMayCall) {
   const Case cases[] = {
       {"", true},                          // not a browser page
       {"http://127.0.0.1:8080", true},     // a page this server served
-      {"quillmere://app", true},           // the desktop window
+      {"quillmere://app", false},          // a scheme no page of ours uses
       {"https://team.example.org", true},  // configured
       {"http://127.0.0.1:9999", false},    // another local server's page
       {"https://evil.example", false},
@@ -38,16 +38,16 @@ TEST(OriginPolicy, WhoMayCall) {
 }
 
 TEST(OriginPolicy, CorsHeadersOnlyForAllowedOrigins) {
-  OriginPolicy policy;
+  OriginPolicy policy({"https://team.example.org"});
   HttpResponse allowed;
-  policy.decorate(requestFrom("quillmere://app"), allowed);
-  EXPECT_EQ(allowed[http::field::access_control_allow_origin], "quillmere://app");
+  policy.decorate(requestFrom("https://team.example.org"), allowed);
+  EXPECT_EQ(allowed[http::field::access_control_allow_origin], "https://team.example.org");
   EXPECT_EQ(allowed[http::field::vary], "Origin");
   HttpResponse refused;
   policy.decorate(requestFrom("https://evil.example"), refused);
   EXPECT_EQ(refused.count(http::field::access_control_allow_origin), 0u);
 
-  auto preflight = policy.preflight(requestFrom("quillmere://app"));
+  auto preflight = policy.preflight(requestFrom("https://team.example.org"));
   EXPECT_EQ(preflight.result(), http::status::no_content);
   EXPECT_EQ(preflight[http::field::access_control_allow_headers], "Content-Type, Authorization");
   EXPECT_EQ(policy.preflight(requestFrom("https://evil.example"))

@@ -92,7 +92,7 @@ class WebSocketTest : public ::testing::Test {
 };
 
 TEST_F(WebSocketTest, ExchangesMessagesAndClosesCleanly) {
-  auto ws = connect("quillmere://app");
+  auto ws = connect("http://127.0.0.1:" + std::to_string(port_));
   EXPECT_EQ(readText(*ws), "welcome");
   ws->write(net::buffer(std::string("hello")));
   EXPECT_EQ(readText(*ws), "echo:hello");
@@ -105,9 +105,11 @@ TEST_F(WebSocketTest, ExchangesMessagesAndClosesCleanly) {
 }
 
 TEST_F(WebSocketTest, RefusesOtherOriginsAndUnknownPaths) {
+  auto same_host_origin = "http://127.0.0.1:" + std::to_string(port_);
   EXPECT_THROW(connect("https://evil.example"), boost::system::system_error);
-  EXPECT_THROW(connect("quillmere://app", "/v1/nowhere"), boost::system::system_error);
-  auto same_host = connect("http://127.0.0.1:" + std::to_string(port_));
+  EXPECT_THROW(connect("quillmere://app"), boost::system::system_error);
+  EXPECT_THROW(connect(same_host_origin, "/v1/nowhere"), boost::system::system_error);
+  auto same_host = connect(same_host_origin);
   EXPECT_EQ(readText(*same_host), "welcome");
 }
 

@@ -24,18 +24,6 @@ describe('backendOrigin', () => {
     expect(backendOrigin()).toBe(expected);
   });
 
-  it('falls back to the origin the desktop window injected', () => {
-    setBackendMeta('__QUILLMERE_BACKEND__');
-    window.quillmereBackend = 'http://127.0.0.1:4100/';
-    try {
-      expect(backendOrigin()).toBe('http://127.0.0.1:4100');
-      setBackendMeta('https://team.example.org');
-      expect(backendOrigin()).toBe('https://team.example.org');
-    } finally {
-      delete window.quillmereBackend;
-    }
-  });
-
   it('is read once at startup and shared afterwards', async () => {
     vi.resetModules();
     const { resolvedBackendOrigin } = await import('./backend');

@@ -1,10 +1,3 @@
-declare global {
-  interface Window {
-    /** Set by the desktop window when it shows a page it did not fill in itself (the dev server). */
-    quillmereBackend?: string;
-  }
-}
-
 function usable(origin: string | undefined): origin is string {
   return origin !== undefined && origin !== '' && !origin.startsWith('__');
 }
@@ -12,13 +5,11 @@ function usable(origin: string | undefined): origin is string {
 /**
  * The backend's origin, from the entry document's "quillmere-backend" meta tag,
  * which the C++ servers fill when they serve the page. Empty or an unreplaced
- * placeholder falls back to the value the desktop window injected, then to the
- * page's own origin.
+ * placeholder (the development server's page) falls back to the page's own origin.
  */
 export function backendOrigin(): string {
   const content = document.querySelector<HTMLMetaElement>('meta[name="quillmere-backend"]')?.content.trim();
-  const injected = window.quillmereBackend?.trim();
-  const origin = usable(content) ? content : usable(injected) ? injected : window.location.origin;
+  const origin = usable(content) ? content : window.location.origin;
   return origin.replace(/\/+$/, '');
 }
 

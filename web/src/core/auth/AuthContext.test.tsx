@@ -144,6 +144,39 @@ describe('following the authentication state', () => {
   });
 });
 
+describe("reading the stored account's profile while the session is checked", () => {
+  const other: AuthUser = { ...account, uid: 'u2' };
+
+  it.each<[string, AuthUser | null, string[]]>([
+    ['the check confirms the stored account: the early read is used', account, ['u1']],
+    ['the check reports another account: that one is read', other, ['u1', 'u2']],
+    ['the check signs out: the early read is dropped', null, ['u1']],
+  ])('%s', async (_, confirmed, reads) => {
+    const { client, report } = fakeClient();
+    vi.mocked(getUser).mockImplementation(async (uid) => profile({ id: uid }));
+    const auth = renderAuth({ ...client, currentUser: account });
+    expect(getUser).toHaveBeenCalledWith('u1');
+    await report(confirmed);
+    expect(vi.mocked(getUser).mock.calls.map(([uid]) => uid)).toEqual(reads);
+    expect(auth()).toMatchObject({ loading: false, currentUser: confirmed === null ? null : { id: confirmed.uid } });
+  });
+
+  it('reads again when the early read failed, and uses it only once', async () => {
+    const { client, report } = fakeClient();
+    vi.mocked(getUser)
+      .mockRejectedValueOnce(new Error('session renewed'))
+      .mockResolvedValueOnce(profile({ displayName: 'Ada again' }))
+      .mockResolvedValueOnce(profile({ displayName: 'Ada later' }));
+    const auth = renderAuth({ ...client, currentUser: account });
+    await report(account);
+    expect(auth().currentUser?.displayName).toBe('Ada again');
+    expect(client.signOut).not.toHaveBeenCalled();
+    await report(account);
+    expect(auth().currentUser?.displayName).toBe('Ada later');
+    expect(getUser).toHaveBeenCalledTimes(3);
+  });
+});
+
 describe('periodic activity refresh', () => {
   it('runs every 10 minutes, restarts when the record is replaced, survives a failure and stops at sign-out', async () => {
     vi.useFakeTimers();

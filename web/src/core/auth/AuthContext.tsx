@@ -13,7 +13,7 @@ const COMPONENT = 'AuthContext';
 
 export const NO_USER_FOR_ROLE = 'No current user found to set role for.';
 
-/** What the sign-in context needs of the account client. */
+/** What the sign-in context needs of the account client; `currentUser` is the account stored from the last run. */
 export type AuthBackend = Pick<
   AuthClient,
   | 'onAuthStateChanged'
@@ -23,7 +23,8 @@ export type AuthBackend = Pick<
   | 'signInWithGooglePopup'
   | 'signOut'
   | 'sendPasswordResetEmail'
->;
+> &
+  Partial<Pick<AuthClient, 'currentUser'>>;
 
 export interface AuthContextValue {
   /** The signed-in user's profile, or null when signed out or the profile is not there yet. */
@@ -86,6 +87,17 @@ export function AuthProvider({ children, client = authClient }: AuthProviderProp
     let active = true;
     // Each report supersedes the earlier ones, so a slow profile read cannot undo a later sign-out.
     let latestReport = 0;
+    // The stored account's profile is read while the server checks the stored session, so the
+    // first screen waits for one round trip instead of two. It counts only if the check confirms
+    // that account; a failed early read (a session the check renewed) is simply read again.
+    const storedUid = client.currentUser?.uid;
+    let earlyRead = storedUid === undefined ? null : getUser(storedUid);
+    earlyRead?.catch(() => undefined);
+    const readProfile = (uid: string): Promise<UserProfile | null> => {
+      const early = uid === storedUid ? earlyRead : null;
+      earlyRead = null;
+      return early === null ? getUser(uid) : early.catch(() => getUser(uid));
+    };
     const unsubscribe = client.onAuthStateChanged((user) => {
       const report = ++latestReport;
       const current = () => active && report === latestReport;
@@ -95,7 +107,7 @@ export function AuthProvider({ children, client = authClient }: AuthProviderProp
             setCurrentUser(null);
             return;
           }
-          const profile = await getUser(user.uid);
+          const profile = await readProfile(user.uid);
           if (!current()) return;
           // No profile yet: the sign-up that is creating it sets the user itself.
           if (profile === null) return;
