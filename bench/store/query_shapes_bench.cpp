@@ -122,8 +122,17 @@ int main(int argc, char** argv) {
         times.push_back(millis(Clock::now() - begin));
       }
       std::sort(times.begin(), times.end());
-      std::printf("%-42s %9.3f %9.3f %6zu\n", shape.name, times[times.size() / 2],
-                  times[times.size() * 9 / 10], found);
+      double median = times[times.size() / 2];
+      std::printf("%-42s %9.3f %9.3f %6zu\n", shape.name, median, times[times.size() * 9 / 10],
+                  found);
+      // Over the 2 ms target: show where the time goes.
+      if (median > 2) {
+        if (auto* sqlite = dynamic_cast<store::SqliteStore*>(store.get())) {
+          std::printf("  plan:\n%s", sqlite->explainQuery(query).c_str());
+        } else if (auto* postgres = dynamic_cast<store::PostgresStore*>(store.get())) {
+          std::printf("  plan:\n%s", postgres->explainQuery(query).c_str());
+        }
+      }
       std::fflush(stdout);
     }
   } catch (const std::exception& error) {
