@@ -8,13 +8,13 @@
 // street's first publication counts its ideas once), then one sequential
 // client (median and 90th percentile of each call's time), then `clients`
 // concurrent sequential clients for a fixed time (publishes per second).
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -56,8 +56,8 @@ std::string publishBody(int n) {
   const std::string& domain = domains[static_cast<std::size_t>(n) % domains.size()];
   return R"({"data":{"idea":{"title":"Bench idea )" + std::to_string(n) +
          R"(","overview":"What it is, who it helps and what the team would build first.",)"
-         R"("skillsRequired":[")" + domain +
-         R"("],"progressStage":"Initial Team Building","progressPercentage":5}}})";
+         R"("skillsRequired":[")" +
+         domain + R"("],"progressStage":"Initial Team Building","progressPercentage":5}}})";
 }
 
 class PublishClient : public std::enable_shared_from_this<PublishClient> {
@@ -165,8 +165,8 @@ bool drive(std::uint16_t port, const std::vector<std::string>& tokens, PublishRu
   if (run.connected != tokens.size()) return false;
   const auto start = Clock::now();
   if (seconds > 0) {
-    run.deadline = start + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(seconds));
+    run.deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   }
   run.last_answer = start;
   for (auto& client : all) client->next();
@@ -186,10 +186,10 @@ void report(const char* backend, const char* what, const PublishRun& run, double
       "publish: %s: %s: %d published, refused %d, median %.2f ms, p90 %.2f ms, max %.1f ms%s%s\n",
       backend, what, run.acknowledged, run.refused, at(run.millis, 50), at(run.millis, 90),
       run.millis.empty() ? 0 : run.millis.back(),
-      seconds > 0 ? (", " + std::to_string(static_cast<int>(run.acknowledged / seconds)) +
-                     " publishes/s")
-                        .c_str()
-                  : "",
+      seconds > 0
+          ? (", " + std::to_string(static_cast<int>(run.acknowledged / seconds)) + " publishes/s")
+                .c_str()
+          : "",
       run.first_problem.empty() ? "" : ("; first problem: " + run.first_problem).c_str());
   std::fflush(stdout);
 }

@@ -48,11 +48,11 @@ struct CallsOptions {
 int runCalls(const CallsOptions& options);
 
 struct PublishOptions {
-  int ideas = 100'000;      // seeded before measuring
-  int single_calls = 300;   // sequential publishes of one client
-  double seconds = 5;       // of the concurrent measurement
+  int ideas = 100'000;     // seeded before measuring
+  int single_calls = 300;  // sequential publishes of one client
+  double seconds = 5;      // of the concurrent measurement
   std::size_t clients = 16;
-  std::string postgres;     // conninfo: measure on PostgreSQL instead of SQLite
+  std::string postgres;  // conninfo: measure on PostgreSQL instead of SQLite
 };
 int runPublish(const PublishOptions& options);
 

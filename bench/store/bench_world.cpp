@@ -47,7 +47,8 @@ class Batcher {
 };
 
 Timestamp spread(std::int64_t n, std::int64_t prime) {
-  return Timestamp{kEpoch + (n * prime) % kYear, static_cast<std::int32_t>((n * 13) % 1'000'000'000)};
+  return Timestamp{kEpoch + (n * prime) % kYear,
+                   static_cast<std::int32_t>((n * 13) % 1'000'000'000)};
 }
 
 std::string user(std::int64_t n) { return "user" + std::to_string(n); }
@@ -55,13 +56,26 @@ std::string user(std::int64_t n) { return "user" + std::to_string(n); }
 }  // namespace
 
 const std::vector<std::string>& worldDomains() {
-  static const std::vector<std::string> domains = {
-      "Tech", "Creative & Design", "Strategy & Research", "Sales & Funding",
-      "Marketing & Growth", "AI & Prompt Engineering", "Automation & Operations", "Legal",
-      "Biology & Biomedical", "Music & Audio", "Video & Film", "Social Media & Content",
-      "Business & Entrepreneurship", "Healthcare & Medical", "Education & Learning",
-      "E-Commerce & Retail", "Gaming & Entertainment", "Food & Beverage", "Fashion & Apparel",
-      "Real Estate & Property"};
+  static const std::vector<std::string> domains = {"Tech",
+                                                   "Creative & Design",
+                                                   "Strategy & Research",
+                                                   "Sales & Funding",
+                                                   "Marketing & Growth",
+                                                   "AI & Prompt Engineering",
+                                                   "Automation & Operations",
+                                                   "Legal",
+                                                   "Biology & Biomedical",
+                                                   "Music & Audio",
+                                                   "Video & Film",
+                                                   "Social Media & Content",
+                                                   "Business & Entrepreneurship",
+                                                   "Healthcare & Medical",
+                                                   "Education & Learning",
+                                                   "E-Commerce & Retail",
+                                                   "Gaming & Entertainment",
+                                                   "Food & Beverage",
+                                                   "Fashion & Apparel",
+                                                   "Real Estate & Property"};
   return domains;
 }
 

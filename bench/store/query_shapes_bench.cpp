@@ -37,40 +37,65 @@ struct Shape {
 
 std::vector<Shape> shapes() {
   const std::string me = R"("user42")";
-  const std::string page = R"({"collection":"ideas","where":[["visibility","==","public"],["status","==","active"])";
+  const std::string page =
+      R"({"collection":"ideas","where":[["visibility","==","public"],["status","==","active"])";
   std::string in_ideas = "[";
-  for (int n = 0; n < 30; ++n) in_ideas += (n ? "," : "") + std::string("\"idea") + std::to_string(42 + n * 5000) + "\"";
+  for (int n = 0; n < 30; ++n)
+    in_ideas += (n ? "," : "") + std::string("\"idea") + std::to_string(42 + n * 5000) + "\"";
   in_ideas += "]";
   std::string in_users = "[";
-  for (int n = 0; n < 10; ++n) in_users += (n ? "," : "") + std::string("\"user") + std::to_string(n * 97) + "\"";
+  for (int n = 0; n < 10; ++n)
+    in_users += (n ? "," : "") + std::string("\"user") + std::to_string(n * 97) + "\"";
   in_users += "]";
   return {
       {"profile: my ideas", R"({"collection":"ideas","where":[["icUserId","==",)" + me + "]]}"},
-      {"profile: ideas I joined", R"({"collection":"ideas","where":[["executorIds","array-contains",)" + me + "]]}"},
-      {"my active ideas", R"({"collection":"ideas","where":[["icUserId","==",)" + me + R"(],["status","==","active"]]})"},
-      {"dashboard: created (live)", R"({"collection":"ideas","where":[["icUserId","==",)" + me + R"(]],"orderBy":[["createdAt","desc"]],"limit":25})"},
-      {"dashboard: joined (live)", R"({"collection":"ideas","where":[["executorIds","array-contains",)" + me + R"(]],"orderBy":[["createdAt","desc"]],"limit":25})"},
-      {"dashboard: public (live)", R"({"collection":"ideas","where":[["visibility","==","public"]],"orderBy":[["createdAt","desc"]],"limit":25})"},
+      {"profile: ideas I joined",
+       R"({"collection":"ideas","where":[["executorIds","array-contains",)" + me + "]]}"},
+      {"my active ideas", R"({"collection":"ideas","where":[["icUserId","==",)" + me +
+                              R"(],["status","==","active"]]})"},
+      {"dashboard: created (live)", R"({"collection":"ideas","where":[["icUserId","==",)" + me +
+                                        R"(]],"orderBy":[["createdAt","desc"]],"limit":25})"},
+      {"dashboard: joined (live)",
+       R"({"collection":"ideas","where":[["executorIds","array-contains",)" + me +
+           R"(]],"orderBy":[["createdAt","desc"]],"limit":25})"},
+      {"dashboard: public (live)",
+       R"({"collection":"ideas","where":[["visibility","==","public"]],"orderBy":[["createdAt","desc"]],"limit":25})"},
       {"public ideas: first page", page + R"(],"orderBy":[["createdAt","desc"]],"limit":12})"},
-      {"public ideas: next page", page + R"(],"orderBy":[["createdAt","desc"]],"limit":12,"startAfter":["idea900",{"$ts":[1700500000,0]}]})"},
-      {"public ideas: stage+domain+joinability", page + R"(,["progressStage","==","MVP Development"],["skillsRequired","array-contains","Tech"],["joinability","==","open"]],"orderBy":[["createdAt","desc"]],"limit":12})"},
-      {"public ideas: all filters", page + R"(,["progressStage","==","MVP Development"],["commitmentRequired","==","Flexible"],["skillsRequired","array-contains","Legal"],["joinability","==","knock"]],"orderBy":[["createdAt","desc"]],"limit":12})"},
+      {"public ideas: next page",
+       page +
+           R"(],"orderBy":[["createdAt","desc"]],"limit":12,"startAfter":["idea900",{"$ts":[1700500000,0]}]})"},
+      {"public ideas: stage+domain+joinability",
+       page +
+           R"(,["progressStage","==","MVP Development"],["skillsRequired","array-contains","Tech"],["joinability","==","open"]],"orderBy":[["createdAt","desc"]],"limit":12})"},
+      {"public ideas: all filters",
+       page +
+           R"(,["progressStage","==","MVP Development"],["commitmentRequired","==","Flexible"],["skillsRequired","array-contains","Legal"],["joinability","==","knock"]],"orderBy":[["createdAt","desc"]],"limit":12})"},
       {"public ideas: by deadline", page + R"(],"orderBy":[["deadline","desc"]],"limit":12})"},
       {"recent public ideas (50)", page + R"(],"orderBy":[["createdAt","desc"]],"limit":50})"},
       {"idea page: tasks", R"({"collection":"tasks","where":[["ideaId","==","idea42"]]})"},
-      {"idea page: comments", R"({"collection":"ideas/idea0/comments","orderBy":[["timestamp","desc"]]})"},
-      {"idea page: resources", R"({"collection":"ideas/idea0/resources","orderBy":[["createdAt","desc"]]})"},
-      {"dashboard: tasks of 30 ideas", R"({"collection":"tasks","where":[["ideaId","in",)" + in_ideas + "]]}"},
-      {"member tasks of an idea", R"({"collection":"tasks","where":[["ideaId","==","idea42"],["assigneeIds","array-contains","user295"]]})"},
+      {"idea page: comments",
+       R"({"collection":"ideas/idea0/comments","orderBy":[["timestamp","desc"]]})"},
+      {"idea page: resources",
+       R"({"collection":"ideas/idea0/resources","orderBy":[["createdAt","desc"]]})"},
+      {"dashboard: tasks of 30 ideas",
+       R"({"collection":"tasks","where":[["ideaId","in",)" + in_ideas + "]]}"},
+      {"member tasks of an idea",
+       R"({"collection":"tasks","where":[["ideaId","==","idea42"],["assigneeIds","array-contains","user295"]]})"},
       {"notifications", R"({"collection":"notifications","where":[["userId","==",)" + me + "]]}"},
-      {"user by username", R"({"collection":"users","where":[["username","==","member42"]],"limit":1})"},
-      {"users by id (in)", R"({"collection":"users","where":[["__name__","in",)" + in_users + "]]}"},
-      {"people: first page", R"({"collection":"users","where":[["role","in",["ic","executor"]]],"orderBy":[["__name__"]],"limit":20})"},
-      {"people: domain+commitment, next page", R"({"collection":"users","where":[["role","in",["ic","executor"]],["domains","array-contains","Tech"],["commitment","==","Flexible"]],"orderBy":[["__name__"]],"limit":20,"startAfter":["user2000"]})"},
+      {"user by username",
+       R"({"collection":"users","where":[["username","==","member42"]],"limit":1})"},
+      {"users by id (in)",
+       R"({"collection":"users","where":[["__name__","in",)" + in_users + "]]}"},
+      {"people: first page",
+       R"({"collection":"users","where":[["role","in",["ic","executor"]]],"orderBy":[["__name__"]],"limit":20})"},
+      {"people: domain+commitment, next page",
+       R"({"collection":"users","where":[["role","in",["ic","executor"]],["domains","array-contains","Tech"],["commitment","==","Flexible"]],"orderBy":[["__name__"]],"limit":20,"startAfter":["user2000"]})"},
       // A text prefix, as publishIdea counts a street without a record:
       // few matches, half the addresses after them.
-      {"street address prefix (range)", R"({"collection":"ideas","where":[["streetAddress",">=","Legal Street #123"],["streetAddress","<","Legal Street #123\uf8ff"]]})"},
-      {"street address from (range, limit)", R"({"collection":"ideas","where":[["streetAddress",">=","Legal Street #4"]],"orderBy":[["streetAddress"]],"limit":10})"},
+      {"street address prefix (range)",
+       R"({"collection":"ideas","where":[["streetAddress",">=","Legal Street #123"],["streetAddress","<","Legal Street #123\uf8ff"]]})"},
+      {"street address from (range, limit)",
+       R"({"collection":"ideas","where":[["streetAddress",">=","Legal Street #4"]],"orderBy":[["streetAddress"]],"limit":10})"},
   };
 }
 
@@ -84,11 +109,15 @@ int main(int argc, char** argv) {
   std::string postgres;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--ideas") size.ideas = std::stoi(argv[i + 1]);
-    else if (flag == "--runs") runs = std::stoi(argv[i + 1]);
-    else if (flag == "--postgres") postgres = argv[i + 1];
+    if (flag == "--ideas")
+      size.ideas = std::stoi(argv[i + 1]);
+    else if (flag == "--runs")
+      runs = std::stoi(argv[i + 1]);
+    else if (flag == "--postgres")
+      postgres = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: query_shapes_bench [--ideas N] [--runs R] [--postgres CONNINFO]\n");
+      std::fprintf(stderr,
+                   "usage: query_shapes_bench [--ideas N] [--runs R] [--postgres CONNINFO]\n");
       return 2;
     }
   }
@@ -122,8 +151,17 @@ int main(int argc, char** argv) {
         times.push_back(millis(Clock::now() - begin));
       }
       std::sort(times.begin(), times.end());
-      std::printf("%-42s %9.3f %9.3f %6zu\n", shape.name, times[times.size() / 2],
-                  times[times.size() * 9 / 10], found);
+      double median = times[times.size() / 2];
+      std::printf("%-42s %9.3f %9.3f %6zu\n", shape.name, median, times[times.size() * 9 / 10],
+                  found);
+      // Over the 2 ms target: show where the time goes.
+      if (median > 2) {
+        if (auto* sqlite = dynamic_cast<store::SqliteStore*>(store.get())) {
+          std::printf("  plan:\n%s", sqlite->explainQuery(query).c_str());
+        } else if (auto* postgres = dynamic_cast<store::PostgresStore*>(store.get())) {
+          std::printf("  plan:\n%s", postgres->explainQuery(query).c_str());
+        }
+      }
       std::fflush(stdout);
     }
   } catch (const std::exception& error) {

@@ -119,8 +119,7 @@ std::string rangeCondition(Builder& builder, const std::vector<const Filter*>& r
         lower = std::move(bound);
         lower_is_type = false;
       }
-    } else if (upper_is_type || bound.key < upper.key ||
-               (bound.key == upper.key && bound.strict)) {
+    } else if (upper_is_type || bound.key < upper.key || (bound.key == upper.key && bound.strict)) {
       upper = std::move(bound);
       upper_is_type = false;
     }
@@ -240,11 +239,11 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect) {
   // whole collection in the primary key's (id) order instead only avoids
   // that sort, yet SQLite, which cannot know how few documents match, may
   // take it: the ORDER BY is kept from matching any index.
-  bool sorted_anyway = !query.limit && std::any_of(query.filters.begin(), query.filters.end(),
-                                                   [](const Filter& filter) {
-                                                     return filter.op == FilterOp::kIn &&
-                                                            !filter.field.isDocumentId();
-                                                   });
+  bool sorted_anyway =
+      !query.limit &&
+      std::any_of(query.filters.begin(), query.filters.end(), [](const Filter& filter) {
+        return filter.op == FilterOp::kIn && !filter.field.isDocumentId();
+      });
   std::string order_prefix = sorted_anyway ? std::string(dialect.order_without_index) : "";
   sql += " ORDER BY ";
   for (std::size_t i = 0; i < order.size(); ++i) {
