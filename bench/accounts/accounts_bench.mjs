@@ -58,7 +58,7 @@ function pressAndTime({ press, until }) {
       case 'error shown':
         return document.querySelector('[role="alert"]') !== null;
       case 'profile with ideas':
-        return [...document.querySelectorAll('h1, h2')].some((heading) => heading.textContent?.startsWith('Created Ideas'));
+        return [...document.querySelectorAll('h1, h2, h3')].some((heading) => heading.textContent?.startsWith('Created Ideas'));
       default:
         throw new Error(`unknown end: ${until}`);
     }

@@ -143,10 +143,11 @@ test.describe('create an idea', () => {
       await page.setViewportSize({ width, height: width === 800 ? 600 : 800 });
       const list = await page.getByLabel('Country code').boundingBox();
       const number = await page.getByLabel('Phone Number (Optional)').boundingBox();
-      const form = await page.locator('form').first().boundingBox();
-      expect(list && number && form).toBeTruthy();
+      // The e-mail field above spans the card's content width.
+      const email = await page.getByLabel('Email Address').boundingBox();
+      expect(list && number && email).toBeTruthy();
       expect(number!.width).toBeGreaterThan(list!.width);
-      expect(number!.x + number!.width).toBeLessThanOrEqual(form!.x + form!.width);
+      expect(number!.x + number!.width).toBeLessThanOrEqual(email!.x + email!.width + 1);
     }
     await page.setViewportSize({ width: 800, height: 600 });
 
@@ -226,7 +227,8 @@ test.describe('create an idea', () => {
     await expect(page).toHaveURL(/#\/$/);
   });
 
-  test('five files of 5 MB are refused as a whole and nothing is stored', async ({ page, request }) => {
+  test('five files of 5 MB are refused as a whole and nothing is stored', async ({ page, request, consoleErrors }) => {
+    consoleErrors.allow(/handleSaveAsDraft|RecordTooLargeError/);
     // 25 MB travel into the page and are read as data URLs.
     test.slow();
     const ada = await signUpOverApi(request, 'Ada Files', 'ic');

@@ -287,7 +287,9 @@ test.describe('outsiders on the idea page', () => {
     expect(profile?.xp).toBe(xpBefore + 5);
   });
 
-  test('a confidential idea stays hidden from a signed-in stranger and a signed-out visitor', async ({ page, browser, request, server }) => {
+  test('a confidential idea stays hidden from a signed-in stranger and a signed-out visitor', async ({ page, browser, request, server, consoleErrors }) => {
+    // Opening the idea's address is refused for them on purpose.
+    consoleErrors.allow(/onSnapshot\(idea\)|Missing or insufficient permissions|permission-denied/);
     const owner = await signUpOverApi(request, 'Vera Vault', 'ic');
     const title = 'Quiet Ledger Vault';
     const overview = 'A secret ledger only the team may read.';

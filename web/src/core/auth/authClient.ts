@@ -1,5 +1,5 @@
 import { resolvedBackendOrigin } from '../backend';
-import { setAuthTokenProvider } from '../store';
+import { authAccountChanged, setAuthTokenProvider } from '../store';
 import { AuthError, CLIENT_AUTH_CODES } from './AuthError';
 import { postAuth } from './authRequest';
 import { waitForGooglePopup } from './googlePopup';
@@ -261,10 +261,12 @@ export class AuthClient {
   }
 
   private setStored(stored: StoredSession | null): void {
+    const accountChanged = this.stored?.user.uid !== stored?.user.uid;
     this.stored = stored;
     this.nextRenewalAttempt = 0;
     saveStoredSession(this.storage, stored);
     this.scheduleRenewal();
+    if (accountChanged) authAccountChanged();
   }
 
   private notify(): void {

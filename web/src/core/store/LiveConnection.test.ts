@@ -8,7 +8,7 @@ import {
   STABLE_CONNECTION_MS,
 } from './LiveConnection';
 import type { ResultView } from './LiveListener';
-import { setAuthTokenProvider } from './authToken';
+import { authAccountChanged, setAuthTokenProvider } from './authToken';
 import { StoreError } from './StoreError';
 import { fakeSockets, wireDoc, type FakeWebSocket } from './testing/fakeLiveServer';
 import type { ListenTarget, WireChange } from './wire';
@@ -70,6 +70,31 @@ describe('LiveConnection', () => {
     listen();
     latest().accept();
     expect(latest().sent.map((frame) => frame.t)).toEqual(['listen']);
+  });
+
+  it('starts the socket over as the new account when the signed-in account changes', async () => {
+    let token = 'first-account';
+    setAuthTokenProvider(() => token);
+    try {
+      const { sockets, latest, listen } = setup();
+      const listener = listen();
+      latest().accept();
+      await vi.waitFor(() => expect(latest().sent.map((frame) => frame.t)).toEqual(['auth', 'listen']));
+      serve(latest(), [a]);
+      const first = latest();
+
+      token = 'second-account';
+      authAccountChanged();
+      expect(first.closed).toBe(true);
+      expect(sockets).toHaveLength(2);
+      latest().accept();
+      await vi.waitFor(() => expect(latest().sent.map((frame) => frame.t)).toEqual(['auth', 'listen']));
+      expect(latest().sent[0]).toEqual({ t: 'auth', token: 'second-account' });
+      serve(latest(), [a, b]);
+      expect(ids(listener.last())).toEqual(['a', 'b']);
+    } finally {
+      setAuthTokenProvider(null);
+    }
   });
 
   it('opens the socket with the first listener and delivers the first snapshot as all added', () => {

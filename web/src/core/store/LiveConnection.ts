@@ -1,5 +1,5 @@
 import { reportError } from '../errorReporting';
-import { currentAuthToken, hasAuthTokenProvider } from './authToken';
+import { currentAuthToken, hasAuthTokenProvider, onAuthAccountChange } from './authToken';
 import type { SnapshotCache } from './cache/SnapshotCache';
 import type { LiveSocket, LiveSocketConstructor } from './liveSocket';
 import { LiveListener, type ListenerHandlers } from './LiveListener';
@@ -60,6 +60,21 @@ export class LiveConnection {
     this.url = options.url;
     this.Socket = options.socket;
     this.cache = options.cache ?? Promise.resolve(null);
+    // Lives as long as the page: the app's one connection is never thrown away.
+    onAuthAccountChange(() => this.reidentify());
+  }
+
+  /**
+   * The signed-in account changed. The server knows a socket's reader from the "auth" frame sent
+   * when it opened, so listens on it would still read as the previous account (or as a signed-out
+   * visitor): the socket starts over at once and every listener listens again as the new one.
+   */
+  private reidentify(): void {
+    if (this.socket === null) return;
+    this.closeSocket();
+    this.byFrame.clear();
+    for (const listener of this.listeners) listener.detach();
+    if (this.listeners.size > 0) this.connect();
   }
 
   /** Uses this cache for listeners that start from now on. */

@@ -18,3 +18,19 @@ export async function currentAuthToken(): Promise<string | null> {
 export function hasAuthTokenProvider(): boolean {
   return provider !== null;
 }
+
+const accountChangeListeners = new Set<() => void>();
+
+/**
+ * Called by the sign-in code when the signed-in account changes (sign-in, sign-out, another
+ * account): the live connection identified itself once when it opened, so it must start over.
+ */
+export function authAccountChanged(): void {
+  for (const listener of [...accountChangeListeners]) listener();
+}
+
+/** Runs `listener` on every account change; returns the function that stops it. */
+export function onAuthAccountChange(listener: () => void): () => void {
+  accountChangeListeners.add(listener);
+  return () => accountChangeListeners.delete(listener);
+}
