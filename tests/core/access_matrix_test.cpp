@@ -129,14 +129,14 @@ class AccessMatrix : public OpsFixture, public ::testing::WithParamInterface<std
                    {"executorIds", Value::List{"member", "editor", "banned", "restricted"}},
                    {"editorIds", Value::List{"editor", "banned", "restricted"}},
                    {"requestedExecutorIds", Value::List{"other"}},
-                   {"invitedUserIds", Value::List{"stranger"}},
                    {"icPlan", Value::Map{{"status", "proposed"}}},
                    {"status", "active"},
-                   {"visibility", "public"},
+                   {"visibility", "private"},
                    {"joinability", "open"}});
     for (auto id : {"idea2", "idea3"}) {
       set(std::string("ideas/") + id, Value::Map{{"title", id},
                                                  {"icUserId", "other"},
+                                                 {"invitedUserIds", Value::List{"stranger"}},
                                                  {"status", "active"},
                                                  {"visibility", "public"}});
     }
@@ -152,7 +152,7 @@ class AccessMatrix : public OpsFixture, public ::testing::WithParamInterface<std
     auto proposal = [](std::string_view from, std::string_view to, std::string_view proposer) {
       return Value::Map{{"fromIdeaId", from},
                         {"toIdeaId", to},
-                        {"proposerId", proposer},
+                        {"proposingIcId", proposer},
                         {"status", "pending"},
                         {"message", "Together?"}};
     };

@@ -69,8 +69,14 @@ Value leaveTask(const ops::CallContext& ctx, const Value& data) {
   auto uid = args.id("userId");
   requireActiveAccount(ctx);
   auto [task, idea] = loadTaskWithIdea(ctx.store, task_id);
-  // Anyone may step off a task; taking someone else off is an edit.
-  if (uid != ctx.caller.uid) requireCanEditTasks(ctx.caller, idea.data);
+  // An assignee or team member may step off a task; taking someone else off
+  // is an edit. Anyone else has nothing to step off and may not touch the
+  // team's tasks.
+  if (uid != ctx.caller.uid) {
+    requireCanEditTasks(ctx.caller, idea.data);
+  } else if (!listContains(task.data, "assigneeIds", uid)) {
+    requireMember(ctx.caller, idea.data);
+  }
   updateTaskLists(ctx, task, {store::FieldTransform::arrayRemove("assigneeIds", {Value(uid)})});
   return Value();
 }

@@ -274,7 +274,7 @@ export function assignTask(data: AssignTaskArguments): Promise<unknown> {
   return callOperation<unknown>('assignTask', data);
 }
 
-/** account; oneself: anyone; someone else: owner, editor or admin */
+/** account; oneself: an assignee or a member; someone else: owner, editor or admin */
 export interface LeaveTaskArguments {
   taskId: string;
   userId: string;
