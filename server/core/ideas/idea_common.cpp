@@ -21,12 +21,6 @@ std::string quotedTitle(const Value& idea) {
   return "\"" + ops_support::textField(idea, "title") + "\"";
 }
 
-Value withId(const store::Document& idea) {
-  auto data = idea.data;
-  data.map()["id"] = std::string(idea.id());
-  return data;
-}
-
 Value::Map welcomeTask(std::string_view idea_id, std::string_view uid) {
   return Value::Map{{"ideaId", idea_id},
                     {"description", kWelcomeTaskText},
@@ -40,17 +34,6 @@ Value::Map defaultResearchLabVisibility() {
                     {"analysis", true},
                     {"executionPreparation", true},
                     {"resourceLibrary", true}};
-}
-
-bool canSee(const api::Caller& caller, const Value& idea) {
-  if (caller.admin || ops_support::isMember(caller, idea)) return true;
-  auto visibility = ops_support::textField(idea, "visibility");
-  auto status = ops_support::textField(idea, "status");
-  return visibility != vocab::IdeaVisibility::Private && status != vocab::IdeaStatus::Draft;
-}
-
-void requireCanSee(const api::Caller& caller, const Value& idea) {
-  if (!canSee(caller, idea)) ops_support::throwDenied("This idea is private.");
 }
 
 std::int64_t maxTeamSizeOf(const Value& idea) {

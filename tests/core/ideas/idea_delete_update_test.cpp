@@ -126,5 +126,27 @@ TEST_F(UpdateIdea, StatusStageReportAndRoadmap) {
       "Idea not found to update roadmap.");
 }
 
+// A draft is private until it is published: a query for public ideas must
+// never reach one, and a published idea does not turn back into a draft.
+TEST_F(UpdateIdea, DraftsStayPrivateUntilPublished) {
+  auto record = ideaRecord();
+  record["status"] = "draft";
+  record["visibility"] = "private";
+  seed("ideas/draft1", record);
+  auto fields = [](Value::Map given) {
+    return Value::Map{{"ideaId", "draft1"}, {"fields", std::move(given)}};
+  };
+  ok("updateIdea", fields({{"visibility", "public"}, {"title", "Still a draft"}}), as("owner"));
+  EXPECT_EQ(idea("draft1").find("visibility")->string(), "private");
+  ok("updateIdea", fields({{"status", "active"}, {"visibility", "public"}}), as("owner"));
+  EXPECT_EQ(idea("draft1").find("visibility")->string(), "public");
+
+  refused("updateIdea", fields({{"status", "draft"}}), as("owner"), "invalid-argument");
+  refused("updateIdeaStatus", Value::Map{{"ideaId", "idea1"}, {"status", "draft"}}, as("owner"),
+          "invalid-argument");
+  EXPECT_EQ(idea("draft1").find("status")->string(), "active");
+  EXPECT_EQ(idea().find("status")->string(), "active");
+}
+
 }  // namespace
 }  // namespace quillmere::testing

@@ -162,14 +162,16 @@ TEST_F(PublishIdea, DraftsAreCreatedThenUpdatedInPlace) {
   EXPECT_EQ(stored.find("progressPercentage")->integer(), 1);
   EXPECT_EQ(stored.find("icUserId")->string(), "owner");
 
-  auto again =
-      ok("saveIdeaDraft",
-         Value::Map{
-             {"fields", Value::Map{{"overview", "More"}}}, {"ownerId", "owner"}, {"draftId", id}},
-         as("owner"));
+  // A draft stays private whatever the form says.
+  auto again = ok("saveIdeaDraft",
+                  Value::Map{{"fields", Value::Map{{"overview", "More"}, {"visibility", "public"}}},
+                             {"ownerId", "owner"},
+                             {"draftId", id}},
+                  as("owner"));
   EXPECT_EQ(again.string(), id);
   EXPECT_EQ(idea(id).find("overview")->string(), "More");
   EXPECT_EQ(idea(id).find("title")->string(), "Half an idea");
+  EXPECT_EQ(idea(id).find("visibility")->string(), "private");
   // Someone else's draft, or acting as someone else, is refused.
   refused("saveIdeaDraft",
           Value::Map{{"fields", Value::Map{}}, {"ownerId", "stranger"}, {"draftId", id}},
