@@ -4,6 +4,7 @@
 #include "core/ideas/building_types.h"
 #include "core/ideas/idea_operations.h"
 #include "core/ops_support/access.h"
+#include "core/search_keywords.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core {
@@ -34,6 +35,13 @@ Value::Map defaultResearchLabVisibility() {
                     {"analysis", true},
                     {"executionPreparation", true},
                     {"resourceLibrary", true}};
+}
+
+void refreshKeywords(const Value& stored, Value::Map& fields) {
+  constexpr std::string_view kSources[] = {"title", "overview", "skillsRequired"};
+  if (auto keywords = keywordsAfterWrite(stored, fields, kSources)) {
+    fields["keywords"] = std::move(*keywords);
+  }
 }
 
 std::int64_t maxTeamSizeOf(const Value& idea) {

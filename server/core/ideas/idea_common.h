@@ -25,6 +25,12 @@ inline constexpr std::string_view kWelcomeTaskText =
 // researchLabVisibility at creation: everything shown.
 store::Value::Map defaultResearchLabVisibility();
 
+// Sets `keywords` in an idea write to the search prefixes of the idea's
+// title, overview and domains (`skillsRequired`) as the write leaves them,
+// when the write carries one of these. `stored`: the idea before the write
+// (an empty map for a new idea).
+void refreshKeywords(const store::Value& stored, store::Value::Map& fields);
+
 // `maxTeamSize`, 25 when missing.
 std::int64_t maxTeamSizeOf(const store::Value& idea);
 std::size_t listSize(const store::Value& record, std::string_view field);

@@ -106,6 +106,7 @@ Value::Map publishedRecord(Value::Map fields, const api::Caller& caller) {
   fields["likes"] = Value::List{};
   fields["dislikes"] = Value::List{};
   fields["researchLabVisibility"] = defaultResearchLabVisibility();
+  refreshKeywords(Value::Map{}, fields);
   return fields;
 }
 
@@ -192,6 +193,7 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
     }
     // A draft stays private until it is published (see ideas_read_rule.cpp).
     if (fields.contains("visibility")) fields["visibility"] = vocab::IdeaVisibility::Private;
+    refreshKeywords(draft.data, fields);
     std::vector<store::FieldUpdate> updates;
     for (auto& [name, value] : fields) {
       updates.emplace_back(store::FieldPath({name}), std::move(value));
@@ -212,6 +214,7 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   fields["likes"] = Value::List{};
   fields["dislikes"] = Value::List{};
   fields["researchLabVisibility"] = defaultResearchLabVisibility();
+  refreshKeywords(Value::Map{}, fields);
   auto path = batch.add(store::CollectionPath::parse("ideas"), std::move(fields),
                         {FieldTransform::serverTimestamp("createdAt")});
   ctx.store.commit(batch);

@@ -69,6 +69,7 @@ Value updateIdea(const ops::CallContext& ctx, const Value& data) {
   if (needed == UpdateRight::kMember) requireMember(ctx.caller, idea.data);
   requireChosenAmongExecutors(fields, idea.data);
   keepDraftsPrivate(idea.data, fields);
+  refreshKeywords(idea.data, fields);
 
   std::vector<store::FieldUpdate> updates;
   for (auto& [name, value] : fields)
