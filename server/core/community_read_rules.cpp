@@ -2,15 +2,15 @@
 // administrators' announcements (everyone), the city chat (everyone signed
 // in) and usage events (administrators only). The push queue has no rule:
 // nobody reads it through the API.
-#include "idea_team.h"
+#include "core/ideas/idea_access.h"
 #include "read_rules.h"
 
 namespace quillmere::core {
 namespace {
 
 bool canReadIdea(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
-  auto idea = findIdea(idea_id, store);
-  return idea && mayReadIdea(caller, idea->data);
+  auto idea = findIdea(store, idea_id);
+  return idea && maySeeIdea(caller, idea->data);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ideas/idea_access.h"
 #include "core/vocabulary/vocabulary.h"
-#include "idea_team.h"
 #include "read_rules.h"
 
 namespace quillmere::core {
@@ -28,9 +28,8 @@ bool ownsProfile(const api::Caller& caller, const store::Document& profile) {
 
 bool isOwnerOfIdea(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (!caller.signedIn()) return false;
-  auto idea = findIdea(idea_id, store);
-  const auto* owner = idea ? idea->data.find("icUserId") : nullptr;
-  return owner && owner->isString() && owner->string() == caller.uid;
+  auto idea = findIdea(store, idea_id);
+  return idea && isOwner(caller, idea->data);
 }
 
 bool isPeopleSearchRole(const store::Value& role) {

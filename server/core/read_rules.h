@@ -10,9 +10,6 @@ namespace quillmere::core {
 void addReadRules(live::ReadRules& rules);
 
 live::CollectionReadRule ideasReadRule();
-// Whether the caller may read an idea with these fields (the ideas rule's
-// document check, for rules of what belongs to an idea).
-bool mayReadIdea(const api::Caller& caller, const store::Value& idea);
 live::CollectionReadRule tasksReadRule();
 // ideas/{id}/messages, typingUsers, activity.
 live::CollectionReadRule ideaTeamSubcollectionRule();

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "idea_team.h"
+#include "core/ideas/idea_access.h"
 #include "read_rules.h"
 
 namespace quillmere::core {
@@ -22,10 +22,10 @@ namespace {
 bool mayReadResources(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (caller.admin) return true;
   if (!caller.signedIn()) return false;
-  auto idea = findIdea(idea_id, store);
+  auto idea = findIdea(store, idea_id);
   if (!idea) return false;
   if (isTeamMember(caller, idea->data)) return true;
-  if (caller.guest || !mayReadIdea(caller, idea->data)) return false;
+  if (caller.guest || !maySeeIdea(caller, idea->data)) return false;
   const auto* open =
       idea->data.find(std::array<std::string, 2>{"researchLabVisibility", "resourceLibrary"});
   return open && open->type() == store::Value::Type::kBool && open->boolean();

@@ -79,10 +79,44 @@ TEST_F(AiOperationsTest, BadInputIsRefused) {
        Value::Map{{"idea", Value::Map{{"id", "open"}}}, {"teamSize", "two"}}},
       {"findSimilarIdea",
        Value::Map{{"newIdea", Value::Map{{"title", "a"}}}, {"existingIdeas", "all"}}},
+      // Fields an operation does not name are refused, as everywhere else.
+      {"generateIdeaReport", Value::Map{{"ideaData", Value::Map{}}, {"model", "gemini-2.5-pro"}}},
+      {"getChatbotResponse",
+       Value::Map{{"idea", Value::Map{{"id", "open"}}}, {"userQuery", "Hi"}, {"prompt", "x"}}},
+      {"summarizeResourceContent", Value::Map{{"name", "n"}, {"url", "https://x.org"}}},
+      {"generateTasksFromRoadmapStep", Value::Map{{"step", Value::Map{}}, {"count", 3}}},
   };
   for (const auto& c : cases) {
     auto [status, answer] = call(c.name, c.data);
     EXPECT_EQ(errorCode(answer), "invalid-argument") << c.name << " " << c.data;
+  }
+}
+
+// Every argument the interface's AI client sends is accepted.
+TEST_F(AiOperationsTest, TheInterfaceArgumentsAreAccepted) {
+  const Value::Map idea{{"id", "open"}, {"title", "Open"}, {"overview", "Tides for sailors."}};
+  const std::pair<std::string, Value::Map> calls[] = {
+      {"generateIdeaReport", {{"ideaData", idea}, {"isRegeneration", false}}},
+      {"findSimilarIdea",
+       {{"newIdea", Value::Map{{"title", "Tide"}, {"overview", "Tides."}}},
+        {"existingIdeas", Value::List{idea}}}},
+      {"generateTasksFromRoadmapStep",
+       {{"step", Value::Map{{"action", "Draw"}, {"deliverable", "Sketch"}}}}},
+      {"generateResourceSuggestions", {{"ideaTitle", "Open"}, {"resourcesNeeded", "A boat"}}},
+      {"summarizeResourceContent", {{"name", "Guide"}, {"description", "How tides work"}}},
+      {"runResearchSweep", {{"idea", idea}}},
+      {"generateMonetizationPathways", {{"idea", idea}, {"teamSize", 2}, {"currentRevenue", 0}}},
+      {"getChatbotResponse",
+       {{"idea", idea},
+        {"tasks", Value::List{}},
+        {"users", Value::List{}},
+        {"userQuery", "Next?"}}},
+  };
+  for (const auto& [name, data] : calls) {
+    auto [status, answer] = call(name, data);
+    const auto* error = answer.find("error");
+    // The offline analyst cannot sweep the web; that is its answer, not a refusal.
+    if (error) EXPECT_EQ(error->find("code")->string(), "failed-precondition") << name << answer;
   }
 }
 
@@ -105,6 +139,14 @@ TEST_F(AiOperationsTest, IdeasMustBeReadableByTheCaller) {
       call("generateIdeaReport",
            Value::Map{{"ideaData", Value::Map{{"id", "secret"}}}, {"isRegeneration", true}});
   EXPECT_EQ(errorCode(report), "permission-denied");
+
+  // A draft is its team's only, whatever its visibility says.
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("ideas/draft"),
+            Value::Map{{"visibility", "public"}, {"status", "draft"}, {"icUserId", "owner"}});
+  backend_->store().commit(batch);
+  EXPECT_EQ(errorCode(monetize("draft", "token-of-u1").second), "permission-denied");
+  EXPECT_EQ(monetize("draft", "token-of-owner").first, 200u);
 }
 
 TEST_F(AiOperationsTest, AssistantSuggestsTasksOffline) {

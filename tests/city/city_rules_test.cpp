@@ -4,7 +4,7 @@
 #include "city/activity_log.h"
 #include "city/street_address.h"
 #include "core/ideas/building_types.h"
-#include "core/ideas/keywords.h"
+#include "core/search_keywords.h"
 #include "ops_fixture.h"
 
 namespace quillmere {
@@ -78,9 +78,9 @@ TEST(BuildingTypes, DefaultFollowsTheFirstDomainOnly) {
 }
 
 TEST(Keywords, PrefixesOfKeptWordsInFirstMetOrder) {
-  EXPECT_EQ(core::ideas::buildKeywords({"The big idea"}),
+  EXPECT_EQ(core::buildKeywords({"The big idea"}),
             (std::vector<std::string>{"big", "ide", "idea"}));
-  EXPECT_EQ(core::ideas::buildKeywords({Value::List{"Big-data", "with"}, 42, "BIG"}),
+  EXPECT_EQ(core::buildKeywords({Value::List{"Big-data", "with"}, 42, "BIG"}),
             (std::vector<std::string>{"big", "dat", "data"}));
 }
 

@@ -72,6 +72,14 @@ TEST_F(ReadRulesTest, WhoReadsWhichDocument) {
       {"ideas/priv/resources/r1", {{"url", "x"}}, "00111"},
       {"ideas/pub/comments/c1", {{"text", "nice"}}, "11111"},
       {"ideas/priv/comments/c2", {{"text", "nice"}}, "00111"},
+      // A draft belongs to its team, whatever its visibility says.
+      {"ideas/draft",
+       {{"visibility", "public"},
+        {"status", "draft"},
+        {"icUserId", "owner"},
+        {"executorIds", Value::List{"member"}}},
+       "00111"},
+      {"ideas/draft/comments/c3", {{"text", "early"}}, "00111"},
       {"notifications/n1", {{"userId", "member"}}, "00010"},
       {"collaborationProposals/p1", {{"proposingIcId", "stranger"}, {"toIdeaId", "pub"}}, "01101"},
       {"users/member", {{"displayName", "M"}}, "11111"},
@@ -164,12 +172,18 @@ TEST_F(ReadRulesTest, InvitationsAndOpenResourceLibrariesReachOnlyTheirOutsiders
       {{"visibility", "public"}, {"icUserId", "owner"}, {"researchLabVisibility", library(false)}});
   put("ideas/privlib",
       {{"visibility", "private"}, {"icUserId", "owner"}, {"researchLabVisibility", library(true)}});
+  put("ideas/invitedraft", {{"visibility", "private"},
+                            {"status", "draft"},
+                            {"icUserId", "owner"},
+                            {"invitedUserIds", Value::List{"invitee"}}});
   struct Case {
     const char* path;
     const char* readers;  // visitor, guest, stranger, invitee, owner, admin
   };
   const Case cases[] = {
       {"ideas/invite", "000111"},
+      {"ideas/invitedraft", "000011"},
+      {"ideas/invitedraft/comments/c", "000011"},
       {"ideas/invite/comments/c", "000111"},
       {"ideas/invite/resources/r", "000011"},
       {"ideas/lib/resources/r", "001111"},
@@ -178,9 +192,8 @@ TEST_F(ReadRulesTest, InvitationsAndOpenResourceLibrariesReachOnlyTheirOutsiders
       {"ideas/lib/messages/m", "000011"},
   };
   for (const auto& [path, expected] : cases) {
-    auto document = path == std::string_view("ideas/invite")
-                        ? *store_.get(DocumentPath::parse(path))
-                        : put(path, {{"text", "x"}});
+    auto parsed = DocumentPath::parse(path);
+    auto document = parsed.parent().isTopLevel() ? *store_.get(parsed) : put(path, {{"text", "x"}});
     auto collection = document.path.parent();
     std::string documents, queries;
     for (const auto* caller : {&kVisitor, &guest, &kStranger, &invitee, &kOwner, &kAdmin}) {

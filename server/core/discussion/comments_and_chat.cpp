@@ -6,6 +6,7 @@
 
 #include "city/activity_log.h"
 #include "core/discussion/discussion_operations.h"
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
@@ -49,7 +50,7 @@ Value addComment(const ops::CallContext& ctx, const Value& data) {
   auto me = requireActiveAccount(ctx);
   requireNotRestricted(me, vocab::UserRestriction::Comment);
   auto idea = loadIdea(ctx.store, idea_id, "Idea not found.");
-  ideas::requireCanSee(ctx.caller, idea.data);
+  requireMaySeeIdea(ctx.caller, idea.data);
 
   // The author is shown as their profile says, not as the call claims.
   auto name = me.exists ? me.displayName() : given_name;

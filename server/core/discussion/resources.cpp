@@ -1,5 +1,6 @@
 // The idea's resource library (ideas/{id}/resources).
 #include "core/discussion/discussion_operations.h"
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
@@ -78,7 +79,7 @@ LoadedResource loadResource(const ops::CallContext& ctx, const Arguments& args) 
 void requireCanChange(const ops::CallContext& ctx, const LoadedResource& loaded) {
   if (canEditLibrary(ctx.caller, loaded.idea.data)) return;
   if (textField(loaded.resource.data, "addedBy") == ctx.caller.uid &&
-      isMember(ctx.caller, loaded.idea.data)) {
+      isTeamMember(ctx.caller, loaded.idea.data)) {
     return;
   }
   throwDenied("Only the Idea Contributor, an editor or the resource's adder can change it.");

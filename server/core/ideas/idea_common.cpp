@@ -3,6 +3,7 @@
 #include "core/ideas/building_types.h"
 #include "core/ideas/idea_operations.h"
 #include "core/ops_support/access.h"
+#include "core/search_keywords.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core {
@@ -20,12 +21,6 @@ std::string quotedTitle(const Value& idea) {
   return "\"" + ops_support::textField(idea, "title") + "\"";
 }
 
-Value withId(const store::Document& idea) {
-  auto data = idea.data;
-  data.map()["id"] = std::string(idea.id());
-  return data;
-}
-
 Value::Map welcomeTask(std::string_view idea_id, std::string_view uid) {
   return Value::Map{{"ideaId", idea_id},
                     {"description", kWelcomeTaskText},
@@ -41,15 +36,11 @@ Value::Map defaultResearchLabVisibility() {
                     {"resourceLibrary", true}};
 }
 
-bool canSee(const api::Caller& caller, const Value& idea) {
-  if (caller.admin || ops_support::isMember(caller, idea)) return true;
-  auto visibility = ops_support::textField(idea, "visibility");
-  auto status = ops_support::textField(idea, "status");
-  return visibility != vocab::IdeaVisibility::Private && status != vocab::IdeaStatus::Draft;
-}
-
-void requireCanSee(const api::Caller& caller, const Value& idea) {
-  if (!canSee(caller, idea)) ops_support::throwDenied("This idea is private.");
+void refreshKeywords(const Value& stored, Value::Map& fields) {
+  constexpr std::string_view kSources[] = {"title", "overview", "skillsRequired"};
+  if (auto keywords = keywordsAfterWrite(stored, fields, kSources)) {
+    fields["keywords"] = std::move(*keywords);
+  }
 }
 
 std::int64_t maxTeamSizeOf(const Value& idea) {

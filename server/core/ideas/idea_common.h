@@ -1,6 +1,6 @@
 // Pieces shared by the idea operation files: paths, links, message parts,
-// the welcome task, the visibility rule for outsiders and the per-group
-// registration functions.
+// the welcome task and the per-group registration functions (who may see
+// and change an idea: idea_access.h).
 #pragma once
 
 #include <string>
@@ -16,8 +16,6 @@ store::DocumentPath ideaPath(std::string_view idea_id);
 std::string ideaLink(std::string_view idea_id);
 // The idea's title in double quotes.
 std::string quotedTitle(const store::Value& idea);
-// The idea's data with its id as `id`.
-store::Value withId(const store::Document& idea);
 
 // The task written whenever someone becomes an executor by joining or accepting.
 store::Value::Map welcomeTask(std::string_view idea_id, std::string_view uid);
@@ -27,10 +25,11 @@ inline constexpr std::string_view kWelcomeTaskText =
 // researchLabVisibility at creation: everything shown.
 store::Value::Map defaultResearchLabVisibility();
 
-// Whether an outsider may see (and so vote on, flag or join) the idea: a
-// public idea that is not a draft. Team members and administrators always may.
-bool canSee(const api::Caller& caller, const store::Value& idea);
-void requireCanSee(const api::Caller& caller, const store::Value& idea);
+// Sets `keywords` in an idea write to the search prefixes of the idea's
+// title, overview and domains (`skillsRequired`) as the write leaves them,
+// when the write carries one of these. `stored`: the idea before the write
+// (an empty map for a new idea).
+void refreshKeywords(const store::Value& stored, store::Value::Map& fields);
 
 // `maxTeamSize`, 25 when missing.
 std::int64_t maxTeamSizeOf(const store::Value& idea);

@@ -5,6 +5,7 @@
 // document itself is removed last. The activity log stays.
 #include <spdlog/spdlog.h>
 
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"

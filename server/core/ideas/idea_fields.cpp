@@ -68,7 +68,6 @@ const std::array kRules = {
     FieldRule{
         "visionStudioVisibleToExecutors", Kind::kFlag, 0, {}, true, true, UpdateRight::kOwner},
     FieldRule{"researchLabVisibility", Kind::kRecord, 0, {}, true, true, UpdateRight::kOwner},
-    FieldRule{"keywords", Kind::kTextList, 5000},
     FieldRule{"buildingType", Kind::kOneOf, 0, vocab::BuildingType::kAll},
     FieldRule{"streetAddress", Kind::kText, 200, {}, true, false},
     FieldRule{"buildingNumber", Kind::kInteger, 1'000'000'000, {}, true, false},

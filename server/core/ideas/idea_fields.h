@@ -1,8 +1,8 @@
 // The idea fields the interface may write, with their types and bounds, and
 // which write may carry each: publishing, saving a draft, or a later update.
 // Fields owned by other operations (likes, reports, membership lists, the
-// plan, the address, creation and activity times) are refused here, so they
-// change only through the operations that own them.
+// plan, the address, creation and activity times) and the search keywords the
+// server builds are refused here, so they change only where they are owned.
 //
 // Thread-safety: pure functions.
 #pragma once

@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "city/activity_log.h"
-#include "core/idea_team.h"
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
@@ -44,7 +44,7 @@ struct IdeaAndUser {
 IdeaAndUser loadIdeaAndUser(const ops::CallContext& ctx, const Arguments& args,
                             const std::string& missing) {
   auto user = requireActiveAccount(ctx);
-  auto idea = findIdea(args.id("ideaId"), ctx.store);
+  auto idea = findIdea(ctx.store, args.id("ideaId"));
   if (!idea || !user.exists) throwNotFound(missing);
   return {std::move(*idea), std::move(user)};
 }
@@ -70,8 +70,8 @@ bool hasWelcomeTask(store::Store& store, std::string_view idea_id, std::string_v
 
 // Direct joins: open, visible, active ideas; an invited user may join too.
 void requireJoinable(const api::Caller& caller, const Value& idea) {
-  if (listContains(idea, "invitedUserIds", caller.uid)) return;
-  if (textField(idea, "status") != vocab::IdeaStatus::Active || !canSee(caller, idea)) {
+  if (isInvited(caller, idea)) return;
+  if (textField(idea, "status") != vocab::IdeaStatus::Active || !maySeeIdea(caller, idea)) {
     throwDenied("This idea is not open for joining.");
   }
   if (textField(idea, "joinability") != vocab::IdeaJoinability::Open) {
@@ -86,7 +86,7 @@ Value joinIdea(const ops::CallContext& ctx, const Value& data) {
   auto user = requireActiveAccount(ctx);
   std::optional<store::Document> found;
   try {
-    found = findIdea(args.id("ideaId"), ctx.store);
+    found = findIdea(ctx.store, args.id("ideaId"));
   } catch (const store::StoreError& error) {
     spdlog::warn("ideas: joinIdea could not read the idea: {}", error.what());
     throw ops::OperationError(error.code(), std::string("Cannot read idea: ") + error.what());
@@ -140,8 +140,9 @@ Value requestToJoinIdea(const ops::CallContext& ctx, const Value& data) {
   auto uid = args.id("userId");
   requireSelf(ctx.caller, uid);
   auto [idea, user] = loadIdeaAndUser(ctx, args, "Idea or user not found.");
-  requireCanSee(ctx.caller, idea.data);
-  if (isMember(ctx.caller, idea.data)) throwPrecondition("You are already a member of this idea.");
+  requireMaySeeIdea(ctx.caller, idea.data);
+  if (isTeamMember(ctx.caller, idea.data))
+    throwPrecondition("You are already a member of this idea.");
   store::WriteBatch batch;
   batch.update(idea.path, {}, {FieldTransform::arrayUnion("requestedExecutorIds", {uid})});
   addNotice(batch, textField(idea.data, "icUserId"), uid, NT::JoinRequest,

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"

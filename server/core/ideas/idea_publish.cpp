@@ -7,10 +7,12 @@
 
 #include "city/street_address.h"
 #include "core/ideas/building_types.h"
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ideas/idea_fields.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
+#include "core/ops_support/records.h"
 #include "core/ops_support/side_effects.h"
 #include "core/vocabulary/vocabulary.h"
 
@@ -125,6 +127,7 @@ Value::Map publishedRecord(Value::Map fields, const api::Caller& caller) {
   fields["likes"] = Value::List{};
   fields["dislikes"] = Value::List{};
   fields["researchLabVisibility"] = defaultResearchLabVisibility();
+  refreshKeywords(Value::Map{}, fields);
   return fields;
 }
 
@@ -210,6 +213,9 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
     if (textField(draft.data, "status") != vocab::IdeaStatus::Draft) {
       throwDenied("Only a draft can be saved as a draft.");
     }
+    // A draft stays private until it is published (see ideas_read_rule.cpp).
+    if (fields.contains("visibility")) fields["visibility"] = vocab::IdeaVisibility::Private;
+    refreshKeywords(draft.data, fields);
     std::vector<store::FieldUpdate> updates;
     for (auto& [name, value] : fields) {
       updates.emplace_back(store::FieldPath({name}), std::move(value));
@@ -230,6 +236,7 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   fields["likes"] = Value::List{};
   fields["dislikes"] = Value::List{};
   fields["researchLabVisibility"] = defaultResearchLabVisibility();
+  refreshKeywords(Value::Map{}, fields);
   auto path = batch.add(store::CollectionPath::parse("ideas"), std::move(fields),
                         {FieldTransform::serverTimestamp("createdAt")});
   ctx.store.commit(batch);

@@ -1,5 +1,6 @@
 // updateIdea, updateIdeaStatus, updateIdeaProgressStage, updateIdeaReport,
 // updateExecutionRoadmap.
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ideas/idea_fields.h"
 #include "core/ops_support/access.h"
@@ -33,6 +34,20 @@ void requireChosenAmongExecutors(const Value::Map& fields, const Value& idea) {
   }
 }
 
+// A draft stays private until it is published, so a query for public ideas
+// never reaches one; and a published idea never turns back into a draft.
+void keepDraftsPrivate(const Value& idea, Value::Map& fields) {
+  bool was_draft = textField(idea, "status") == vocab::IdeaStatus::Draft;
+  bool is_draft = was_draft;
+  if (auto status = fields.find("status"); status != fields.end()) {
+    is_draft = status->second.isString() && status->second.string() == vocab::IdeaStatus::Draft;
+    if (is_draft && !was_draft) throwInvalid("A published idea cannot become a draft again.");
+  }
+  if (is_draft && fields.contains("visibility")) {
+    fields["visibility"] = vocab::IdeaVisibility::Private;
+  }
+}
+
 Value updateIdea(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {"ideaId", "fields"});
   requireActiveAccount(ctx);
@@ -53,6 +68,8 @@ Value updateIdea(const ops::CallContext& ctx, const Value& data) {
   if (needed == UpdateRight::kOwnerOrEditor) requireOwnerOrEditor(ctx.caller, idea.data);
   if (needed == UpdateRight::kMember) requireMember(ctx.caller, idea.data);
   requireChosenAmongExecutors(fields, idea.data);
+  keepDraftsPrivate(idea.data, fields);
+  refreshKeywords(idea.data, fields);
 
   std::vector<store::FieldUpdate> updates;
   for (auto& [name, value] : fields)
@@ -67,6 +84,8 @@ Value updateIdeaStatus(const ops::CallContext& ctx, const Value& data) {
   auto status = args.oneOf("status", vocab::IdeaStatus::kAll);
   auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
   requireOwner(ctx.caller, idea.data, /*admin_allowed=*/true);
+  Value::Map change{{"status", status}};
+  keepDraftsPrivate(idea.data, change);
   writeFields(ctx, idea.path, {store::FieldUpdate("status", status)});
   return Value();
 }

@@ -1,4 +1,5 @@
 // voteOnIdea and reportIdea: the public votes and flags.
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
@@ -31,7 +32,7 @@ Value voteOnIdea(const ops::CallContext& ctx, const Value& data) {
   ctx.store.runTransaction([&](store::Transaction& tx) {
     auto idea = tx.get(path);
     if (!idea) throwNotFound("Idea does not exist!");
-    requireCanSee(ctx.caller, idea->data);
+    requireMaySeeIdea(ctx.caller, idea->data);
     const std::string same = kind == "like" ? "likes" : "dislikes";
     const std::string other = kind == "like" ? "dislikes" : "likes";
     auto same_list = without(idea->data, same, uid);
@@ -58,7 +59,7 @@ Value reportIdea(const ops::CallContext& ctx, const Value& data) {
   ctx.store.runTransaction([&](store::Transaction& tx) {
     auto idea = tx.get(path);
     if (!idea) throwNotFound("Idea not found.");
-    requireCanSee(ctx.caller, idea->data);
+    requireMaySeeIdea(ctx.caller, idea->data);
     if (isOwner(ctx.caller, idea->data) || listContains(idea->data, "reportedBy", uid)) return;
     const auto* count = idea->data.find("reportCount");
     std::int64_t next =

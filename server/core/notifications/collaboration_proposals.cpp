@@ -1,11 +1,13 @@
 // Collaboration proposals between two ideas: proposing, answering, following
 // up, and the lookups the proposing views use (including the pending-proposal
 // check they make before proposing again).
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/notifications/notification_operations.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
 #include "core/ops_support/iso_time.h"
+#include "core/ops_support/records.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core::notifications {
@@ -21,16 +23,6 @@ constexpr std::string_view kAnswers[] = {"accepted", "declined"};
 
 store::CollectionPath proposals() { return store::CollectionPath::parse("collaborationProposals"); }
 
-std::optional<store::Document> findIdeaDoc(store::Store& store, std::string_view id) {
-  return store.get(ideas::ideaPath(id));
-}
-
-Value withId(const store::Document& document) {
-  auto data = document.data;
-  data.map()["id"] = std::string(document.id());
-  return data;
-}
-
 Value listOf(const std::vector<store::Document>& documents) {
   Value::List list;
   for (const auto& document : documents) list.push_back(withId(document));
@@ -38,7 +30,7 @@ Value listOf(const std::vector<store::Document>& documents) {
 }
 
 bool ownsIdea(const ops::CallContext& ctx, std::string_view idea_id) {
-  auto idea = findIdeaDoc(ctx.store, idea_id);
+  auto idea = findIdea(ctx.store, idea_id);
   return idea && isOwner(ctx.caller, idea->data);
 }
 
@@ -57,14 +49,14 @@ Value proposeCollaboration(const ops::CallContext& ctx, const Value& data) {
   requireSelf(ctx.caller, proposer);
   auto me = requireActiveAccount(ctx);
   if (from_id == to_id) throwInvalid("An idea cannot collaborate with itself.");
-  auto from = findIdeaDoc(ctx.store, from_id);
-  auto to = findIdeaDoc(ctx.store, to_id);
+  auto from = findIdea(ctx.store, from_id);
+  auto to = findIdea(ctx.store, to_id);
   if (!from || !to || !me.exists) {
     throw ops::OperationError(ErrorCode::kNotFound,
                               "Could not find idea or proposer for collaboration.");
   }
   requireOwner(ctx.caller, from->data);
-  ideas::requireCanSee(ctx.caller, to->data);
+  requireMaySeeIdea(ctx.caller, to->data);
 
   store::WriteBatch batch;
   batch.add(proposals(), Value::Map{{"fromIdeaId", from_id},
@@ -107,8 +99,8 @@ Value updateProposalStatus(const ops::CallContext& ctx, const Value& data) {
   store::WriteBatch batch;
   batch.update(proposal.path, {store::FieldUpdate("status", status)});
   if (status == "accepted") {
-    auto from = findIdeaDoc(ctx.store, from_id);
-    auto to = findIdeaDoc(ctx.store, to_id);
+    auto from = findIdea(ctx.store, from_id);
+    auto to = findIdea(ctx.store, to_id);
     // Linking needs both ideas; a vanished one is not recreated by the update.
     if (from && to) {
       batch.update(from->path, {},
@@ -141,8 +133,8 @@ Value followUpOnProposal(const ops::CallContext& ctx, const Value& data) {
   if (textField(proposal.data, "proposingIcId") != uid) {
     throwDenied("Only the proposing Idea Contributor can follow up on this proposal.");
   }
-  auto from = findIdeaDoc(ctx.store, textField(proposal.data, "fromIdeaId"));
-  auto to = findIdeaDoc(ctx.store, textField(proposal.data, "toIdeaId"));
+  auto from = findIdea(ctx.store, textField(proposal.data, "fromIdeaId"));
+  auto to = findIdea(ctx.store, textField(proposal.data, "toIdeaId"));
   if (!from || !to || !me.exists) {
     throw ops::OperationError(ErrorCode::kNotFound,
                               "Could not find necessary data for follow-up notification.");

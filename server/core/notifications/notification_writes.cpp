@@ -1,6 +1,7 @@
 // addNotification and the marking of notifications as read.
 #include <spdlog/spdlog.h>
 
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/notifications/notification_operations.h"
 #include "core/ops_support/access.h"
@@ -51,7 +52,7 @@ Value addNotificationOperation(const ops::CallContext& ctx, const Value& data) {
     auto idea = ideaOfLink(ctx, link);
     requireMember(ctx.caller, idea.data);
     api::Caller target{.uid = recipient};
-    if (recipient == actor || !isMember(target, idea.data)) {
+    if (recipient == actor || !isTeamMember(target, idea.data)) {
       throwDenied("You can only mention members of this idea's team.");
     }
     message = me.displayName() + " mentioned you in " + ideas::quotedTitle(idea.data);

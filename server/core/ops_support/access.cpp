@@ -1,6 +1,5 @@
 #include "core/ops_support/access.h"
 
-#include "core/idea_team.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core::ops_support {
@@ -54,14 +53,19 @@ void requireSelfOrAdmin(const api::Caller& caller, std::string_view uid) {
   if (!caller.admin) requireSelf(caller, uid);
 }
 
-std::optional<store::Document> findUser(store::Store& store, std::string_view uid) {
-  if (uid.empty()) return std::nullopt;
+std::optional<store::Document> findById(store::Store& store, std::string_view collection,
+                                        std::string_view id) {
+  if (id.empty()) return std::nullopt;
   try {
-    return store.get(store::CollectionPath::parse("users").document(uid));
+    return store.get(store::CollectionPath::parse(collection).document(id));
   } catch (const store::StoreError& error) {
     if (error.code() == ErrorCode::kInvalidArgument) return std::nullopt;
     throw;
   }
+}
+
+std::optional<store::Document> findUser(store::Store& store, std::string_view uid) {
+  return findById(store, "users", uid);
 }
 
 CallerProfile loadCallerProfile(const ops::CallContext& ctx) {
@@ -92,42 +96,6 @@ void requireNotRestricted(const CallerProfile& profile, std::string_view action)
     throwDenied("Your account is restricted from commenting.");
   }
   throwDenied("Your account is restricted from this action.");
-}
-
-store::Document loadIdea(store::Store& store, std::string_view idea_id,
-                         const std::string& missing_message) {
-  auto idea = findIdea(idea_id, store);
-  if (!idea) throwNotFound(missing_message);
-  return std::move(*idea);
-}
-
-bool isOwner(const api::Caller& caller, const store::Value& idea) {
-  return caller.signedIn() && textField(idea, "icUserId") == caller.uid;
-}
-
-bool isEditor(const api::Caller& caller, const store::Value& idea) {
-  // A former member left in editorIds keeps no rights.
-  return caller.signedIn() && listContains(idea, "editorIds", caller.uid) &&
-         listContains(idea, "executorIds", caller.uid);
-}
-
-bool isMember(const api::Caller& caller, const store::Value& idea) {
-  return isTeamMember(caller, idea);
-}
-
-void requireOwner(const api::Caller& caller, const store::Value& idea, bool admin_allowed) {
-  if (isOwner(caller, idea) || (admin_allowed && caller.admin)) return;
-  throwDenied("Only the Idea Contributor can do this.");
-}
-
-void requireOwnerOrEditor(const api::Caller& caller, const store::Value& idea,
-                          bool admin_allowed) {
-  if (isOwner(caller, idea) || isEditor(caller, idea) || (admin_allowed && caller.admin)) return;
-  throwDenied("Only the Idea Contributor or an editor can do this.");
-}
-
-void requireMember(const api::Caller& caller, const store::Value& idea) {
-  if (!isMember(caller, idea)) throwDenied("Only members of this idea's team can do this.");
 }
 
 }  // namespace quillmere::core::ops_support

@@ -1,11 +1,12 @@
-// Access checks shared by the operations. Every refusal is
-// OperationError("permission-denied") with a plain message; a missing record
-// the caller named is OperationError("not-found").
+// Access checks shared by the operations: who the caller is and what their
+// account may do (the rights over one idea are in core/ideas/idea_access.h).
+// Every refusal is OperationError("permission-denied") with a plain message;
+// a missing record the caller named is OperationError("not-found").
 //
 // Typical operation:
 //   auto me = requireActiveAccount(ctx);              // signed in, no guest, not banned
 //   requireSelf(ctx.caller, args.id("userId"));       // a named acting user must be the caller
-//   auto idea = loadIdea(ctx.store, ideaId, "Idea not found.");
+//   auto idea = loadIdea(ctx.store, ideaId, "Idea not found.");  // idea_access.h
 //   requireOwnerOrEditor(ctx.caller, idea);
 //
 // Thread-safety: pure functions over the call context.
@@ -52,26 +53,12 @@ CallerProfile requireActiveAccount(const ops::CallContext& ctx);
 // Refuses when the profile carries the restriction `action`.
 void requireNotRestricted(const CallerProfile& profile, std::string_view action);
 
+// The document `id` of the top-level `collection`; nullopt when it does not
+// exist or `id` is not a valid document id.
+std::optional<store::Document> findById(store::Store& store, std::string_view collection,
+                                        std::string_view id);
 // A user's profile, or nullopt.
 std::optional<store::Document> findUser(store::Store& store, std::string_view uid);
-
-// The idea, or OperationError(not-found, `missing_message`).
-store::Document loadIdea(store::Store& store, std::string_view idea_id,
-                         const std::string& missing_message);
-
-bool isOwner(const api::Caller& caller, const store::Value& idea);
-// In `editorIds` and still an executor.
-bool isEditor(const api::Caller& caller, const store::Value& idea);
-// Owner or executor (see idea_team.h).
-bool isMember(const api::Caller& caller, const store::Value& idea);
-
-// The idea's owner; administrators too when `admin_allowed`.
-void requireOwner(const api::Caller& caller, const store::Value& idea, bool admin_allowed = false);
-// The owner or one of `editorIds`; administrators too when `admin_allowed`.
-void requireOwnerOrEditor(const api::Caller& caller, const store::Value& idea,
-                          bool admin_allowed = false);
-// The owner or an executor.
-void requireMember(const api::Caller& caller, const store::Value& idea);
 
 // Whether list field `field` of `record` holds `entry` (false when missing or not a list).
 bool listContains(const store::Value& record, std::string_view field, std::string_view entry);

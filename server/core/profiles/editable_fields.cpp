@@ -14,17 +14,7 @@ namespace {
 
 using store::Value;
 
-enum class Rule {
-  kName,
-  kBio,
-  kLink,
-  kDomains,
-  kKeywords,
-  kFlag,
-  kHours,
-  kExecutorType,
-  kCommitment
-};
+enum class Rule { kName, kBio, kLink, kDomains, kFlag, kHours, kExecutorType, kCommitment };
 
 struct EditableField {
   std::string_view name;
@@ -36,7 +26,6 @@ constexpr std::array kFields{
     EditableField{"username", Rule::kName},
     EditableField{"portfolioUrl", Rule::kLink},
     EditableField{"avatarUrl", Rule::kLink},
-    EditableField{"keywords", Rule::kKeywords},
     EditableField{"bio", Rule::kBio},
     // The executor profile.
     EditableField{"executorType", Rule::kExecutorType},
@@ -60,17 +49,6 @@ constexpr std::array<std::string_view, kFields.size()> kFieldNames = [] {
 void checkText(std::string_view name, const Value& value, std::size_t max_characters) {
   if (!value.isString() || characterCount(value.string()) > max_characters) {
     refuse(name, "must be a text of at most " + std::to_string(max_characters) + " characters.");
-  }
-}
-
-void checkTextList(std::string_view name, const Value& value, std::size_t max_items) {
-  bool ok = value.isList() && value.list().size() <= max_items &&
-            std::ranges::all_of(value.list(), [](const Value& item) {
-              return item.isString() && characterCount(item.string()) <= kMaxNameCharacters;
-            });
-  if (!ok) {
-    refuse(name, "must be a list of at most " + std::to_string(max_items) + " texts of at most " +
-                     std::to_string(kMaxNameCharacters) + " characters.");
   }
 }
 
@@ -123,8 +101,6 @@ void checkEditableField(std::string_view name, const Value& value) {
       if (!ok) refuse(name, "must be a list of domains of expertise.");
       return;
     }
-    case Rule::kKeywords:
-      return checkTextList(name, value, kMaxKeywords);
     case Rule::kFlag:
       if (value.type() != Value::Type::kBool) refuse(name, "must be true or false.");
       return;

@@ -17,12 +17,11 @@ inline constexpr std::size_t kMaxNameCharacters = 100;
 inline constexpr std::size_t kMaxBioCharacters = 2000;
 inline constexpr std::size_t kMaxLinkCharacters = 2048;
 inline constexpr std::size_t kMaxListItems = 50;
-// Search keywords are every prefix of the words of the name, the username
-// and the chosen domains, so they run well past other lists.
-inline constexpr std::size_t kMaxKeywords = 500;
 
 // Names of the editable fields: the profile page's (displayName, username,
-// portfolioUrl, avatarUrl, keywords, bio) and the executor profile's.
+// portfolioUrl, avatarUrl, bio) and the executor profile's. The search
+// keywords are not among them: the server builds them from the names and
+// domains.
 std::span<const std::string_view> editableProfileFields();
 
 // Throws ops::OperationError(invalid-argument) naming the field when it is

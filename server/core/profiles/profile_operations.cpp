@@ -1,6 +1,7 @@
 #include "profile_operations.h"
 
 #include "core/ops_support/iso_time.h"
+#include "core/search_keywords.h"
 #include "core/vocabulary/vocabulary.h"
 #include "editable_fields.h"
 #include "generated_avatar.h"
@@ -62,6 +63,9 @@ Value::List nameChangeHistory(const store::Document& profile, store::Timestamp n
   return history;
 }
 
+// The profile's search keywords come from these fields.
+constexpr std::string_view kKeywordSources[] = {"displayName", "username", "domains"};
+
 std::vector<store::FieldUpdate> fieldUpdates(const Value::Map& fields) {
   std::vector<store::FieldUpdate> updates;
   for (const auto& [name, value] : fields) {
@@ -85,6 +89,9 @@ Value updateCurrentUser(const ops::CallContext& context, const Value& data) {
     auto now = store::Timestamp::now();
     if (changes(profile, written, "displayName") || changes(profile, written, "username")) {
       written["profileUpdateTimestamps"] = nameChangeHistory(profile, now);
+    }
+    if (auto keywords = keywordsAfterWrite(profile.data, written, kKeywordSources)) {
+      written["keywords"] = std::move(*keywords);
     }
     written["lastProfileUpdate"] = ops_support::isoText(now);
     transaction.update(path, fieldUpdates(written));

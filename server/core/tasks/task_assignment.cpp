@@ -2,6 +2,7 @@
 // requests to work on a task with their decisions.
 #include <set>
 
+#include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"

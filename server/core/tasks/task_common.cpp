@@ -1,5 +1,6 @@
 #include "core/tasks/task_common.h"
 
+#include "core/ideas/idea_access.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
 #include "core/tasks/task_operations.h"
@@ -47,7 +48,7 @@ void requireBoardAccess(const api::Caller& caller, const store::Value& idea) {
 }
 
 void requireTeamMemberId(const store::Value& idea, std::string_view uid) {
-  if (!isMember(api::Caller{.uid = std::string(uid)}, idea)) {
+  if (!isTeamMember(api::Caller{.uid = std::string(uid)}, idea)) {
     throwInvalid("Tasks can only be assigned to members of this idea's team.");
   }
 }

@@ -2,6 +2,7 @@
 #include <deque>
 #include <set>
 
+#include "core/ideas/idea_access.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
 #include "core/ops_support/iso_time.h"

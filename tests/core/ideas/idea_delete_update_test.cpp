@@ -92,6 +92,7 @@ TEST_F(UpdateIdea, FieldsNeedTheirRight) {
                                                    {{"icUserId", "owner"}},
                                                    {{"streetAddress", "Tech Plaza #9"}},
                                                    {{"unknown", 1}},
+                                                   {{"keywords", Value::List{"moo"}}},
                                                    {{"editorIds", Value::List{"stranger"}}}}) {
     refused("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", fields}}, as("owner"),
             "invalid-argument");
@@ -124,6 +125,49 @@ TEST_F(UpdateIdea, StatusStageReportAndRoadmap) {
       refused("updateExecutionRoadmap", Value::Map{{"ideaId", "nope"}, {"roadmap", Value::List{}}},
               as("owner"), "not-found"),
       "Idea not found to update roadmap.");
+}
+
+// The search keywords follow the title, overview and domains as an edit
+// leaves them; nothing else touches them.
+TEST_F(UpdateIdea, KeywordsFollowTitleOverviewAndDomains) {
+  auto update = [&](Value::Map fields) {
+    ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", std::move(fields)}}, as("editor"));
+    return *idea().find("keywords");
+  };
+  auto record = ideaRecord();
+  record["overview"] = "To the moon";
+  seed("ideas/idea1", record);
+  EXPECT_EQ(
+      update({{"skillsRequired", Value::List{"Tech"}}}),
+      Value(Value::List{"moo", "moon", "moons", "moonsh", "moonsho", "moonshot", "tec", "tech"}));
+  EXPECT_EQ(update({{"title", "Sun"}, {"overview", "Bright"}}),
+            Value(Value::List{"sun", "bri", "brig", "brigh", "bright", "tec", "tech"}));
+  ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"deadline", "2030"}}}},
+     as("editor"));
+  EXPECT_EQ(*idea().find("keywords"),
+            Value(Value::List{"sun", "bri", "brig", "brigh", "bright", "tec", "tech"}));
+}
+
+// A draft is private until it is published: a query for public ideas must
+// never reach one, and a published idea does not turn back into a draft.
+TEST_F(UpdateIdea, DraftsStayPrivateUntilPublished) {
+  auto record = ideaRecord();
+  record["status"] = "draft";
+  record["visibility"] = "private";
+  seed("ideas/draft1", record);
+  auto fields = [](Value::Map given) {
+    return Value::Map{{"ideaId", "draft1"}, {"fields", std::move(given)}};
+  };
+  ok("updateIdea", fields({{"visibility", "public"}, {"title", "Still a draft"}}), as("owner"));
+  EXPECT_EQ(idea("draft1").find("visibility")->string(), "private");
+  ok("updateIdea", fields({{"status", "active"}, {"visibility", "public"}}), as("owner"));
+  EXPECT_EQ(idea("draft1").find("visibility")->string(), "public");
+
+  refused("updateIdea", fields({{"status", "draft"}}), as("owner"), "invalid-argument");
+  refused("updateIdeaStatus", Value::Map{{"ideaId", "idea1"}, {"status", "draft"}}, as("owner"),
+          "invalid-argument");
+  EXPECT_EQ(idea("draft1").find("status")->string(), "active");
+  EXPECT_EQ(idea().find("status")->string(), "active");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // publishIdea and saveIdeaDraft through the backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/ops_support/side_effects.h"
 #include "idea_world.h"
 
@@ -55,6 +57,10 @@ TEST_F(PublishIdea, StoresTheIdeaWithItsDerivedFields) {
   EXPECT_TRUE(stored.find("researchLabVisibility")->find("resourceLibrary")->boolean());
   EXPECT_EQ(stored.find("createdAt")->type(), Value::Type::kTimestamp);
   EXPECT_EQ(result.find("title")->string(), "Solar Kiosk");
+  const auto& keywords = stored.find("keywords")->list();
+  for (const char* word : {"solar", "kiosks", "charge", "energy", "sustainability"}) {
+    EXPECT_NE(std::ranges::find(keywords, Value(word)), keywords.end()) << word;
+  }
   ASSERT_EQ(awards_.size(), 1u);
   EXPECT_EQ(awards_[0].userId, "owner");
   EXPECT_EQ(awards_[0].amount, 100);
@@ -156,14 +162,20 @@ TEST_F(PublishIdea, DraftsAreCreatedThenUpdatedInPlace) {
   EXPECT_EQ(stored.find("progressPercentage")->integer(), 1);
   EXPECT_EQ(stored.find("icUserId")->string(), "owner");
 
-  auto again =
-      ok("saveIdeaDraft",
-         Value::Map{
-             {"fields", Value::Map{{"overview", "More"}}}, {"ownerId", "owner"}, {"draftId", id}},
-         as("owner"));
+  EXPECT_EQ(*stored.find("keywords"), Value(Value::List{"hal", "half", "ide", "idea"}));
+
+  // A draft stays private whatever the form says; its keywords follow its texts.
+  auto again = ok("saveIdeaDraft",
+                  Value::Map{{"fields", Value::Map{{"overview", "More"}, {"visibility", "public"}}},
+                             {"ownerId", "owner"},
+                             {"draftId", id}},
+                  as("owner"));
   EXPECT_EQ(again.string(), id);
   EXPECT_EQ(idea(id).find("overview")->string(), "More");
   EXPECT_EQ(idea(id).find("title")->string(), "Half an idea");
+  EXPECT_EQ(idea(id).find("visibility")->string(), "private");
+  EXPECT_EQ(*idea(id).find("keywords"),
+            Value(Value::List{"hal", "half", "ide", "idea", "mor", "more"}));
   // Someone else's draft, or acting as someone else, is refused.
   refused("saveIdeaDraft",
           Value::Map{{"fields", Value::Map{}}, {"ownerId", "stranger"}, {"draftId", id}},

@@ -48,6 +48,39 @@ TEST_F(IdeaVotes, ReportsCountOncePerUserAndNeverTheOwner) {
             "Idea not found.");
 }
 
+// Votes and flags need an idea the caller may see: one rule with the read
+// rule of ideas. "other" is invited to the private idea and to the draft.
+TEST_F(IdeaVotes, OnlyIdeasTheCallerMaySee) {
+  auto with = [](Value::Map changes) {
+    auto record = ideaRecord();
+    record["invitedUserIds"] = Value::List{"other"};
+    for (auto& [key, value] : changes) record[key] = value;
+    return record;
+  };
+  seed("ideas/secret", with({{"visibility", "private"}}));
+  seed("ideas/draft", with({{"status", "draft"}}));  // stored public, as older drafts may be
+  struct Case {
+    const char* idea;
+    const char* caller;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"idea1", "stranger", true}, {"secret", "stranger", false}, {"secret", "other", true},
+      {"secret", "member", true},  {"secret", "admin", true},     {"draft", "stranger", false},
+      {"draft", "other", false},   {"draft", "member", true},     {"draft", "admin", true},
+  };
+  for (const auto& c : cases) {
+    auto token = std::string_view(c.caller) == "admin" ? asAdmin("admin") : as(c.caller);
+    for (const char* operation : {"voteOnIdea", "reportIdea"}) {
+      Value::Map data{{"ideaId", c.idea}, {"userId", c.caller}};
+      if (std::string_view(operation) == "voteOnIdea") data["voteType"] = "like";
+      auto outcome = call(operation, data, token);
+      EXPECT_EQ(outcome.ok, c.allowed) << operation << " " << c.idea << " " << c.caller;
+      if (!c.allowed) EXPECT_EQ(outcome.code, "permission-denied") << c.idea << " " << c.caller;
+    }
+  }
+}
+
 using IdeaPlan = IdeaWorld;
 
 TEST_F(IdeaPlan, MajorityOfExecutorsApproves) {

@@ -66,7 +66,8 @@ TEST_F(ProfileOperationsTest, RefusesFieldsOutsideTheWhitelistAndWritesNothing) 
       // An allowed field next to a forbidden one: nothing at all is written.
       {R"({"bio":"hello","xp":1})", "xp"},
       {R"({"displayName":5})", "displayName"},
-      {R"({"keywords":["ann",3]})", "keywords"},
+      // The server builds the search keywords itself.
+      {R"({"keywords":["ann"]})", "keywords"},
       {R"({"domains":["Astrology"]})", "domains"},
       {R"({"commitment":"Sometimes"})", "commitment"},
       {R"({"availability":41})", "availability"},
@@ -101,13 +102,15 @@ TEST_F(ProfileOperationsTest, WritesTheEditableFieldsAndReturnsThem) {
            R"({"bio":"Builder","domains":["Tech","Legal"],"commitment":"Flexible",)"
            R"("availability":20,"executorType":"Specialist",)"
            R"("hasCompletedExecutorOnboarding":true,"portfolioUrl":"https://ann.example.org",)"
-           R"("keywords":["ann"],"avatarUrl":"/8.x/avataaars/svg?seed=Artist"})",
+           R"("avatarUrl":"/8.x/avataaars/svg?seed=Artist"})",
            "token-of-ann");
   const auto* result = answer.find("result");
   ASSERT_NE(result, nullptr) << answer;
   auto stored = profile("ann");
   for (const auto& [name, value] : result->map()) EXPECT_EQ(*stored.find(name), value) << name;
   EXPECT_EQ(*stored.find("domains"), (Value::List{"Tech", "Legal"}));
+  // New domains rebuild the search keywords from the stored name and the domains.
+  EXPECT_EQ(*stored.find("keywords"), (Value::List{"ann", "tec", "tech", "leg", "lega", "legal"}));
   EXPECT_TRUE(result->find("lastProfileUpdate")->isString());
   EXPECT_EQ(result->find("profileUpdateTimestamps"), nullptr);  // no name change
 
@@ -115,6 +118,16 @@ TEST_F(ProfileOperationsTest, WritesTheEditableFieldsAndReturnsThem) {
   putProfile("bo", {{"displayName", "Bo"}});
   EXPECT_EQ(*call("updateCurrentUser", "{}", "token-of-bo").find("result"), Value(Value::Map{}));
   EXPECT_EQ(profile("bo"), Value(Value::Map{{"displayName", "Bo"}}));
+}
+
+TEST_F(ProfileOperationsTest, KeywordsFollowTheNamesAndDomainsOnly) {
+  putProfile("ann", {{"displayName", "Ann"}, {"domains", Value::List{"Tech"}}});
+  call("updateCurrentUser", R"({"username":"Ada Lovelace"})", "token-of-ann");
+  const Value::List named{"ann",    "ada",     "lov",      "love", "lovel",
+                          "lovela", "lovelac", "lovelace", "tec",  "tech"};
+  EXPECT_EQ(*profile("ann").find("keywords"), Value(named));
+  call("updateCurrentUser", R"({"bio":"Writes about engines"})", "token-of-ann");
+  EXPECT_EQ(*profile("ann").find("keywords"), Value(named));
 }
 
 TEST_F(ProfileOperationsTest, FiveNameChangesAWeek) {

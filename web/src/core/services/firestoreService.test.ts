@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setAuthTokenProvider } from '../store';
-import { buildKeywords, joinIdea, publishIdea, removeUndefinedFields, voteOnPlan } from './firestoreService';
+import { joinIdea, publishIdea, removeUndefinedFields, voteOnPlan } from './firestoreService';
 
 function answer(...bodies: Array<{ body: unknown; status?: number }>) {
   const mock = vi.fn<typeof fetch>();
@@ -58,11 +58,6 @@ describe('firestoreService idea operations', () => {
 });
 
 describe('pure helpers', () => {
-  it('builds keyword prefixes in first-met order', () => {
-    expect(buildKeywords('The big idea')).toEqual(['big', 'ide', 'idea']);
-    expect(buildKeywords(['Big-data'], 42, 'big')).toEqual(['big', 'dat', 'data']);
-  });
-
   it('drops undefined fields and keeps explicit empty values', () => {
     expect(removeUndefinedFields({ a: undefined, b: null, c: '' })).toEqual({ b: null, c: '' });
   });

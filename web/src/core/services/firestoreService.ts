@@ -20,24 +20,6 @@ export function removeUndefinedFields<T extends Record<string, unknown>>(record:
   return Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined)) as Partial<T>;
 }
 
-const STOP_WORDS = new Set(['a', 'an', 'the', 'in', 'on', 'for', 'with', 'is', 'are', 'was', 'were', 'it', 'of', 'to']);
-
-/** Search prefixes (from three characters) of the words of texts and lists of texts, each once. */
-export function buildKeywords(...sources: unknown[]): string[] {
-  const found = new Set<string>();
-  const add = (text: string) => {
-    for (const word of text.toLowerCase().split(/[^a-z0-9]+/)) {
-      if (word.length <= 2 || STOP_WORDS.has(word)) continue;
-      for (let length = 3; length <= word.length; length += 1) found.add(word.slice(0, length));
-    }
-  };
-  for (const source of sources) {
-    if (typeof source === 'string') add(source);
-    if (Array.isArray(source)) source.forEach((entry) => typeof entry === 'string' && add(entry));
-  }
-  return [...found];
-}
-
 /**
  * Publishes a new idea. Repeated on network failures with one idempotency key, so a retry after
  * the server stored the idea returns that idea instead of writing a second one.

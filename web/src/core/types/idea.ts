@@ -115,7 +115,7 @@ export interface Idea {
   createdAt?: StoredTime;
 }
 
-/** What the interface may send when it publishes or saves an idea (server-owned fields left out). */
+/** What the interface may send when it publishes or saves an idea (server-owned fields, search keywords included, left out). */
 export type IdeaInput = Partial<
   Omit<
     Idea,
@@ -124,6 +124,7 @@ export type IdeaInput = Partial<
     | 'dislikes'
     | 'reportCount'
     | 'reportedBy'
+    | 'keywords'
     | 'requestedExecutorIds'
     | 'invitedUserIds'
     | 'icPlan'

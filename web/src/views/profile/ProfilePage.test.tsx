@@ -159,7 +159,7 @@ describe('ProfilePage', () => {
       expect(addToast).toHaveBeenCalledWith('Profile updated successfully!', 'success');
     });
 
-    it('sends unchanged names as they are, without the uniqueness test, with the keywords', async () => {
+    it('sends unchanged names as they are, without the uniqueness test; the server builds the keywords', async () => {
       open('/profile');
       await screen.findByRole('heading', { name: 'Your Profile' });
       save();
@@ -170,7 +170,6 @@ describe('ProfilePage', () => {
         username: 'ada',
         portfolioUrl: undefined,
         avatarUrl: '/api/?name=a',
-        keywords: ['ada'],
       });
     });
 

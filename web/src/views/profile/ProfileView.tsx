@@ -10,7 +10,6 @@ import type { UserProfile } from '../../core/types/user';
 import { XPBar } from '../shared/XPBar';
 import { AvatarPicker } from './AvatarPicker';
 import { BadgeList } from './BadgeList';
-import { buildKeywords } from './buildKeywords';
 import { ExecutorProfileSection, hasExecutorDetails } from './ExecutorProfileSection';
 import { IdeaList } from './IdeaList';
 import { ProfileField } from './ProfileField';
@@ -95,7 +94,6 @@ export function ProfileView({ profile, own, pathNamesUser, createdIdeas, joinedI
         username: unlessStillEmpty(username, profile.username),
         portfolioUrl: unlessStillEmpty(form.portfolioUrl, profile.portfolioUrl),
         avatarUrl: unlessStillEmpty(form.avatarUrl, profile.avatarUrl),
-        keywords: buildKeywords(form.displayName, username, profile.domains ?? []),
       };
       await updateCurrentUser(fields);
       const saved: UserProfile = { ...profile };

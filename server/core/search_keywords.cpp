@@ -1,11 +1,11 @@
-#include "core/ideas/keywords.h"
+#include "core/search_keywords.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 #include <string_view>
 
-namespace quillmere::core::ideas {
+namespace quillmere::core {
 namespace {
 
 constexpr std::array<std::string_view, 14> kStopWords = {
@@ -49,4 +49,21 @@ std::vector<std::string> buildKeywords(const store::Value::List& sources) {
   return out;
 }
 
-}  // namespace quillmere::core::ideas
+std::optional<store::Value::List> keywordsAfterWrite(const store::Value& stored,
+                                                     const store::Value::Map& fields,
+                                                     std::span<const std::string_view> sources) {
+  if (std::ranges::none_of(sources, [&](auto name) { return fields.contains(name); })) {
+    return std::nullopt;
+  }
+  store::Value::List texts;
+  for (auto name : sources) {
+    auto given = fields.find(name);
+    const auto* value = given != fields.end() ? &given->second : stored.find(name);
+    texts.push_back(value ? *value : store::Value());
+  }
+  store::Value::List keywords;
+  for (auto& keyword : buildKeywords(texts)) keywords.emplace_back(std::move(keyword));
+  return keywords;
+}
+
+}  // namespace quillmere::core
