@@ -69,6 +69,10 @@ with_home() {  # HOME_DIR COMMAND...: runs under Xvfb with that home
 # Each home is started twice: the first start creates the web view's profile
 # and the data folder (a first launch), the second finds them (every later launch).
 painted() { sed -nE 's/^smoke: ok .*painted_ms=([0-9]+).*/\1/p' "$1/out"; }
+# The later launch's timeline (see the smoke report): each step's ms since process start.
+steps=(server mapped navigation committed document parsed first_paint mounted painted)
+mark() { sed -nE "s/^smoke: ok .* $2_ms=(-?[0-9]+).*/\1/p" "$1/out"; }
+declare -A timeline
 paints=() warm_paints=()
 for run in $(seq "$runs"); do
   home=$(mktemp -d)
@@ -77,6 +81,7 @@ for run in $(seq "$runs"); do
   with_home "$home" "$program" --smoke-test >"$home/out" 2>/dev/null
   warm_paints+=("$(painted "$home")")
   grep -q '^smoke: ok' "$home/out" || { echo "smoke run failed"; cat "$home/out"; exit 1; }
+  for step in "${steps[@]}"; do timeline[$step]+="$(mark "$home" "$step") "; done
   remove_home "$home"
 done
 
@@ -139,6 +144,11 @@ window_end=$(median "${window_ends[@]}") chromium_end=$(median "${chromium_ends[
 echo "desktop start, median of $runs: interface painted $(median "${paints[@]}") ms after process" \
      "start on a first launch, $(median "${warm_paints[@]}") ms on later launches"
 echo "  first launch ms: ${paints[*]}; later launch ms: ${warm_paints[*]}"
+echo "  later launch timeline, median ms since process start:" \
+     "$(for step in "${steps[@]}"; do
+          # shellcheck disable=SC2086
+          printf '%s %s; ' "$step" "$(median ${timeline[$step]})"
+        done)"
 echo "memory (PSS, all processes, first ${sample_seconds} s), median of $runs:" \
      "window peak $(mib "$window_peak") MiB, at ${sample_seconds} s $(mib "$window_end") MiB;" \
      "Chromium app mode peak $(mib "$chromium_peak") MiB, at ${sample_seconds} s $(mib "$chromium_end") MiB;" \

@@ -48,8 +48,7 @@ std::string unreachablePage(const std::string& start_uri, const char* reason) {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(const WindowOptions& options)
-    : start_uri_(options.start_uri), app_origin_(originOf(options.start_uri)) {
+DesktopWindow::DesktopWindow(const WindowOptions& options) {
   auto data_dir = (options.storage_dir / "data").string();
   auto cache_dir = (options.storage_dir / "cache").string();
   GObjectPtr<WebKitWebsiteDataManager> data_manager(WEBKIT_WEBSITE_DATA_MANAGER(
@@ -94,11 +93,12 @@ DesktopWindow::DesktopWindow(const WindowOptions& options)
   downloads_ = std::make_unique<Downloads>(context_.get(), window_, options.download_folder);
 }
 
-void DesktopWindow::show() {
-  // Loading first lets WebKit start its web and network processes while GTK
-  // maps the window.
+void DesktopWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
+
+void DesktopWindow::load(const std::string& start_uri) {
+  start_uri_ = start_uri;
+  app_origin_ = originOf(start_uri);
   webkit_web_view_load_uri(view_, start_uri_.c_str());
-  gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
 gboolean DesktopWindow::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,

@@ -22,7 +22,6 @@
 namespace quillmere::shell {
 
 struct WindowOptions {
-  std::string start_uri;  // the interface: the server's entry page, or a development server
   std::filesystem::path storage_dir;  // web view's local storage and caches
   bool developer_tools = false;
   // Driven by a WebDriver (WebKitWebDriver starts the program with
@@ -38,8 +37,11 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Shows the window and loads the start page; closing it quits the main loop.
+  // Shows the window; closing it quits the main loop.
   void show();
+  // Loads the interface: the server's entry page, or a development server.
+  // Navigation stays on that address's origin.
+  void load(const std::string& start_uri);
 
   GtkWindow* window() const { return window_; }
   WebKitWebView* view() const { return view_; }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <regex>
@@ -20,6 +21,7 @@
 #include "app_settings.h"
 #include "backend.h"
 #include "desktop_window.h"
+#include "loopback_port.h"
 #include "platform/config.h"
 #include "platform/logging.h"
 #include "smoke_run.h"
@@ -62,6 +64,35 @@ std::chrono::system_clock::time_point processStartTime() {
   return now - std::chrono::duration_cast<std::chrono::system_clock::duration>(
                    std::chrono::duration<double>(running));
 }
+
+// Loads the interface once the built-in server is listening (or at once with
+// --backend); lives on the main thread but for `server_started`, which the
+// server's start-up thread fulfils before it queues onServerStarted.
+struct Startup {
+  std::future<void> server_started;  // valid only with a built-in server
+  std::string origin;
+  std::string dev_url;  // load this instead of the server's page (--dev)
+  shell::DesktopWindow* window = nullptr;
+  shell::SmokeRun* smoke_run = nullptr;
+  bool failed = false;
+
+  static gboolean onServerStarted(gpointer data) {
+    auto* self = static_cast<Startup*>(data);
+    if (self->server_started.valid()) {
+      try {
+        self->server_started.get();
+      } catch (const std::exception& error) {
+        std::cerr << "quillmere: cannot start the built-in server: " << error.what() << "\n";
+        self->failed = true;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      }
+    }
+    if (self->smoke_run) self->smoke_run->serverReady();
+    self->window->load(self->dev_url.empty() ? self->origin + "/" : self->dev_url);
+    return G_SOURCE_REMOVE;
+  }
+};
 
 gboolean quitOnSignal(gpointer) {
   gtk_main_quit();
@@ -119,38 +150,64 @@ int main(int argc, char** argv) {
   if (config.data_dir.empty()) config.data_dir = platform::defaultDataDir();
   platform::setupLogging(config.log_level);
 
-  g_set_prgname(std::string(shell::kApplicationId).c_str());
-  g_set_application_name(std::string(shell::kProductName).c_str());
-  if (!gtk_init_check(&argc, &argv)) {
+  auto noDisplay = [] {
     std::cerr << "quillmere: cannot open the window: no graphical display is available "
                  "(DISPLAY or WAYLAND_DISPLAY is unset or unreachable).\n"
                  "Run quillmere-server instead and open its address in a browser.\n";
     return 1;
+  };
+  // Without a display to try, fail before the server makes its data folder.
+  if (fromEnvironment("DISPLAY").empty() && fromEnvironment("WAYLAND_DISPLAY").empty()) {
+    return noDisplay();
   }
 
   static const assets::AssetTable table(web_assets());
-  // The built-in server listens on loopback only, on a port of the system's choosing.
+  // The built-in server listens on loopback only, on the port of its last run
+  // (see loopback_port.h) or else one of the system's choosing. It opens its
+  // store and starts listening on its own thread while GTK connects to the
+  // display and the window is built and mapped; the main loop hears when it
+  // is ready (see Startup).
   std::optional<Backend> server;
+  Startup startup;
+  auto storage_dir = config.data_dir / "webview";
+  auto port_file = storage_dir / "port";
   if (backend.empty()) {
     config.listen_address = "127.0.0.1";
-    config.port = 0;
+    config.port = shell::rememberedPort(port_file);
     server.emplace(config, table);
+    startup.server_started =
+        std::async(std::launch::async, [&server, &startup, config, port_file]() mutable {
+          struct Notify {
+            Startup& startup;
+            ~Notify() { g_idle_add(&Startup::onServerStarted, &startup); }
+          } notify{startup};
+          std::uint16_t port = 0;
+          try {
+            port = server->start();
+          } catch (const std::exception& error) {
+            if (config.port == 0) throw;
+            // Taken since it was checked: this run's page storage starts empty.
+            spdlog::warn("port {} is taken ({}); the built-in server takes another", config.port,
+                         error.what());
+            config.port = 0;
+            server.emplace(config, table);
+            port = server->start();
+          }
+          shell::rememberPort(port_file, port);
+          startup.origin = server->origin();
+        });
+  } else {
+    startup.origin = backend;
   }
-  try {
-    if (server) {
-      server->start();
-      backend = server->origin();
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "quillmere: cannot start the built-in server: " << error.what() << "\n";
-    return 1;
-  }
+
+  g_set_prgname(std::string(shell::kApplicationId).c_str());
+  g_set_application_name(std::string(shell::kProductName).c_str());
+  if (!gtk_init_check(&argc, &argv)) return noDisplay();
 
   // The window shows the interface as its server serves it, so the page, its
   // API calls, its live connection and its service worker share one origin.
   shell::WindowOptions options;
-  options.start_uri = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url) : backend + "/";
-  options.storage_dir = config.data_dir / "webview";
+  options.storage_dir = storage_dir;
   options.developer_tools = dev;
   options.automation = automation;
   if (!download_dir.empty()) options.download_folder = download_dir;
@@ -160,11 +217,17 @@ int main(int argc, char** argv) {
     shell::DesktopWindow window(options);
     std::optional<shell::SmokeRun> smoke_run;
     if (smoke) smoke_run.emplace(window, processStartTime(), std::chrono::seconds(60));
+    startup.window = &window;
+    startup.smoke_run = smoke_run ? &*smoke_run : nullptr;
+    startup.dev_url = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url) : "";
+    // On screen at once; the page loads when the server is ready.
+    window.show();
+    if (!server) Startup::onServerStarted(&startup);
     g_unix_signal_add(SIGINT, quitOnSignal, nullptr);
     g_unix_signal_add(SIGTERM, quitOnSignal, nullptr);
-    window.show();
     gtk_main();
-    if (smoke_run) exit_code = smoke_run->exitCode();
+    if (startup.failed) exit_code = 1;
+    else if (smoke_run) exit_code = smoke_run->exitCode();
   }
   if (server) server->stop();
   return exit_code;

@@ -1,29 +1,45 @@
 #include "smoke_run.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app_settings.h"
 
 namespace quillmere::shell {
 namespace {
 
-// Injected before the page loads: notes the first frame drawn after the
-// interface mounted (two animation frames: the one that paints the new DOM has
-// then been presented), in milliseconds since the epoch.
+// Injected before the page loads: notes when the interface mounted and the
+// first frame drawn after that (two animation frames: the one that paints the
+// new DOM has then been presented), in milliseconds since the epoch.
 constexpr const char* kPaintMarker = R"JS(
 new MutationObserver((_, observer) => {
   if (!document.querySelector('#root [data-testid="app-ready"]')) return;
   observer.disconnect();
+  const mounted = performance.timeOrigin + performance.now();
   requestAnimationFrame(() => requestAnimationFrame(() => {
-    window.quillmereSmokePaint = performance.timeOrigin + performance.now();
+    window.quillmereSmokePaint = { mounted, painted: performance.timeOrigin + performance.now() };
   }));
 }).observe(document, { childList: true, subtree: true });
 )JS";
 
-// "<painted epoch ms>|<document title>" once the interface has painted, else "".
+// Once the interface has painted: "<epoch ms>,...|<document title>" with the
+// times it painted, mounted, the navigation started, the entry document
+// arrived, the document was parsed and anything was first painted (0 when
+// unknown); else "".
 constexpr const char* kProbe = R"JS(
-window.quillmereSmokePaint ? window.quillmereSmokePaint + '|' + document.title : ''
+(() => {
+  const marks = window.quillmereSmokePaint;
+  if (!marks) return '';
+  const origin = performance.timeOrigin;
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const paint = performance.getEntriesByName('first-contentful-paint')[0];
+  const at = (value) => (value ? origin + value : 0);
+  return [marks.painted, marks.mounted, origin, at(navigation?.responseEnd),
+          at(navigation?.domContentLoadedEventEnd), at(paint?.startTime)].join(',') +
+         '|' + document.title;
+})()
 )JS";
 
 // Once painted: can the page use its server the way the interface does? A
@@ -65,6 +81,23 @@ SmokeRun::SmokeRun(DesktopWindow& window, std::chrono::system_clock::time_point 
   webkit_user_content_manager_add_script(content, marker);
   webkit_user_script_unref(marker);
   timer_ = g_timeout_add(50, &SmokeRun::onTick, this);
+  g_signal_connect(window_.window(), "map-event", G_CALLBACK(&SmokeRun::onMapped), this);
+  g_signal_connect(window_.view(), "load-changed", G_CALLBACK(&SmokeRun::onLoadChanged), this);
+}
+
+void SmokeRun::serverReady() { server_ready_ = std::chrono::system_clock::now(); }
+
+gboolean SmokeRun::onMapped(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<SmokeRun*>(data);
+  if (!self->mapped_) self->mapped_ = std::chrono::system_clock::now();
+  return FALSE;
+}
+
+void SmokeRun::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<SmokeRun*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED && !self->committed_) {
+    self->committed_ = std::chrono::system_clock::now();
+  }
 }
 
 SmokeRun::~SmokeRun() {
@@ -103,21 +136,34 @@ void SmokeRun::onEvaluated(GObject* view, GAsyncResult* result, gpointer data) {
   g_object_unref(value);
   auto separator = reply.find('|');
   if (self->done_ || separator == std::string::npos) return;
-  double painted = std::stod(reply.substr(0, separator));
+  std::vector<double> page_marks;
+  std::istringstream marks(reply.substr(0, separator));
+  for (std::string mark; std::getline(marks, mark, ',');) page_marks.push_back(std::stod(mark));
+  page_marks.resize(6, 0);
   std::string page_title = reply.substr(separator + 1);
 
   if (self->probing_) return;
   self->probing_ = true;
+  double start = epochMs(self->process_start_);
+  auto since = [start](double epoch_ms) { return epoch_ms > 0 ? epoch_ms - start : -1; };
+  auto sinceShell = [&](const std::optional<std::chrono::system_clock::time_point>& time) {
+    return time ? since(epochMs(*time)) : -1;
+  };
   int width = 0, height = 0;
   gtk_window_get_size(self->window_.window(), &width, &height);
-  char line[512];
+  char line[768];
+  // Every *_ms is measured from process start; -1 when not known.
   std::snprintf(line, sizeof line,
                 "smoke: ok window=%s title=\"%s\" size=%dx%d page=\"%s\" uri=%s "
-                "painted_ms=%.0f",
+                "painted_ms=%.0f server_ms=%.0f mapped_ms=%.0f navigation_ms=%.0f "
+                "committed_ms=%.0f document_ms=%.0f parsed_ms=%.0f first_paint_ms=%.0f "
+                "mounted_ms=%.0f",
                 gtk_widget_get_name(GTK_WIDGET(self->window_.window())),
                 gtk_window_get_title(self->window_.window()), width, height, page_title.c_str(),
-                webkit_web_view_get_uri(self->window_.view()),
-                painted - epochMs(self->process_start_));
+                webkit_web_view_get_uri(self->window_.view()), since(page_marks[0]),
+                sinceShell(self->server_ready_), sinceShell(self->mapped_), since(page_marks[2]),
+                sinceShell(self->committed_), since(page_marks[3]), since(page_marks[4]),
+                since(page_marks[5]), since(page_marks[1]));
   self->report_ = line;
   webkit_web_view_call_async_javascript_function(self->window_.view(), kServerProbe, -1, nullptr,
                                                  nullptr, nullptr, nullptr, &SmokeRun::onProbed,

@@ -1,5 +1,7 @@
 #include "view_settings.h"
 
+#include <string_view>
+
 namespace quillmere::shell {
 namespace {
 
@@ -19,6 +21,19 @@ WebKitMemoryPressureSettings* pressureSettings() {
   webkit_memory_pressure_settings_set_kill_threshold(settings, 0);  // never kill the page
   webkit_memory_pressure_settings_set_poll_interval(settings, kPollSeconds);
   return settings;
+}
+
+// Turns off an engine feature by its identifier; unknown ones are left alone.
+void disableFeature(WebKitSettings* settings, std::string_view identifier) {
+  auto* features = webkit_settings_get_all_features();
+  for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
+    auto* feature = webkit_feature_list_get(features, index);
+    if (identifier == webkit_feature_get_identifier(feature)) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+      break;
+    }
+  }
+  webkit_feature_list_unref(features);
 }
 
 }  // namespace
@@ -54,6 +69,12 @@ void applyLightSettings(WebKitWebContext* context, WebKitSettings* settings) {
   webkit_settings_set_enable_dns_prefetching(settings, FALSE);
   webkit_settings_set_enable_html5_database(settings, FALSE);
   webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
+  // The page's background worker keeps the interface available when a remote
+  // server is unreachable; in the window the interface comes from this same
+  // program (or the window shows its own unreachable page), so the worker
+  // would only add a worker process, a cache of the entry document that an
+  // upgraded program must not serve, and a detour for every request.
+  disableFeature(settings, "ServiceWorkers");
 }
 
 }  // namespace quillmere::shell

@@ -1,6 +1,10 @@
 // The desktop window's rules that need no display: which addresses stay in
-// the window, and how a suggested download name becomes a file.
+// the window, how a suggested download name becomes a file, and which port
+// the built-in server takes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +12,7 @@
 
 #include "app_origin.h"
 #include "downloads.h"
+#include "loopback_port.h"
 
 namespace quillmere::shell {
 namespace {
@@ -85,6 +90,55 @@ TEST(Downloads, AnExistingFileIsNeverOverwritten) {
   std::ofstream(folder / "notes (2).csv") << "second";
   EXPECT_EQ(freePathFor(folder, "notes.csv"), folder / "notes (3).csv");
   EXPECT_EQ(freePathFor(folder, "README"), folder / "README");
+  std::filesystem::remove_all(folder);
+}
+
+
+// A listener on 127.0.0.1 at a port of the system's choosing; closed on destruction.
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 1) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { close(fd_); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+TEST(LoopbackPort, TheLastPortIsKeptWhileItIsFree) {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("quillmere-port-" + std::to_string(::getpid()));
+  auto file = folder / "webview" / "port";
+  EXPECT_EQ(rememberedPort(file), 0) << "no file yet";
+
+  std::uint16_t free_port = 0;
+  {
+    Listener probe;  // a port that was just free
+    free_port = probe.port();
+  }
+  rememberPort(file, free_port);
+  EXPECT_EQ(rememberedPort(file), free_port);
+  {
+    Listener other_program;
+    rememberPort(file, other_program.port());
+    EXPECT_EQ(rememberedPort(file), 0) << "taken by another program";
+  }
+  for (const char* text : {"", "http", "80", "70000", "-1", "123456"}) {
+    std::ofstream(file) << text;
+    EXPECT_EQ(rememberedPort(file), 0) << '"' << text << '"';
+  }
   std::filesystem::remove_all(folder);
 }
 
