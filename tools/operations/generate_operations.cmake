@@ -92,7 +92,7 @@ string(APPEND md "Accounts, sessions and sign-in are separate routes under `/v1/
 string(APPEND md "This page, the interface's callers (`web/src/core/services/operations.generated.ts`) and the server's registration check are generated from `${source}`: an operation is one entry there, its implementation, and its row in the access matrix (`tests/core/access_matrix.table`, run by `tests/core/access_matrix_test.cpp` as every kind of caller).\n\n")
 string(APPEND md "Access classes (the main gate; the \"who may call\" sentence gives the details):\n\n")
 describe_classes(accessClasses)
-string(APPEND md "\n\"Visible\" in the sentences: a public, non-draft idea, or any idea for its members and administrators.\n")
+string(APPEND md "\n\"Visible\" in the sentences: the read rule of ideas (`server/core/ideas/idea_access.h`): any idea for its members and administrators; otherwise not a draft, and public or naming the caller in `invitedUserIds`.\n")
 string(APPEND md "\nRate classes:\n\n")
 describe_classes(rateClasses)
 

@@ -31,7 +31,7 @@ export function saveIdeaDraft(data: SaveIdeaDraftArguments): Promise<string> {
   return callOperation<string>('saveIdeaDraft', data);
 }
 
-/** account; per field: `financials` any member; `status`, `editorIds`, `strategistIds`, `visionStudioVisibleToExecutors`, `researchLabVisibility` owner only; all others owner or editor (no admin) */
+/** account; per field: `financials` any member; `status`, `editorIds`, `strategistIds`, `visionStudioVisibleToExecutors`, `researchLabVisibility` owner only; all others owner or editor (no admin); a published idea cannot return to "draft" */
 export interface UpdateIdeaArguments {
   ideaId: string;
   fields: IdeaInput;
@@ -40,7 +40,7 @@ export function updateIdea(data: UpdateIdeaArguments): Promise<unknown> {
   return callOperation<unknown>('updateIdea', data);
 }
 
-/** account; owner or admin */
+/** account; owner or admin; not back to "draft" */
 export interface UpdateIdeaStatusArguments {
   ideaId: string;
   status: IdeaStatus;
@@ -522,7 +522,7 @@ export function findPendingProposalBetween(data: FindPendingProposalBetweenArgum
 
 // Profiles
 
-/** signed in (guests too), not banned; the data is the fields themselves: displayName, username, portfolioUrl, avatarUrl, keywords, bio, executorType, domains, commitment, availability, hasCompletedExecutorOnboarding */
+/** signed in (guests too), not banned; the data is the fields themselves: displayName, username, portfolioUrl, avatarUrl, bio, executorType, domains, commitment, availability, hasCompletedExecutorOnboarding */
 export type UpdateCurrentUserArguments = Partial<UserProfileData>;
 export function updateCurrentUser(data: UpdateCurrentUserArguments): Promise<Partial<UserProfileData>> {
   return callOperation<Partial<UserProfileData>>('updateCurrentUser', data);
