@@ -184,6 +184,8 @@ describe('IdeaDetailPage subscriptions', () => {
     ['a stranger while the resource library is open', person('stranger'), { ...baseIdea, researchLabVisibility: { isPublic: false, analysis: false, executionPreparation: false, resourceLibrary: true } }, ['ideas/i1/resources']],
     ['an executor', person('e1'), baseIdea, ['ideas/i1/resources', 'tasks']],
   ] as const)('follows only the team records %s may read', async (_name, viewer, idea, expected) => {
+    // A page of the previous test may still have subscribed before it was unmounted.
+    vi.mocked(onSnapshot).mockClear();
     await openWith(viewer, idea);
     // The subscriptions open in effects after the render that shows the idea.
     await act(async () => undefined);
