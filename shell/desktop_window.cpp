@@ -95,6 +95,8 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
 
 void DesktopWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
 
+void DesktopWindow::startEngine() { webkit_web_view_load_uri(view_, "about:blank"); }
+
 void DesktopWindow::load(const std::string& start_uri) {
   start_uri_ = start_uri;
   app_origin_ = originOf(start_uri);

@@ -39,6 +39,9 @@ class DesktopWindow {
 
   // Shows the window; closing it quits the main loop.
   void show();
+  // Starts the engine's web and network processes on an empty page, so they
+  // are up by the time the interface's address is known.
+  void startEngine();
   // Loads the interface: the server's entry page, or a development server.
   // Navigation stays on that address's origin.
   void load(const std::string& start_uri);

@@ -33,7 +33,8 @@ bool canBind(std::uint16_t port) {
 std::uint16_t rememberedPort(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::string text;
-  if (!(in >> text) || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
+  if (!(in >> text) || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return 0;
   }
   unsigned long port = std::stoul(text);

@@ -222,12 +222,19 @@ int main(int argc, char** argv) {
     startup.dev_url = dev ? (dev_url.empty() ? QUILLMERE_DEV_URL : dev_url) : "";
     // On screen at once; the page loads when the server is ready.
     window.show();
-    if (!server) Startup::onServerStarted(&startup);
+    if (server) {
+      window.startEngine();
+    } else {
+      Startup::onServerStarted(&startup);
+    }
     g_unix_signal_add(SIGINT, quitOnSignal, nullptr);
     g_unix_signal_add(SIGTERM, quitOnSignal, nullptr);
     gtk_main();
-    if (startup.failed) exit_code = 1;
-    else if (smoke_run) exit_code = smoke_run->exitCode();
+    if (startup.failed) {
+      exit_code = 1;
+    } else if (smoke_run) {
+      exit_code = smoke_run->exitCode();
+    }
   }
   if (server) server->stop();
   return exit_code;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app_settings.h"
@@ -93,9 +94,10 @@ gboolean SmokeRun::onMapped(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
-void SmokeRun::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void SmokeRun::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<SmokeRun*>(data);
-  if (event == WEBKIT_LOAD_COMMITTED && !self->committed_) {
+  if (event == WEBKIT_LOAD_COMMITTED && !self->committed_ &&
+      std::string_view(webkit_web_view_get_uri(view)) != "about:blank") {
     self->committed_ = std::chrono::system_clock::now();
   }
 }

@@ -67,7 +67,8 @@ void applyLightSettings(WebKitWebContext* context, WebKitSettings* settings) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Every address the page loads is its own server's: nothing to prefetch.
   webkit_settings_set_enable_dns_prefetching(settings, FALSE);
-  webkit_settings_set_enable_html5_database(settings, FALSE);
+  // IndexedDB (the "HTML5 database" setting) stays on: the interface keeps
+  // its snapshot cache there across runs.
   webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
   // The page's background worker keeps the interface available when a remote
   // server is unreachable; in the window the interface comes from this same

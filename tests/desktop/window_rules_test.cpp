@@ -93,7 +93,6 @@ TEST(Downloads, AnExistingFileIsNeverOverwritten) {
   std::filesystem::remove_all(folder);
 }
 
-
 // A listener on 127.0.0.1 at a port of the system's choosing; closed on destruction.
 class Listener {
  public:
@@ -118,8 +117,8 @@ class Listener {
 };
 
 TEST(LoopbackPort, TheLastPortIsKeptWhileItIsFree) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("quillmere-port-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("quillmere-port-" + std::to_string(::getpid()));
   auto file = folder / "webview" / "port";
   EXPECT_EQ(rememberedPort(file), 0) << "no file yet";
 

@@ -44,8 +44,9 @@ class ServerApiTest : public ::testing::Test {
 
 TEST_F(ServerApiTest, RoutesApiCallsWithCorsForAllowedOrigins) {
   Client client(port_);
-  auto echoed = client.request(http::verb::post, "/v1/echo",
-                               {{http::field::origin, "https://team.example.org"}}, R"({"data":1})");
+  auto echoed =
+      client.request(http::verb::post, "/v1/echo",
+                     {{http::field::origin, "https://team.example.org"}}, R"({"data":1})");
   EXPECT_EQ(echoed.result(), http::status::ok);
   EXPECT_EQ(echoed.body(), R"({"data":1})");
   EXPECT_EQ(echoed[http::field::access_control_allow_origin], "https://team.example.org");

@@ -1,4 +1,4 @@
-import { Suspense } from 'react';
+import { Suspense, useEffect, useState } from 'react';
 import { AuthProvider, useAuth } from './core/auth/AuthContext';
 import { CurrencyProvider } from './core/currency/CurrencyContext';
 import { NotificationProvider } from './core/notifications/NotificationContext';
@@ -26,9 +26,28 @@ export function preloadFirstView(hash: string): void {
   if (path === '' || path === '/') void import('./views/routes/lazyViews').then((views) => views.DashboardPage.preload());
 }
 
+/** True once the frame's code is in (or failed to load: the first render then tries again). */
+function useFrameLoaded(): boolean {
+  const [loaded, setLoaded] = useState(false);
+  useEffect(() => {
+    let active = true;
+    void AppFrame.preload().then(() => {
+      if (active) setLoaded(true);
+    });
+    return () => {
+      active = false;
+    };
+  }, []);
+  return loaded;
+}
+
 function Content() {
   const { loading } = useAuth();
-  if (loading) return <StartScreen />;
+  // The start screen stays until the frame can render at once: a frame that suspended would show
+  // the start screen again as its fallback, and React holds content back for up to 300 ms after a
+  // fallback appears.
+  const frameLoaded = useFrameLoaded();
+  if (loading || !frameLoaded) return <StartScreen />;
   return (
     <Suspense fallback={<StartScreen />}>
       <AppFrame />
