@@ -13,21 +13,9 @@
 // Also times the sign-in call alone over HTTP (no browser) and, while 4 sign-ins are hashing, a
 // session check, to show whether hashing holds up the server's other requests.
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, '../..');
-const { chromium } = createRequire(join(root, 'tests/e2e/package.json'))('playwright-core');
-
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-};
-const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? 'build');
+import { build, chromium, option } from '../browserBench.mjs';
 const RUNS = option('--runs', 5);
 const PASSWORD = 'bench password';
 

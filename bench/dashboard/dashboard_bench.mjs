@@ -12,21 +12,9 @@
 //     the step that reached each mark, and the longest frame (gap between animation frames) and
 //     longest task while revealing.
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, '../..');
-const { chromium } = createRequire(join(root, 'tests/e2e/package.json'))('playwright-core');
-
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-};
-const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? 'build');
+import { build, chromium, option } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
 const OWNERS = 20;

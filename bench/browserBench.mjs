@@ -1,0 +1,20 @@
+// What the browser benchmarks share: Playwright from tests/e2e's packages and
+// their command line (`[build-dir] [--name N ...]`).
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+
+export const { chromium } = createRequire(join(root, 'tests/e2e/package.json'))('playwright-core');
+
+const args = process.argv.slice(2);
+
+/** The number after `--name`, or `fallback`. */
+export function option(name, fallback) {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+}
+
+/** The build folder: the first argument that is neither an option nor its value (default "build"). */
+export const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? 'build');
