@@ -18,3 +18,20 @@ export function option(name, fallback) {
 
 /** The build folder: the first argument that is neither an option nor its value (default "build"). */
 export const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--')) ?? 'build');
+
+/** The middle value (the lower of the two middle ones for an even count). */
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor((sorted.length - 1) / 2)];
+}
+
+/** A duration for the tables; "-" when there is none. */
+export const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(0)} ms`);
+
+/** Runs the benchmark's main function, exiting non-zero with the error when it fails. */
+export function run(main) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

@@ -15,7 +15,7 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, option } from '../browserBench.mjs';
+import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
 const RUNS = option('--runs', 5);
 const PASSWORD = 'bench password';
 
@@ -27,11 +27,6 @@ async function post(origin, path, data, token) {
   return body;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor((sorted.length - 1) / 2)];
-};
-const ms = (value) => `${value.toFixed(0)} ms`;
 
 /**
  * In the page: clicks the button named `press` and returns the milliseconds until `until` holds,
@@ -209,7 +204,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+run(main);

@@ -14,7 +14,7 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, option } from '../browserBench.mjs';
+import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
 const OWNERS = 20;
@@ -166,11 +166,6 @@ async function revealCity(target) {
   };
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor((sorted.length - 1) / 2)];
-};
-const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(0)} ms`);
 
 async function main() {
   const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
@@ -260,7 +255,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+run(main);
