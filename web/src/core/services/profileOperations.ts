@@ -9,8 +9,8 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 export type ProfileFieldUpdate = Partial<UserProfileData>;
 
 /**
- * Updates the caller's own profile; the server adds the name-change history and
- * `lastProfileUpdate`, enforces the weekly name-change limit and answers with every field written.
+ * Updates the caller's own profile; the server adds the name-change history, `lastProfileUpdate`
+ * and the search keywords, enforces the weekly name-change limit and answers with every field written.
  */
 export async function updateCurrentUserOnServer(fields: ProfileFieldUpdate): Promise<ProfileFieldUpdate> {
   // The operation takes the fields themselves as its argument and answers with every field written.
