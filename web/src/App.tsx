@@ -16,22 +16,30 @@ const AppFrame = preloadableView(() =>
   }),
 );
 
+let firstViewLoaded: Promise<unknown> = Promise.resolve();
+
 /**
  * Starts fetching the frame, its parts and the dashboard (the usual first view) while the
  * session is checked, so the first page needs no second round of fetches after sign-in.
  */
 export function preloadFirstView(hash: string): void {
-  void AppFrame.preload();
   const path = hash.replace(/^#/, '').split('?')[0];
-  if (path === '' || path === '/') void import('./views/routes/lazyViews').then((views) => views.DashboardPage.preload());
+  const view =
+    path === '' || path === '/'
+      ? import('./views/routes/lazyViews').then((views) => views.DashboardPage.preload())
+      : undefined;
+  firstViewLoaded = Promise.all([AppFrame.preload(), view]);
 }
 
-/** True once the frame's code is in (or failed to load: the first render then tries again). */
+/**
+ * True once the frame's code and the preloaded first view are in (or failed to load: the first
+ * render then tries again).
+ */
 function useFrameLoaded(): boolean {
   const [loaded, setLoaded] = useState(false);
   useEffect(() => {
     let active = true;
-    void AppFrame.preload().then(() => {
+    void Promise.all([AppFrame.preload(), firstViewLoaded]).then(() => {
       if (active) setLoaded(true);
     });
     return () => {
@@ -43,9 +51,9 @@ function useFrameLoaded(): boolean {
 
 function Content() {
   const { loading } = useAuth();
-  // The start screen stays until the frame can render at once: a frame that suspended would show
-  // the start screen again as its fallback, and React holds content back for up to 300 ms after a
-  // fallback appears.
+  // The start screen stays until the frame and the first view can render at once: a frame or view
+  // that suspended would show a fallback, and React holds content back for up to 300 ms after a
+  // fallback appears (the first page's queries, started when it mounts, would wait as long).
   const frameLoaded = useFrameLoaded();
   if (loading || !frameLoaded) return <StartScreen />;
   return (

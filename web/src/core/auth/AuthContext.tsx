@@ -43,6 +43,29 @@ export interface AuthContextValue {
 
 const AuthContext = createContext<AuthContextValue | undefined>(undefined);
 
+/** The stored account's profile, read at start-up before the first render (see `startSessionCheck`). */
+let startupProfileRead: { uid: string; read: Promise<UserProfile | null> } | null = null;
+
+/**
+ * Starts checking the stored session and reading its profile as the program starts, before React
+ * renders and the interface's code is fetched, so both round trips overlap the start-up work.
+ */
+export function startSessionCheck(): void {
+  void authClient.start();
+  const uid = authClient.currentUser?.uid;
+  if (uid === undefined || startupProfileRead !== null) return;
+  const read = getUser(uid);
+  read.catch(() => undefined);
+  startupProfileRead = { uid, read };
+}
+
+/** The start-up read for `uid` when it was made by this client, once; otherwise a new read. */
+function takeStartupProfileRead(client: AuthBackend, uid: string): Promise<UserProfile | null> {
+  const startup = startupProfileRead;
+  startupProfileRead = null;
+  return startup !== null && client === authClient && startup.uid === uid ? startup.read : getUser(uid);
+}
+
 function refreshLastActive(fn: string): Promise<void> {
   return updateLastActiveAt().catch((error: unknown) => {
     reportError(error, { component: COMPONENT, function: fn, context: { action: 'updateLastActiveAt' } });
@@ -91,7 +114,7 @@ export function AuthProvider({ children, client = authClient }: AuthProviderProp
     // first screen waits for one round trip instead of two. It counts only if the check confirms
     // that account; a failed early read (a session the check renewed) is simply read again.
     const storedUid = client.currentUser?.uid;
-    let earlyRead = storedUid === undefined ? null : getUser(storedUid);
+    let earlyRead = storedUid === undefined ? null : takeStartupProfileRead(client, storedUid);
     earlyRead?.catch(() => undefined);
     const readProfile = (uid: string): Promise<UserProfile | null> => {
       const early = uid === storedUid ? earlyRead : null;
