@@ -63,7 +63,7 @@ std::string filterCondition(Builder& builder, const Filter& filter) {
       return sql + ")";
     }
     case FilterOp::kArrayContains:
-      return {};  // handled by the join
+      return {};  // compiled by compileSelect as a join or an EXISTS check
     default:
       // Only an id range reaches here (rangeCondition compiles the others).
       return column + comparison(filter.op) + operand(builder, filter.field, filter.value);
@@ -209,17 +209,46 @@ std::string indexColumns(const Dialect& dialect, const IndexShape& shape) {
   return columns;
 }
 
-SqlQuery compileSelect(const Query& query, const Dialect& dialect) {
+namespace {
+
+// The query's "array-contains" filter (there is at most one), or null.
+const Filter* arrayFilter(const Query& query) {
+  auto found = std::find_if(query.filters.begin(), query.filters.end(), [](const Filter& filter) {
+    return filter.op == FilterOp::kArrayContains;
+  });
+  return found == query.filters.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::optional<SqlQuery> arrayEntryCount(const Query& query, const Dialect& dialect) {
+  const Filter* filter = arrayFilter(query);
+  if (filter == nullptr || !query.limit || query.order_by.empty()) return std::nullopt;
+  Builder builder(dialect);
+  std::string sql = "SELECT count(*) FROM (SELECT 1 FROM array_entries WHERE parent = " +
+                    builder.bind(query.collection.str()) +
+                    " AND field = " + builder.bind(filter->field.str()) +
+                    " AND key = " + builder.bindKey(filter->value) +
+                    " LIMIT " + std::to_string(kRareArrayValueEntries) + ") AS entries";
+  return SqlQuery{std::move(sql), std::move(builder.params), std::nullopt};
+}
+
+SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterForm form) {
   Builder builder(dialect);
   std::vector<OrderBy> order = effectiveOrder(query);
 
   std::string sql = "SELECT d.id, d.data, d.created, d.updated FROM documents AS d";
-  for (const Filter& filter : query.filters) {
-    if (filter.op != FilterOp::kArrayContains) continue;
+  const Filter* array = arrayFilter(query);
+  if (array != nullptr && form == ArrayFilterForm::kJoin) {
     sql += " JOIN array_entries AS a ON a.parent = d.parent AND a.id = d.id AND a.field = " +
-           builder.bind(filter.field.str()) + " AND a.key = " + builder.bindKey(filter.value);
+           builder.bind(array->field.str()) + " AND a.key = " + builder.bindKey(array->value);
   }
   sql += " WHERE d.parent = " + builder.bind(query.collection.str());
+  if (array != nullptr && form == ArrayFilterForm::kExists) {
+    sql += " AND EXISTS (SELECT 1 FROM array_entries AS a WHERE a.parent = d.parent AND a.field = " +
+           builder.bind(array->field.str()) + " AND a.key = " + builder.bindKey(array->value) +
+           " AND a.id = d.id)";
+  }
   std::vector<const Filter*> ranges;
   for (const Filter& filter : query.filters) {
     if (filter.op == FilterOp::kArrayContains) continue;

@@ -18,6 +18,7 @@
 // Thread-safety: pure functions.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,14 +54,40 @@ struct SqlQuery {
   std::optional<IndexShape> index;  // absent when the primary key serves
 };
 
+// How an "array-contains" filter reaches the SQL. As a join on its entries,
+// the planner may start from the entries: best when the value is rare (an
+// account's ideas). As an EXISTS check per document, the scan must start
+// from the documents' index in the query's order and stops at the limit:
+// best when the value is common (a domain), where starting from the entries
+// fetches and sorts thousands of documents to keep twelve. The planner cannot
+// tell the two apart (one index holds every list field's entries), so the
+// store counts the value's entries first (arrayEntryCount).
+enum class ArrayFilterForm { kJoin, kExists };
+
 // `query` must have passed validateQuery.
-SqlQuery compileSelect(const Query& query, const Dialect& dialect);
+SqlQuery compileSelect(const Query& query, const Dialect& dialect,
+                       ArrayFilterForm form = ArrayFilterForm::kJoin);
+
+// Entries of the query's "array-contains" value up to which the join form is
+// chosen; from this many on, the EXISTS form.
+inline constexpr int kRareArrayValueEntries = 128;
+
+// For a query whose array filter's form matters (an "array-contains" filter,
+// an orderBy and a limit): SQL counting that value's entries, at most
+// kRareArrayValueEntries. Absent otherwise (the join form is used).
+std::optional<SqlQuery> arrayEntryCount(const Query& query, const Dialect& dialect);
+
+// The form for a query given what arrayEntryCount counted.
+inline ArrayFilterForm arrayFilterForm(std::int64_t entries) {
+  return entries >= kRareArrayValueEntries ? ArrayFilterForm::kExists : ArrayFilterForm::kJoin;
+}
 
 // Compiles `query` into a backend's CompiledQuery {sql, params, index}, its
 // index spec made from the index shape by `index_spec`.
 template <typename Compiled, typename IndexSpecOf>
-Compiled compileFor(const Query& query, const Dialect& dialect, IndexSpecOf&& index_spec) {
-  SqlQuery compiled = compileSelect(query, dialect);
+Compiled compileFor(const Query& query, const Dialect& dialect, IndexSpecOf&& index_spec,
+                    ArrayFilterForm form = ArrayFilterForm::kJoin) {
+  SqlQuery compiled = compileSelect(query, dialect, form);
   Compiled result{std::move(compiled.sql), std::move(compiled.params), std::nullopt};
   if (compiled.index) result.index = index_spec(*compiled.index);
   return result;

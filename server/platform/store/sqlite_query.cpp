@@ -48,8 +48,14 @@ std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
   return sql::fieldKeyExpression(kDialect, field, table);
 }
 
-CompiledQuery compileQuery(const Query& query) {
-  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec);
+CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form) {
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form);
+}
+
+std::optional<CompiledQuery> arrayEntryCount(const Query& query) {
+  auto count = sql::arrayEntryCount(query, kDialect);
+  if (!count) return std::nullopt;
+  return CompiledQuery{std::move(count->sql), std::move(count->params), std::nullopt};
 }
 
 }  // namespace quillmere::store::sqlite

@@ -13,6 +13,7 @@
 
 #include "query.h"
 #include "sql_param.h"
+#include "sql_query.h"
 
 namespace quillmere::store::sqlite {
 
@@ -33,7 +34,12 @@ struct CompiledQuery {
 };
 
 // `query` must have passed validateQuery.
-CompiledQuery compileQuery(const Query& query);
+CompiledQuery compileQuery(const Query& query,
+                           sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin);
+
+// SQL counting the entries of the query's "array-contains" value, when the
+// form of that filter matters (see sql::arrayEntryCount).
+std::optional<CompiledQuery> arrayEntryCount(const Query& query);
 
 // "qm_key(<table>.data,'a.b')"; throws StoreError(internal) for a field that
 // is not queryable (never reached after validation).

@@ -84,9 +84,17 @@ struct SqliteStoreState {
     known_indexes.insert(index->name);
   }
 
-  CompiledQuery prepareQuery(const Query& query) {
+  // Compiles `query` for running on `reader`, which first counts its
+  // array filter's value where that decides the SQL's form.
+  CompiledQuery prepareQuery(const Query& query, Connection& reader) {
     validateQuery(query);
-    CompiledQuery compiled = sqlite::compileQuery(query);
+    sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin;
+    if (auto count = sqlite::arrayEntryCount(query)) {
+      auto statement = reader.prepare(count->sql);
+      sqlite::bindAll(*statement, count->params);
+      form = sql::arrayFilterForm(statement->step() ? statement->columnInt(0) : 0);
+    }
+    CompiledQuery compiled = sqlite::compileQuery(query, form);
     ensureIndex(compiled.index);
     return compiled;
   }
@@ -164,7 +172,7 @@ class SqliteTransaction final : public Transaction {
   }
 
   std::vector<Document> doQuery(const Query& query) override {
-    CompiledQuery compiled = state_.prepareQuery(query);
+    CompiledQuery compiled = state_.prepareQuery(query, snapshot());
     auto rows = sqlite::queryRows(snapshot(), compiled);
     reads_.queries.push_back(query);
     return toDocuments(query.collection, rows);
@@ -204,8 +212,8 @@ std::optional<Document> SqliteStore::get(const DocumentPath& path) {
 }
 
 std::vector<Document> SqliteStore::query(const Query& query) {
-  auto compiled = state_->prepareQuery(query);
   auto reader = state_->readers.acquire();
+  auto compiled = state_->prepareQuery(query, *reader);
   return detail::toDocuments(query.collection, sqlite::queryRows(*reader, compiled));
 }
 
@@ -252,8 +260,8 @@ ChangeSubscription SqliteStore::subscribe(ChangeSink sink) {
 }
 
 std::string SqliteStore::explainQuery(const Query& query) {
-  auto compiled = state_->prepareQuery(query);
   auto reader = state_->readers.acquire();
+  auto compiled = state_->prepareQuery(query, *reader);
   // EXPLAIN does not check the schema version; running the query does, so
   // the plan below sees an index created since this connection last read.
   sqlite::queryRows(*reader, compiled);
