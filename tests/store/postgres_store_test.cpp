@@ -81,6 +81,30 @@ std::string sqlKey(postgres::Connection& connection, const std::string& data_jso
   return result.isNull(0, 0) ? "NULL" : std::string(result.text(0, 0));
 }
 
+// An index over equality-filtered keys comes with statistics over the
+// collection and those keys together, so that PostgreSQL does not take a key
+// found in one collection as rare among all documents (it then sorted
+// thousands of users it expected to be a few dozen).
+TEST_F(PostgresStoreTest, QueryIndexesComeWithStatisticsOverTheirKeys) {
+  commitListFixture(*store_);
+  store_->query(parseQueryJson(
+      R"({"collection":"ideas","where":[["stage","==","a"]],"orderBy":[["createdAt"]],"limit":2})"));
+  auto connection = connect();
+  postgres::Result result = connection.exec(
+      "SELECT count(*) FROM pg_statistic_ext WHERE stxnamespace = current_schema()::regnamespace "
+      "AND stxname LIKE 'qm\\_stat\\_%'");
+  EXPECT_EQ(result.integer(0, 0), 1);
+}
+
+// Common and rare list values, queried in their different forms, give the
+// same pages as on SQLite.
+TEST_F(PostgresStoreTest, ListFiltersOfCommonAndRareValues) {
+  commitListFixture(*store_);
+  for (const ListFilterCase& c : listFilterCases()) {
+    EXPECT_EQ(idsOf(store_->query(parseQueryJson(c.query))), c.ids) << c.query;
+  }
+}
+
 TEST_F(PostgresStoreTest, SqlKeyEqualsSortKeyForEverySampleValue) {
   std::vector<Value> samples;
   for (const auto& group : orderedGroups()) {

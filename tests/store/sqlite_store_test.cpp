@@ -57,39 +57,15 @@ TEST(SqliteQueryPlan, ServesEachShapeFromItsIndexWithoutSorting) {
 TEST(SqliteQueryPlan, ListFiltersStartFromTheRarerSide) {
   TempDir dir;
   auto store = openStore(dir);
-  for (int part = 0; part < 2; ++part) {
-    WriteBatch batch;
-    for (int n = 0; n < 300; ++n) {
-      int i = part * 300 + n;
-      Value::List tags{"common"};
-      if (i % 60 == 0) tags.push_back("rare");
-      batch.set(doc("ideas/i" + std::to_string(i)),
-                M{{"stage", i % 2 ? "b" : "a"}, {"tags", tags}, {"createdAt", ts(i)}});
-    }
-    store->commit(batch);
-  }
-  struct Case {
-    const char* query;
-    std::vector<std::string> ids;
-    const char* plan_starts_with;
-    bool sorts;  // the rare value's few matches are sorted
-  };
-  const Case cases[] = {
-      {R"({"collection":"ideas","where":[["stage","==","a"],["tags","array-contains","common"]],"orderBy":[["createdAt","desc"]],"limit":3})",
-       {"i598", "i596", "i594"}, "SEARCH d USING INDEX qm_idx(", false},
-      {R"({"collection":"ideas","where":[["tags","array-contains","common"]],"orderBy":[["createdAt"]],"limit":2,"startAfter":["i10",{"$ts":[10,0]}]})",
-       {"i11", "i12"}, "SEARCH d USING INDEX qm_idx(", false},
-      {R"({"collection":"ideas","where":[["stage","==","a"],["tags","array-contains","rare"]],"orderBy":[["createdAt","desc"]],"limit":3})",
-       {"i540", "i480", "i420"}, "SEARCH a USING PRIMARY KEY", true},
-  };
-  for (const Case& c : cases) {
+  commitListFixture(*store);
+  for (const ListFilterCase& c : listFilterCases()) {
     Query query = parseQueryJson(c.query);
-    std::vector<std::string> ids;
-    for (const Document& found : store->query(query)) ids.emplace_back(found.path.id());
-    EXPECT_EQ(ids, c.ids) << c.query;
+    EXPECT_EQ(idsOf(store->query(query)), c.ids) << c.query;
     std::string plan = store->explainQuery(query);
-    EXPECT_EQ(plan.rfind(c.plan_starts_with, 0), 0u) << c.query << "\n" << plan;
-    EXPECT_EQ(plan.find("TEMP B-TREE") != std::string::npos, c.sorts) << c.query << "\n" << plan;
+    const char* start = c.common ? "SEARCH d USING INDEX qm_idx(" : "SEARCH a USING PRIMARY KEY";
+    EXPECT_EQ(plan.rfind(start, 0), 0u) << c.query << "\n" << plan;
+    // Only the rare value's few matches are sorted.
+    EXPECT_EQ(plan.find("TEMP B-TREE") != std::string::npos, !c.common) << c.query << "\n" << plan;
   }
 }
 

@@ -27,6 +27,18 @@ inline Value ts(std::int64_t seconds, std::int32_t nanoseconds = 0) {
 
 std::vector<std::string> idsOf(const std::vector<Document>& documents);
 
+// 600 "ideas" whose "tags" all hold "common" and every 60th also "rare", with
+// "stage" "a" or "b" and "createdAt": a list value with many entries and one
+// with few, which the stores query in different forms.
+void commitListFixture(Store& store);
+
+struct ListFilterCase {
+  const char* query;
+  std::vector<std::string> ids;
+  bool common;  // the query's list value is the common one
+};
+std::vector<ListFilterCase> listFilterCases();
+
 // The code of the StoreError `fn` throws; fails the test when it throws
 // nothing or something else.
 template <typename Fn>

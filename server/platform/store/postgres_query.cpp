@@ -25,8 +25,20 @@ std::string hashName(std::string_view text) {
 
 IndexSpec indexSpec(const sql::IndexShape& shape) {
   std::string columns = sql::indexColumns(kDialect, shape);
-  std::string name = "qm_idx_" + hashName(columns);
-  return IndexSpec{name, "CREATE INDEX IF NOT EXISTS " + name + " ON documents (" + columns + ")"};
+  std::string hash = hashName(columns);
+  std::string name = "qm_idx_" + hash;
+  IndexSpec spec{name, "CREATE INDEX IF NOT EXISTS " + name + " ON documents (" + columns + ")",
+                 ""};
+  // Statistics take at most eight columns and expressions.
+  if (!shape.equality.empty() && shape.equality.size() <= 7) {
+    std::string keys;
+    for (const std::string& field : shape.equality) {
+      keys += ", (" + sql::fieldKeyExpression(kDialect, FieldPath::parse(field), "") + ")";
+    }
+    spec.statistics_sql = "CREATE STATISTICS IF NOT EXISTS qm_stat_" + hash + " (mcv) ON parent" +
+                          keys + " FROM documents";
+  }
+  return spec;
 }
 
 }  // namespace

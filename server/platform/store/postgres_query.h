@@ -22,6 +22,11 @@ struct IndexSpec {
   // few for the column list itself.
   std::string name;
   std::string create_sql;  // CREATE INDEX IF NOT EXISTS ...
+  // CREATE STATISTICS over the collection and the equality-filtered keys, or
+  // empty. PostgreSQL otherwise takes the collection and each key as
+  // independent, while most keys exist in one collection only: it then
+  // expects a few rows where thousands match and picks a plan for a few.
+  std::string statistics_sql;
 };
 
 struct CompiledQuery {

@@ -177,6 +177,13 @@ void createQueryIndex(Connection& connection, const IndexSpec& index) {
   } catch (const Conflict&) {
     // Another session created the same index at the same moment.
   }
+  if (!index.statistics_sql.empty()) {
+    try {
+      connection.exec(index.statistics_sql);
+    } catch (const Conflict&) {
+      // As above.
+    }
+  }
   connection.exec("ANALYZE documents");
 }
 

@@ -228,8 +228,8 @@ std::optional<SqlQuery> arrayEntryCount(const Query& query, const Dialect& diale
   std::string sql = "SELECT count(*) FROM (SELECT 1 FROM array_entries WHERE parent = " +
                     builder.bind(query.collection.str()) +
                     " AND field = " + builder.bind(filter->field.str()) +
-                    " AND key = " + builder.bindKey(filter->value) +
-                    " LIMIT " + std::to_string(kRareArrayValueEntries) + ") AS entries";
+                    " AND key = " + builder.bindKey(filter->value) + " LIMIT " +
+                    std::to_string(kRareArrayValueEntries) + ") AS entries";
   return SqlQuery{std::move(sql), std::move(builder.params), std::nullopt};
 }
 
@@ -245,9 +245,10 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterFo
   }
   sql += " WHERE d.parent = " + builder.bind(query.collection.str());
   if (array != nullptr && form == ArrayFilterForm::kExists) {
-    sql += " AND EXISTS (SELECT 1 FROM array_entries AS a WHERE a.parent = d.parent AND a.field = " +
-           builder.bind(array->field.str()) + " AND a.key = " + builder.bindKey(array->value) +
-           " AND a.id = d.id)";
+    sql +=
+        " AND EXISTS (SELECT 1 FROM array_entries AS a WHERE a.parent = d.parent AND a.field = " +
+        builder.bind(array->field.str()) + " AND a.key = " + builder.bindKey(array->value) +
+        " AND a.id = d.id)";
   }
   std::vector<const Filter*> ranges;
   for (const Filter& filter : query.filters) {
