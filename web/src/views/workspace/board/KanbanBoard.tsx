@@ -96,8 +96,13 @@ export function KanbanBoard({
   const counters = useMemo(() => boardCounters(columns, currentUserId), [columns, currentUserId]);
   const progress = useMemo(() => subtaskProgressByParent(tasks), [tasks]);
   const membersById = useMemo(() => new Map(teamMembers.map((member) => [member.id, member])), [teamMembers]);
-  // One clock per render of the board keeps every card's overdue test on the same day.
-  const now = useMemo(() => new Date(), [shownTasks]);
+  // One clock for every card, renewed when the day changes, so cards stay memoised in between.
+  const today = new Date().toDateString();
+  const now = useMemo(() => new Date(), [today]);
+  const selectRef = useRef(onSelectTask);
+  selectRef.current = onSelectTask;
+  const onSelect = useCallback((task: Task) => selectRef.current(task), []);
+  const [droppedId, setDroppedId] = useState<string | null>(null);
 
   const coordinateGetter = useMemo(() => columnKeyboardCoordinates((id) => tasksRef.current.get(String(id))?.status), []);
   const sensors = useSensors(
@@ -131,11 +136,26 @@ export function KanbanBoard({
       const decision = decideMove(task, target, { viewerId: currentUserId, isIC, isEditor, joinability: idea?.joinability });
       if (decision === 'refused') addToast(OPEN_IDEA_MOVE_REFUSAL, 'error');
       if (decision !== 'move' || task === undefined) return;
+      setDroppedId(task.id);
       move(task, target);
     },
     [addToast, currentUserId, idea?.joinability, isEditor, isIC, move],
   );
 
+  const renderCard = useCallback(
+    (task: Task) => (
+      <TaskCard
+        key={task.id}
+        task={task}
+        subtasksDone={progress.get(task.id)?.done ?? 0}
+        subtasksTotal={progress.get(task.id)?.total ?? 0}
+        membersById={membersById}
+        now={now}
+        onSelect={onSelect}
+      />
+    ),
+    [progress, membersById, now, onSelect],
+  );
   const onQuickAdd = useCallback((title: string) => void onQuickAddTask(title), [onQuickAddTask]);
   const panelShown = filtersOpen || isFilterActive(filter);
   const activeTask = activeId === null ? undefined : tasksById.get(String(activeId));
@@ -182,26 +202,23 @@ export function KanbanBoard({
             <BoardColumn
               key={status}
               status={status}
-              count={columns[status].length}
+              cards={columns[status]}
+              renderCard={renderCard}
+              pinnedId={droppedId}
               footer={status === 'todo' ? <QuickAddCard onAdd={onQuickAdd} /> : undefined}
-            >
-              {columns[status].map((task) => (
-                <TaskCard
-                  key={task.id}
-                  task={task}
-                  progress={progress.get(task.id)}
-                  membersById={membersById}
-                  now={now}
-                  onSelect={onSelectTask}
-                />
-              ))}
-            </BoardColumn>
+            />
           ))}
         </div>
         <DragOverlay dropAnimation={null}>
           {activeTask !== undefined && (
             <div className="rotate-3 cursor-grabbing opacity-90 shadow-xl">
-              <TaskCardBody task={activeTask} progress={progress.get(activeTask.id)} membersById={membersById} now={now} />
+              <TaskCardBody
+                task={activeTask}
+                subtasksDone={progress.get(activeTask.id)?.done ?? 0}
+                subtasksTotal={progress.get(activeTask.id)?.total ?? 0}
+                membersById={membersById}
+                now={now}
+              />
             </div>
           )}
         </DragOverlay>
