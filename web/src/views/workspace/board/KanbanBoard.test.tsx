@@ -4,6 +4,7 @@ import type { Task } from '../../../core/types/task';
 import type { UserProfile } from '../../../core/types/user';
 import { KanbanBoard, type KanbanBoardProps } from './KanbanBoard';
 import { MOVE_CONFIRM_GRACE_MS } from './useOptimisticMoves';
+import { CARD_PAGE } from './useRevealedCards';
 
 const members: UserProfile[] = [
   { id: 'owner', displayName: 'Olga Owner', email: 'o@example.org' },
@@ -174,5 +175,42 @@ describe('board view', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Add card' }));
     expect(props.onQuickAddTask).toHaveBeenCalledWith('Draft the pitch');
     expect(screen.getByRole('button', { name: '+ Add a card' })).toBeTruthy();
+  });
+});
+
+describe('long columns', () => {
+  // Stands in for the browser's observer: the test says when a column's end comes into view.
+  class FakeObserver {
+    static all: FakeObserver[] = [];
+    constructor(private readonly callback: IntersectionObserverCallback) {
+      FakeObserver.all.push(this);
+    }
+    observe() {}
+    disconnect() {
+      FakeObserver.all = FakeObserver.all.filter((observer) => observer !== this);
+    }
+    reach() {
+      this.callback([{ isIntersecting: true } as IntersectionObserverEntry], this as unknown as IntersectionObserver);
+    }
+  }
+
+  beforeEach(() => {
+    FakeObserver.all = [];
+    vi.stubGlobal('IntersectionObserver', FakeObserver);
+  });
+
+  it('draws a page of cards, the next when the end scrolls near, and always the card just dropped', async () => {
+    const last = CARD_PAGE * 3 - 1;
+    const many = Array.from({ length: last + 1 }, (_, index) => task(`t${index}`, { status: index === last ? 'todo' : 'doing' }));
+    renderBoard({ tasks: many, isIC: true });
+    const drawnIn = (status: string) => within(column(status)).queryAllByTestId('task-card').length;
+    expect(within(column('doing')).getByText(String(last))).toBeTruthy(); // the count covers every card
+    expect(drawnIn('doing')).toBe(CARD_PAGE);
+    await act(async () => FakeObserver.all.forEach((observer) => observer.reach()));
+    expect(drawnIn('doing')).toBe(CARD_PAGE * 2);
+    // The last task lands after every card drawn in Doing so far; it shows at once all the same.
+    await keyboardMove(`Task t${last}`, ['ArrowRight']);
+    expect(cardIn('doing', `Task t${last}`)).not.toBeNull();
+    expect(drawnIn('doing')).toBe(CARD_PAGE * 2 + 1);
   });
 });
