@@ -66,6 +66,9 @@ export interface KanbanBoardProps {
   onSelectTask: (task: Task) => void;
 }
 
+/** Clicks this soon after a drag ended belong to the drag. */
+const CLICK_AFTER_DRAG_MS = 150;
+
 // The pointer decides while it is over a column; the keyboard (no pointer) uses the card's rectangle.
 const collisionDetection: CollisionDetection = (args) => {
   const hits = pointerWithin(args);
@@ -101,7 +104,11 @@ export function KanbanBoard({
   const now = useMemo(() => new Date(), [today]);
   const selectRef = useRef(onSelectTask);
   selectRef.current = onSelectTask;
-  const onSelect = useCallback((task: Task) => selectRef.current(task), []);
+  // A card released where it was picked up still receives the click that ends the drag.
+  const dragEndedAt = useRef(Number.NEGATIVE_INFINITY);
+  const onSelect = useCallback((task: Task) => {
+    if (performance.now() - dragEndedAt.current > CLICK_AFTER_DRAG_MS) selectRef.current(task);
+  }, []);
   const [droppedId, setDroppedId] = useState<string | null>(null);
 
   const coordinateGetter = useMemo(() => columnKeyboardCoordinates((id) => tasksRef.current.get(String(id))?.status), []);
@@ -125,9 +132,13 @@ export function KanbanBoard({
   }, []);
 
   const onDragStart = useCallback((event: DragStartEvent) => setActiveId(event.active.id), []);
-  const onDragCancel = useCallback(() => setActiveId(null), []);
+  const onDragCancel = useCallback(() => {
+    dragEndedAt.current = performance.now();
+    setActiveId(null);
+  }, []);
   const onDragEnd = useCallback(
     ({ active, over }: DragEndEvent) => {
+      dragEndedAt.current = performance.now();
       setActiveId(null);
       if (over === null) return;
       const target = over.id as TaskStatus;
@@ -211,7 +222,7 @@ export function KanbanBoard({
         </div>
         <DragOverlay dropAnimation={null}>
           {activeTask !== undefined && (
-            <div className="rotate-3 cursor-grabbing opacity-90 shadow-xl">
+            <div className="rotate-2 cursor-grabbing rounded-lg shadow-xl">
               <TaskCardBody
                 task={activeTask}
                 subtasksDone={progress.get(activeTask.id)?.done ?? 0}

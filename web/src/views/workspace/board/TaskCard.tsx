@@ -108,7 +108,7 @@ export const TaskCard = memo(function TaskCard({ onSelect, ...body }: TaskCardPr
       data-testid="task-card"
       data-task-id={task.id}
       className={`board-card cursor-grab rounded-lg transition-opacity focus-visible:ring-2 focus-visible:ring-cyan-500 focus-visible:outline-none ${
-        isDragging ? 'rotate-2 opacity-40' : ''
+        isDragging ? 'opacity-40' : ''
       }`}
     >
       <TaskCardBody {...body} />
