@@ -69,8 +69,11 @@ function Harness({ team }: { team: UserProfile[] }) {
   );
 }
 
+// The page is up before the board opens, as the workshop is before its Tasks tab shows.
+const root = createRoot(document.getElementById('root')!);
+root.render(<p className="text-sm text-gray-500">Loading Workshop...</p>);
 window.boardBench = {
   toasts: [],
-  mount: () => createRoot(document.getElementById('root')!).render(<Harness team={members} />),
+  mount: () => root.render(<Harness team={members} />),
 };
 if (params.get('mount') !== 'manual') window.boardBench.mount();

@@ -19,7 +19,6 @@ export function MemberAvatar({ member, sizeClass = 'h-6 w-6 text-[10px]', named 
         src={resolveAvatarUrl(member.avatarUrl)}
         alt={named ? name : ''}
         title={named ? name : undefined}
-        loading="lazy"
         className={`${ring} bg-gray-200 object-cover`}
       />
     );

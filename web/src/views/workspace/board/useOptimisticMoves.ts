@@ -9,7 +9,7 @@ import type { Task } from '../../../core/types/task';
 import type { TaskStatus } from '../../../core/vocabulary.generated';
 
 /** How long a move that reported no refusal may wait for the live list before the board trusts the list again. */
-export const MOVE_CONFIRM_GRACE_MS = 3000;
+export const MOVE_CONFIRM_GRACE_MS = 1500;
 
 /** Moves the task; resolving to `false` means it did not move. */
 export type MoveTask = (taskId: string, status: TaskStatus) => Promise<unknown> | unknown;

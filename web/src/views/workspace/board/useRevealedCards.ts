@@ -5,7 +5,7 @@
  */
 import { useEffect, useRef, useState } from 'react';
 
-export const CARD_PAGE = 8;
+export const CARD_PAGE = 6;
 /** How far below the column's visible end the next page is already drawn. */
 const AHEAD = '0px 0px 400px 0px';
 
