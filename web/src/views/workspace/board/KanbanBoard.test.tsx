@@ -199,14 +199,18 @@ describe('long columns', () => {
     vi.stubGlobal('IntersectionObserver', FakeObserver);
   });
 
-  it('draws a page of cards, the next when the end scrolls near, and always the card just dropped', async () => {
+  it('draws a page of cards at a time as the end scrolls near, and always the card just dropped', async () => {
     const last = CARD_PAGE * 3 - 1;
     const many = Array.from({ length: last + 1 }, (_, index) => task(`t${index}`, { status: index === last ? 'todo' : 'doing' }));
     renderBoard({ tasks: many, isIC: true });
     const drawnIn = (status: string) => within(column(status)).queryAllByTestId('task-card').length;
+    const reachEnds = () => act(async () => FakeObserver.all.forEach((observer) => observer.reach()));
     expect(within(column('doing')).getByText(String(last))).toBeTruthy(); // the count covers every card
+    // The columns open empty and draw their first page once laid out.
+    expect(drawnIn('doing')).toBe(0);
+    await reachEnds();
     expect(drawnIn('doing')).toBe(CARD_PAGE);
-    await act(async () => FakeObserver.all.forEach((observer) => observer.reach()));
+    await reachEnds();
     expect(drawnIn('doing')).toBe(CARD_PAGE * 2);
     // The last task lands after every card drawn in Doing so far; it shows at once all the same.
     await keyboardMove(`Task t${last}`, ['ArrowRight']);

@@ -1,7 +1,8 @@
 /**
- * Draws a long column a page of cards at a time: the first page at once, the next one when the
- * end of what is drawn scrolls near, so opening or filtering a board of hundreds of tasks costs
- * only the cards in sight. Without IntersectionObserver (tests) every card is drawn.
+ * Draws a long column a page of cards at a time, each page when the end of what is drawn is in
+ * or near sight, so opening or filtering a board of hundreds of tasks costs only the cards in
+ * sight. Even the first page waits for the column's first layout: the board's frame and its
+ * cards then land in separate frames. Without IntersectionObserver (tests) every card is drawn.
  */
 import { useEffect, useRef, useState } from 'react';
 
@@ -11,7 +12,7 @@ const AHEAD = '0px 0px 400px 0px';
 
 export function useRevealedCards(total: number) {
   const observable = typeof IntersectionObserver !== 'undefined';
-  const [shown, setShown] = useState(observable ? CARD_PAGE : Number.POSITIVE_INFINITY);
+  const [shown, setShown] = useState(observable ? 0 : Number.POSITIVE_INFINITY);
   const scrollRef = useRef<HTMLDivElement>(null);
   const sentinelRef = useRef<HTMLDivElement>(null);
   const hasMore = shown < total;
