@@ -66,6 +66,11 @@ export interface KanbanBoardProps {
   onSelectTask: (task: Task) => void;
 }
 
+const KEYBOARD_INSTRUCTIONS = {
+  draggable:
+    'Press Enter to open this task. Press Space to pick it up, the arrow keys to move it to another column, Space or Enter to drop it there, Escape to cancel.',
+};
+
 /** Clicks this soon after a drag ended belong to the drag. */
 const CLICK_AFTER_DRAG_MS = 150;
 
@@ -203,7 +208,7 @@ export function KanbanBoard({
       <DndContext
         sensors={sensors}
         collisionDetection={collisionDetection}
-        accessibility={{ announcements }}
+        accessibility={{ announcements, screenReaderInstructions: KEYBOARD_INSTRUCTIONS }}
         onDragStart={onDragStart}
         onDragCancel={onDragCancel}
         onDragEnd={onDragEnd}
