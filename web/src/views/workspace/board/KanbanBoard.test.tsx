@@ -16,13 +16,14 @@ function task(id: string, fields: Partial<Task> = {}): Task {
 }
 
 // jsdom lays nothing out; give the three columns side-by-side boxes and every other element a
-// card's box in the first column (the card under the pointer is drawn outside the columns), so
-// the keyboard sensor can find the column it moves a card to.
+// card's box in its column, so the keyboard sensor can find the column it moves a card to. The
+// dragged copy, drawn outside the columns, starts where the focused card is, as in a browser.
 const COLUMN_LEFT: Record<string, number> = { todo: 0, doing: 300, done: 600 };
 function layOut(this: Element): DOMRect {
-  const status = (this as HTMLElement).dataset?.testid?.match(/^column-(\w+)$/)?.[1];
-  if (status !== undefined) return new DOMRect(COLUMN_LEFT[status], 0, 280, 600);
-  return new DOMRect(10, 50, 260, 60);
+  const inColumn = (element: Element | null) => element?.closest<HTMLElement>('[data-testid^="column-"]') ?? null;
+  const column = inColumn(this) ?? inColumn(document.activeElement);
+  const left = COLUMN_LEFT[column?.dataset.testid?.slice('column-'.length) ?? 'todo'];
+  return column === this ? new DOMRect(left, 0, 280, 600) : new DOMRect(left + 10, 50, 260, 60);
 }
 
 beforeEach(() => {
@@ -114,6 +115,15 @@ describe('moving cards', () => {
     expect(cardIn('doing', 'Task t1')).not.toBeNull();
     // Someone else moved it on meanwhile: the live list wins.
     rerenderWith({ tasks: [{ ...tasks[0], status: 'done' }], onUpdateTaskStatus });
+    expect(cardIn('done', 'Task t1')).not.toBeNull();
+  });
+
+  it('keeps a card moved twice before the live list caught up in its last column', async () => {
+    const onUpdateTaskStatus = vi.fn(() => new Promise<boolean>(() => undefined));
+    renderBoard({ isIC: true, onUpdateTaskStatus });
+    await keyboardMove('Task t1', ['ArrowRight']);
+    await keyboardMove('Task t1', ['ArrowRight']);
+    expect(onUpdateTaskStatus).toHaveBeenLastCalledWith('t1', 'done');
     expect(cardIn('done', 'Task t1')).not.toBeNull();
   });
 

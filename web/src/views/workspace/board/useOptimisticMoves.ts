@@ -25,6 +25,8 @@ interface PendingMove {
 export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
   const [pending, setPending] = useState<ReadonlyMap<string, PendingMove>>(() => new Map());
   const serial = useRef(0);
+  const liveTasks = useRef(tasks);
+  liveTasks.current = tasks;
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
 
   useEffect(() => {
@@ -64,7 +66,10 @@ export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
     (task: Task, to: TaskStatus) => {
       serial.current += 1;
       const moveSerial = serial.current;
-      setPending((current) => new Map(current).set(task.id, { to, from: task.status, serial: moveSerial }));
+      // Measured against the live status: a card moved again before its first move arrived
+      // still waits for the live list to change.
+      const from = liveTasks.current.find((live) => live.id === task.id)?.status ?? task.status;
+      setPending((current) => new Map(current).set(task.id, { to, from, serial: moveSerial }));
       Promise.resolve()
         .then(() => moveTask(task.id, to))
         .then(
