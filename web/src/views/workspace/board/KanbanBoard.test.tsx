@@ -120,10 +120,16 @@ describe('moving cards', () => {
 
   it('keeps a card moved twice before the live list caught up in its last column', async () => {
     const onUpdateTaskStatus = vi.fn(() => new Promise<boolean>(() => undefined));
-    renderBoard({ isIC: true, onUpdateTaskStatus });
+    const tasks = [task('t1')];
+    const { rerenderWith } = renderBoard({ tasks, isIC: true, onUpdateTaskStatus });
     await keyboardMove('Task t1', ['ArrowRight']);
     await keyboardMove('Task t1', ['ArrowRight']);
     expect(onUpdateTaskStatus).toHaveBeenLastCalledWith('t1', 'done');
+    expect(cardIn('done', 'Task t1')).not.toBeNull();
+    // The first move arrives: the card does not step back to Doing on its way.
+    rerenderWith({ tasks: [{ ...tasks[0], status: 'doing' }], isIC: true, onUpdateTaskStatus });
+    expect(cardIn('done', 'Task t1')).not.toBeNull();
+    rerenderWith({ tasks: [{ ...tasks[0], status: 'done' }], isIC: true, onUpdateTaskStatus });
     expect(cardIn('done', 'Task t1')).not.toBeNull();
   });
 
