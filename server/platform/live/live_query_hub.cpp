@@ -212,7 +212,44 @@ void LiveQueryHub::stop(const Key& key) {
   closeFeedIfUnused(feed_key);
 }
 
+void LiveQueryHub::recheckAccess() {
+  std::vector<std::string> emptied;
+  for (auto& [feed_key, feed] : feeds_) {
+    std::vector<Key> refused;
+    for (const auto& [key, subscriber] : feed.subscribers) {
+      bool allowed = false;
+      try {
+        if (std::holds_alternative<store::DocumentPath>(feed.target)) {
+          // A missing document reveals nothing; its listener waits for it.
+          allowed =
+              feed.result.empty() || rules_.canRead(subscriber.caller, feed.result.front(), store_);
+        } else {
+          allowed = rules_.canQuery(subscriber.caller, std::get<store::Query>(feed.target), store_);
+        }
+      } catch (const store::StoreError&) {
+        allowed = false;
+      }
+      if (!allowed) refused.push_back(key);
+    }
+    for (const auto& key : refused) {
+      feed.subscribers.at(key).sink(errorFrame(key.second, "permission-denied", kDenied));
+      feed.subscribers.erase(key);
+      feed_of_.erase(key);
+    }
+    if (feed.subscribers.empty()) emptied.push_back(feed_key);
+  }
+  for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
+}
+
 void LiveQueryHub::apply(const store::CommitResult& commit) {
+  // Access first: a commit that takes a caller off a team and adds a task
+  // must not deliver that task to them. Such commits (joining, leaving,
+  // turning private, a ban) are rare next to the writes listeners follow, so
+  // checking every listener again then is cheap overall.
+  if (std::ranges::any_of(commit.changes,
+                          [&](const auto& change) { return rules_.changesAccess(change); })) {
+    recheckAccess();
+  }
   // Which feeds this commit touches, with the changes each must see, in
   // commit order.
   std::map<Feed*, std::vector<const store::DocumentChange*>> touched;
