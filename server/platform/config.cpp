@@ -100,6 +100,14 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
   } else if (key == "cors.origins") {
     cors_origins.clear();
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));
+  } else if (key == "allowed_hosts") {
+    allowed_hosts.clear();
+    for (const auto& item : splitList(value)) {
+      if (item.find_first_of(":/ ") != std::string::npos) {
+        throw ConfigError("allowed_hosts: expected host names, got \"" + item + "\"");
+      }
+      allowed_hosts.push_back(item);
+    }
   } else if (key == "csp.upgrade_insecure_requests") {
     csp_upgrade_insecure_requests = parseBool(key, value);
   } else if (key == "auth.session_days") {
