@@ -97,6 +97,8 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     store_synchronous_full = value == "full";
   } else if (key == "store.postgres") {
     store_postgres = value;
+  } else if (key == "store.index_fields") {
+    store_index_fields = splitList(value);
   } else if (key == "cors.origins") {
     cors_origins.clear();
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));

@@ -42,6 +42,9 @@ struct ServerConfig {
   // documents in that PostgreSQL database instead of the SQLite file in the
   // data folder. It may hold a password, so it is never logged.
   std::string store_postgres;
+  // Field paths clients' queries may build indexes over, besides those the
+  // interface uses (see platform/store/index_policy.h).
+  std::vector<std::string> store_index_fields;
 
   // Web origins besides the server's own and the desktop window's that may
   // call the API (a separately hosted interface, for example).

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "live_frames.h"
+#include "platform/store/index_policy.h"
 #include "platform/store/store_error.h"
 #include "result_diff.h"
 
@@ -159,6 +160,7 @@ LiveQueryHub::Feed& LiveQueryHub::openFeed(const std::string& feed_key,
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     if (auto document = store_.get(*path)) feed.result.push_back(std::move(*document));
   } else {
+    store::ClientQueryScope client;
     feed.result = store_.query(std::get<store::Query>(target));
   }
   auto& stored = feeds_.emplace(feed_key, std::move(feed)).first->second;
@@ -333,7 +335,10 @@ std::vector<store::Document> LiveQueryHub::recompute(
   }
   // A full window that lost or moved a document may now need one the hub has
   // never seen: only the store knows which comes next.
-  if (was_full && window_lost_a_document) return store_.query(query);
+  if (was_full && window_lost_a_document) {
+    store::ClientQueryScope client;
+    return store_.query(query);
+  }
   return store::evaluateQuery(query, std::move(candidates));
 }
 

@@ -26,7 +26,8 @@ std::string hashName(std::string_view text) {
 IndexSpec indexSpec(const sql::IndexShape& shape) {
   std::string columns = sql::indexColumns(kDialect, shape);
   std::string name = "qm_idx_" + hashName(columns);
-  return IndexSpec{name, "CREATE INDEX IF NOT EXISTS " + name + " ON documents (" + columns + ")"};
+  return IndexSpec{name, "CREATE INDEX IF NOT EXISTS " + name + " ON documents (" + columns + ")",
+                   sql::indexedFields(shape)};
 }
 
 }  // namespace
