@@ -8,6 +8,7 @@
 #include "core/discussion/discussion_operations.h"
 #include "core/experience/experience.h"
 #include "core/ideas/idea_operations.h"
+#include "core/interface_query_fields.h"
 #include "core/notifications/notification_operations.h"
 #include "core/operations/registration_check.h"
 #include "core/profile_services.h"
@@ -39,12 +40,24 @@ platform::ServerConfig withPublicOrigin(platform::ServerConfig config) {
 
 }  // namespace
 
+// Clients' reads build indexes only over the fields the interface queries
+// and those the configuration adds.
+store::IndexPolicy clientIndexPolicy(const platform::ServerConfig& config) {
+  store::IndexPolicy policy;
+  policy.fields = core::interfaceQueryFields();
+  policy.fields.insert(config.store_index_fields.begin(), config.store_index_fields.end());
+  return policy;
+}
+
 std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
   if (!config.store_postgres.empty()) {
     spdlog::info("store: documents in PostgreSQL");
-    return std::make_unique<store::PostgresStore>(config.store_postgres);
+    store::PostgresStoreOptions options;
+    options.client_indexes = clientIndexPolicy(config);
+    return std::make_unique<store::PostgresStore>(config.store_postgres, options);
   }
   store::SqliteStoreOptions options;
+  options.client_indexes = clientIndexPolicy(config);
   options.synchronous = config.store_synchronous_full
                             ? store::SqliteStoreOptions::Synchronous::kFull
                             : store::SqliteStoreOptions::Synchronous::kNormal;

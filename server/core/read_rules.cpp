@@ -16,6 +16,15 @@ void addReadRules(live::ReadRules& rules) {
   rules.add("announcements", announcementsReadRule());
   rules.add("global-chat", cityChatReadRule());
   rules.add("analytics_events", adminOnlyReadRule());
+
+  // What the rules above decide by: the idea's team, invitations, visibility
+  // and status (tasks, chat, resources, comments and proposals follow their
+  // idea), and a profile's standing. Live listeners are checked again after
+  // any commit that changes one of these.
+  rules.addAccessFields("ideas",
+                        {"icUserId", "executorIds", "editorIds", "invitedUserIds", "visibility",
+                         "isConfidential", "status", "researchLabVisibility"});
+  rules.addAccessFields("users", {"isAdmin", "isBanned"});
 }
 
 }  // namespace quillmere::core

@@ -64,6 +64,11 @@ HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request) {
                reply.immutable ? "public, max-age=31536000, immutable" : "no-cache");
   response.set("X-Content-Type-Options", "nosniff");
   response.set("Referrer-Policy", "strict-origin-when-cross-origin");
+  if (!reply.content_security_policy.empty()) {
+    response.set("Content-Security-Policy", reply.content_security_policy);
+    // For browsers that predate frame-ancestors.
+    response.set("X-Frame-Options", "DENY");
+  }
   if (request[http::field::if_none_match] == reply.etag) {
     response.result(http::status::not_modified);
     return response;

@@ -47,7 +47,7 @@ std::optional<std::string> decodeTargetPath(std::string_view target) {
 }
 
 AssetSite::AssetSite(const assets::AssetTable& table, const EntryDocumentSettings& settings)
-    : table_(table) {
+    : table_(table), page_policy_(contentSecurityPolicy(settings) + "; frame-ancestors 'none'") {
   if (auto entry = table_.find(kEntryPath)) {
     entry_document_ = renderEntryDocument(assets::decompress(*entry), settings);
     entry_etag_ = strongEtag('e', entry_document_);
@@ -76,6 +76,7 @@ AssetReply AssetSite::get(std::string_view target, bool accept_brotli) const {
   }
   reply.path = asset->path;
   reply.content_type = asset->content_type;
+  if (reply.content_type.starts_with("text/html")) reply.content_security_policy = page_policy_;
   if (asset->path == kEntryPath) {
     reply.etag = entry_etag_;
     reply.body = entry_document_;

@@ -30,6 +30,10 @@ struct AssetReply {
   std::string body;
   bool brotli = false;     // body is the stored brotli stream
   bool immutable = false;  // content-hashed file: may be cached for good
+  // For the interface's pages: the policy to send as a header. It repeats
+  // the entry document's meta tag and adds what only a header can say (that
+  // no other site may frame the page).
+  std::string_view content_security_policy;
 };
 
 // Decodes the path part of a request target ("/a%20b?x#y" -> "/a b"). Empty
@@ -47,6 +51,7 @@ class AssetSite {
 
  private:
   const assets::AssetTable& table_;
+  std::string page_policy_;
   std::string entry_document_;
   std::string entry_etag_;
   std::string worker_script_;

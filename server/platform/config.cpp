@@ -97,9 +97,19 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     store_synchronous_full = value == "full";
   } else if (key == "store.postgres") {
     store_postgres = value;
+  } else if (key == "store.index_fields") {
+    store_index_fields = splitList(value);
   } else if (key == "cors.origins") {
     cors_origins.clear();
     for (const auto& item : splitList(value)) cors_origins.push_back(checkedSource(key, item));
+  } else if (key == "allowed_hosts") {
+    allowed_hosts.clear();
+    for (const auto& item : splitList(value)) {
+      if (item.find_first_of(":/ ") != std::string::npos) {
+        throw ConfigError("allowed_hosts: expected host names, got \"" + item + "\"");
+      }
+      allowed_hosts.push_back(item);
+    }
   } else if (key == "csp.upgrade_insecure_requests") {
     csp_upgrade_insecure_requests = parseBool(key, value);
   } else if (key == "auth.session_days") {

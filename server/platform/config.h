@@ -42,10 +42,17 @@ struct ServerConfig {
   // documents in that PostgreSQL database instead of the SQLite file in the
   // data folder. It may hold a password, so it is never logged.
   std::string store_postgres;
+  // Field paths clients' queries may build indexes over, besides those the
+  // interface uses (see platform/store/index_policy.h).
+  std::vector<std::string> store_index_fields;
 
   // Web origins besides the server's own and the desktop window's that may
   // call the API (a separately hosted interface, for example).
   std::vector<std::string> cors_origins;
+  // Host names the server answers to besides loopback names and IP
+  // addresses ("quillmere.example.org", "*.example.org"); requests naming
+  // any other host are refused (see host_policy.h).
+  std::vector<std::string> allowed_hosts;
   // Only right when every origin involved is served over HTTPS; on plain HTTP
   // it would rewrite the interface's own requests to https and break them.
   bool csp_upgrade_insecure_requests = false;

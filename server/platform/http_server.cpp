@@ -29,18 +29,49 @@ namespace {
 // How long stop() waits for answers in flight before abandoning them.
 constexpr auto kStopGrace = std::chrono::seconds(5);
 
+// After a failed accept: out of descriptors (or memory) the same accept would
+// fail again at once, so wait before the next one instead of spinning.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Failed accepts are logged at most once per interval, with their count.
+constexpr auto kAcceptWarningInterval = std::chrono::seconds(10);
+
+void acceptNext(detail::HttpServerState& server);
+
+void reportAcceptFailure(detail::HttpServerState& server, const beast::error_code& ec) {
+  ++server.accept_failures_unreported;
+  auto now = std::chrono::steady_clock::now();
+  if (now - server.last_accept_warning < kAcceptWarningInterval) return;
+  spdlog::warn("http: accept failed ({} times since the last report): {}",
+               server.accept_failures_unreported, ec.message());
+  server.last_accept_warning = now;
+  server.accept_failures_unreported = 0;
+}
+
+void pauseThenAccept(detail::HttpServerState& server) {
+  server.accept_pause->expires_after(kAcceptPause);
+  server.accept_pause->async_wait([&server](beast::error_code ec) {
+    if (ec) return;  // cancelled: stopping
+    std::lock_guard lock(server.mutex);
+    if (server.stopping || !server.acceptor->is_open()) return;
+    acceptNext(server);
+  });
+}
+
 void acceptNext(detail::HttpServerState& server) {
   server.acceptor->async_accept(net::make_strand(server.ioc),
                                 [&server](beast::error_code ec, tcp::socket socket) {
-                                  if (ec) {
-                                    if (ec != net::error::operation_aborted)
-                                      spdlog::warn("http: accept failed: {}", ec.message());
+                                  if (!ec) {
+                                    detail::startHttpSession(std::move(socket), server);
+                                    return acceptNext(server);
+                                  }
+                                  {
                                     std::lock_guard lock(server.mutex);
                                     if (server.stopping || !server.acceptor->is_open()) return;
-                                  } else {
-                                    detail::startHttpSession(std::move(socket), server);
                                   }
-                                  acceptNext(server);
+                                  if (ec == net::error::operation_aborted)
+                                    return acceptNext(server);
+                                  reportAcceptFailure(server, ec);
+                                  pauseThenAccept(server);
                                 });
 }
 
@@ -70,6 +101,7 @@ std::uint16_t HttpServer::start(const std::string& address, std::uint16_t port) 
   if (s.slow) s.workers.emplace(s.worker_count);
   tcp::endpoint endpoint{net::ip::make_address(address), port};
   s.acceptor.emplace(net::make_strand(s.ioc));
+  s.accept_pause.emplace(s.acceptor->get_executor());
   s.acceptor->open(endpoint.protocol());
   s.acceptor->set_option(net::socket_base::reuse_address(true));
   s.acceptor->bind(endpoint);
@@ -115,6 +147,7 @@ void HttpServer::stop() {
   net::post(s.acceptor->get_executor(), [state = state_.get()] {
     beast::error_code ignored;
     state->acceptor->close(ignored);
+    state->accept_pause->cancel();
   });
   for (auto& session : sessions) session->shutdown();
   sessions.clear();

@@ -32,7 +32,12 @@ using SlowRequestCheck = std::function<bool(const HttpRequest&)>;
 struct HttpLimits {
   std::size_t max_header_bytes = 16 * 1024;
   std::size_t max_body_bytes = 1024 * 1024;
+  // Waiting for the next request on an open connection.
   unsigned idle_timeout_seconds = 60;
+  // From a connection's first byte (or its opening) to the end of the
+  // request's headers: a client that trickles headers holds a descriptor
+  // and a session only this long.
+  unsigned header_timeout_seconds = 10;
 };
 
 class HttpServer {

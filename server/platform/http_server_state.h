@@ -4,8 +4,11 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +48,11 @@ struct HttpServerState {
   boost::asio::io_context ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
   std::optional<boost::asio::ip::tcp::acceptor> acceptor;
+  // Pauses accepting while the process is out of descriptors (see acceptNext);
+  // used on the acceptor's strand only, like the counters below.
+  std::optional<boost::asio::steady_timer> accept_pause;
+  std::chrono::steady_clock::time_point last_accept_warning{};
+  std::uint64_t accept_failures_unreported = 0;
   std::vector<std::thread> threads;
 
   std::mutex mutex;

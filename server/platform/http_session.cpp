@@ -54,15 +54,40 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
     parser_->body_limit(server_.limits.max_body_bytes);
-    stream_.expires_after(std::chrono::seconds(server_.limits.idle_timeout_seconds));
     reading_ = true;
-    http::async_read(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+    // Between requests the connection may idle; once a request has begun
+    // (or on a new connection) its headers must arrive within the header
+    // timeout, so trickling clients cannot hold connections for long.
+    if (answered_any_ && buffer_.size() == 0) {
+      stream_.expires_after(std::chrono::seconds(server_.limits.idle_timeout_seconds));
+      stream_.async_read_some(buffer_.prepare(kFirstReadBytes),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                self->buffer_.commit(n);
+                                if (ec == net::error::eof) ec = http::error::end_of_stream;
+                                if (ec) return self->onRead(ec);
+                                self->readHeader();
+                              });
+      return;
+    }
+    readHeader();
+  }
+
+  void readHeader() {
+    stream_.expires_after(std::chrono::seconds(server_.limits.header_timeout_seconds));
+    http::async_read_header(
+        stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+          if (ec || self->parser_->is_done()) return self->onRead(ec);
+          self->stream_.expires_after(
+              std::chrono::seconds(self->server_.limits.idle_timeout_seconds));
+          http::async_read(
+              self->stream_, self->buffer_, *self->parser_,
+              [self](beast::error_code body_ec, std::size_t) { self->onRead(body_ec); });
+        });
   }
 
   void onRead(beast::error_code ec) {
     reading_ = false;
+    answered_any_ = true;
     if (ec == http::error::end_of_stream) return doClose();
     if (ec == beast::error::timeout || ec == net::error::operation_aborted ||
         ec == net::error::bad_descriptor || ec == net::error::connection_reset) {
@@ -175,6 +200,8 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<HttpResponse> response_;
   bool reading_ = false;
+  bool answered_any_ = false;  // a request was read on this connection
+  static constexpr std::size_t kFirstReadBytes = 4096;
   bool closing_ = false;
 };
 

@@ -20,7 +20,8 @@ EntryDocumentSettings entrySettingsFor(const ServerConfig& config, std::string b
 Server::Server(ServerConfig config, const assets::AssetTable& assets)
     : config_(std::move(config)),
       site_(assets, entrySettingsFor(config_, "")),
-      origins_(config_.cors_origins) {
+      origins_(config_.cors_origins),
+      hosts_(config_.allowed_hosts) {
   if (config_.data_dir.empty()) config_.data_dir = defaultDataDir();
 }
 
@@ -41,7 +42,8 @@ std::uint16_t Server::start() {
   }
   for (const auto& route : websocket_routes_) {
     http_->addWebSocketRoute(
-        route.path, route.handler, [this](const HttpRequest& r) { return origins_.allows(r); },
+        route.path, route.handler,
+        [this](const HttpRequest& r) { return hosts_.allows(r) && origins_.allows(r); },
         route.limits);
   }
   port_ = http_->start(config_.listen_address, config_.port);
@@ -90,6 +92,11 @@ HttpResponse Server::handle(const HttpRequest& request) const {
   auto target = request.target();
   auto path = target.substr(0, target.find('?'));
   namespace http = boost::beast::http;
+  if (!hosts_.allows(request)) {
+    // 421: this server does not answer for that name.
+    return jsonError(http::status::misdirected_request, "permission-denied",
+                     "This server does not answer to that host name.");
+  }
   if (auto route = public_routes_.find(path); route != public_routes_.end()) {
     if (request.method() == http::verb::get || request.method() == http::verb::head) {
       return route->second(request);

@@ -15,6 +15,7 @@
 
 #include "asset_site.h"
 #include "config.h"
+#include "host_policy.h"
 #include "http_server.h"
 #include "origin_policy.h"
 
@@ -58,6 +59,7 @@ class Server {
   ServerConfig config_;
   AssetSite site_;
   OriginPolicy origins_;
+  HostPolicy hosts_;
   std::map<std::string, HttpHandler, std::less<>> api_routes_;
   std::set<std::string, std::less<>> slow_api_paths_;
   std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;

@@ -50,6 +50,22 @@ TEST_F(AssetHttpTest, ValidatorsAndCaching) {
   EXPECT_EQ(get("/")[http::field::cache_control], "no-cache");
 }
 
+TEST_F(AssetHttpTest, PagesCarryTheirPolicyAndMayNotBeFramed) {
+  for (const char* page : {"/", "/index.html", "/some/route"}) {
+    auto response = get(page);
+    ASSERT_EQ(response.result(), http::status::ok) << page;
+    std::string policy(response["Content-Security-Policy"]);
+    EXPECT_TRUE(policy.starts_with(contentSecurityPolicy({}))) << page;
+    EXPECT_TRUE(policy.ends_with("; frame-ancestors 'none'")) << page;
+    EXPECT_EQ(response["X-Frame-Options"], "DENY") << page;
+  }
+  // The meta tag cannot carry frame-ancestors (browsers report it as an error there).
+  EXPECT_EQ(get("/").body().find("frame-ancestors"), std::string::npos);
+  auto script = get("/assets/js/app-1234.js");
+  EXPECT_FALSE(script.count("X-Frame-Options"));
+  EXPECT_FALSE(script.count("Content-Security-Policy"));
+}
+
 TEST_F(AssetHttpTest, RefusalsAreCleanStatusCodes) {
   auto post = get("/", {}, http::verb::post);
   EXPECT_EQ(post.result(), http::status::method_not_allowed);

@@ -15,6 +15,7 @@ TEST(ServerConfig, AcceptsEachSetting) {
   config.set("log.level", "debug");
   config.set("csp.connect_hosts", " https://api.example.org , wss://live.example.org ");
   config.set("csp.upgrade_insecure_requests", "true");
+  config.set("allowed_hosts", "team.example.org, *.example.net");
   EXPECT_EQ(config.listen_address, "0.0.0.0");
   EXPECT_EQ(config.port, 9000);
   EXPECT_EQ(config.data_dir, "/var/lib/quillmere");
@@ -23,6 +24,7 @@ TEST(ServerConfig, AcceptsEachSetting) {
   EXPECT_EQ(config.csp_connect_hosts,
             (std::vector<std::string>{"https://api.example.org", "wss://live.example.org"}));
   EXPECT_TRUE(config.csp_upgrade_insecure_requests);
+  EXPECT_EQ(config.allowed_hosts, (std::vector<std::string>{"team.example.org", "*.example.net"}));
 }
 
 TEST(ServerConfig, SubsystemSettings) {
@@ -73,7 +75,9 @@ TEST(ServerConfig, RefusesBadValuesWithTheKeyInTheMessage) {
         Case{"csp.upgrade_insecure_requests", "maybe"},
         // would end the policy directive or the HTML attribute
         Case{"csp.connect_hosts", "https://a.org; script-src *"},
-        Case{"csp.media_hosts", "https://a.org\"><script>"}, Case{"no.such.key", "1"}}) {
+        Case{"csp.media_hosts", "https://a.org\"><script>"}, Case{"no.such.key", "1"},
+        // a host name, not an origin
+        Case{"allowed_hosts", "https://team.example.org"}}) {
     ServerConfig config;
     try {
       config.set(key, value);

@@ -20,6 +20,7 @@ class Client {
   explicit Client(std::uint16_t port) : socket_(ioc_) {
     socket_.connect({net::ip::make_address("127.0.0.1"), port});
   }
+  int nativeHandle() { return socket_.native_handle(); }
   void sendRaw(std::string_view bytes) { net::write(socket_, net::buffer(bytes)); }
   http::response<http::string_body> request(
       http::verb method, std::string_view target,

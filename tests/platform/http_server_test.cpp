@@ -1,6 +1,19 @@
 #include "platform/http_server.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "http_client.h"
 #include "platform/server.h"
@@ -57,6 +70,97 @@ TEST(HttpServer, BadRequestsAreAnsweredThenClosed) {
   EXPECT_EQ(client.request(http::verb::get, "/throw").result(),
             http::status::internal_server_error);
   EXPECT_EQ(client.request(http::verb::get, "/after").body(), "/after");
+}
+
+// Gives up reading after `seconds`, so that a connection the server keeps
+// open fails the test instead of hanging it.
+void limitReadWait(Client& client, int seconds) {
+  timeval wait{.tv_sec = seconds, .tv_usec = 0};
+  setsockopt(client.nativeHandle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+}
+
+TEST(HttpServer, HeadersMustArriveWithinTheHeaderTimeoutButIdleConnectionsStay) {
+  HttpServer server(echoTarget, 1, {.idle_timeout_seconds = 60, .header_timeout_seconds = 1});
+  auto port = server.start("127.0.0.1", 0);
+  for (const char* partial : {"", "GET /slow HTTP/1.1\r\nHost: x\r\nX-A: "}) {
+    Client trickling(port);
+    limitReadWait(trickling, 10);
+    trickling.sendRaw(partial);
+    EXPECT_TRUE(trickling.closedByServer()) << "sent: " << partial;
+  }
+  // Between requests a kept-alive connection waits the idle timeout.
+  Client kept(port);
+  EXPECT_EQ(kept.request(http::verb::get, "/first").body(), "/first");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(kept.request(http::verb::get, "/second").body(), "/second");
+}
+
+// Lowers the soft open-file limit and fills every free descriptor below it;
+// restores both on destruction.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 512);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+  }
+  ~DescriptorsExhausted() {
+    release(held_.size());
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  void release(std::size_t count) {
+    for (; count > 0 && !held_.empty(); --count) {
+      close(held_.back());
+      held_.pop_back();
+    }
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+};
+
+TEST(HttpServer, OutOfDescriptorsTheAcceptLoopPausesAndLogsOnce) {
+  std::ostringstream log;
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+      "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  HttpServer server(echoTarget, 1);
+  auto port = server.start("127.0.0.1", 0);
+  {
+    DescriptorsExhausted exhausted;
+    exhausted.release(1);  // the client's socket; the server's accept finds none
+    // A bare socket: the client needs exactly one descriptor.
+    int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::string_view request = "GET /waited HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(client, request.data(), request.size(), 0),
+              static_cast<ssize_t>(request.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    exhausted.release(8);
+    timeval wait{.tv_sec = 10, .tv_usec = 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string answer;
+    char chunk[512];
+    for (ssize_t n; (n = recv(client, chunk, sizeof chunk, 0)) > 0;) answer.append(chunk, n);
+    close(client);
+    EXPECT_NE(answer.find("\r\n\r\n/waited"), std::string::npos) << answer;
+  }
+  spdlog::set_default_logger(previous);
+  auto text = log.str();
+  std::size_t reports = 0;
+  for (auto at = text.find("accept failed"); at != std::string::npos;
+       at = text.find("accept failed", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 1u) << text.substr(0, 2000);
 }
 
 TEST(HttpServer, StopClosesIdleConnectionsAndRefusesNewOnes) {

@@ -19,6 +19,7 @@ class ServerApiTest : public ::testing::Test {
     config.port = 0;
     config.data_dir = data_dir_.path();
     config.cors_origins = {"https://team.example.org"};
+    config.allowed_hosts = {"team.example.org", "*.quill.example"};
     server_ = std::make_unique<Server>(config, table_);
     server_->addApiRoute("/v1/echo", [](const HttpRequest& request) {
       HttpResponse response{http::status::ok, 11};
@@ -70,6 +71,37 @@ TEST_F(ServerApiTest, RefusalsAreJsonErrors) {
   EXPECT_NE(unknown.body().find(R"("code":"not-found")"), std::string::npos);
   // Outside /v1/ the interface is served as before.
   EXPECT_EQ(client.request(http::verb::get, "/v1").result(), http::status::ok);
+}
+
+TEST_F(ServerApiTest, AnswersOnlyLoopbackAddressesAndConfiguredHostNames) {
+  const std::pair<std::string, bool> cases[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.1:" + std::to_string(port_), true},
+      {"localhost:8080", true},
+      {"LOCALHOST", true},
+      {"app.localhost", true},
+      {"[::1]:8080", true},
+      {"192.168.1.20:8080", true},
+      {"team.example.org", true},
+      {"Team.Example.Org:443", true},
+      {"eu.quill.example", true},
+      {"rebound.attacker.example", false},
+      {"quill.example", false},
+      {"localhost.attacker.example", false},
+      {"127.0.0.1.attacker.example", false},
+      {"[::1", false},
+  };
+  Client client(port_);
+  for (const auto& [host, answered] : cases) {
+    auto page = client.request(http::verb::get, "/", {{http::field::host, host}});
+    EXPECT_EQ(page.result() != http::status::misdirected_request, answered) << host;
+    auto call = client.request(http::verb::post, "/v1/echo", {{http::field::host, host}}, "{}");
+    EXPECT_EQ(call.result() != http::status::misdirected_request, answered) << host;
+  }
+  auto refused = client.request(http::verb::get, "/", {{http::field::host, "evil.example"}});
+  EXPECT_EQ(
+      refused.body(),
+      R"({"error":{"code":"permission-denied","message":"This server does not answer to that host name."}})");
 }
 
 TEST_F(ServerApiTest, PublicRoutesAnswerGetAndHeadFromAnyOrigin) {

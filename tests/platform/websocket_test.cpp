@@ -67,14 +67,17 @@ class WebSocketTest : public ::testing::Test {
   void TearDown() override { server_->stop(); }
 
   // Opens a client connection; throws when the handshake is refused.
+  // `host` is the Host header (127.0.0.1:port when empty).
   std::unique_ptr<websocket::stream<tcp::socket>> connect(std::string_view origin,
-                                                          std::string_view path = "/v1/live") {
+                                                          std::string_view path = "/v1/live",
+                                                          std::string host = {}) {
     auto ws = std::make_unique<websocket::stream<tcp::socket>>(ioc_);
     ws->next_layer().connect({net::ip::make_address("127.0.0.1"), port_});
     ws->set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
       if (!origin.empty()) request.set(http::field::origin, origin);
     }));
-    ws->handshake("127.0.0.1:" + std::to_string(port_), std::string(path));
+    if (host.empty()) host = "127.0.0.1:" + std::to_string(port_);
+    ws->handshake(host, std::string(path));
     return ws;
   }
   static std::string readText(websocket::stream<tcp::socket>& ws) {
@@ -111,6 +114,12 @@ TEST_F(WebSocketTest, RefusesOtherOriginsAndUnknownPaths) {
   EXPECT_THROW(connect(same_host_origin, "/v1/nowhere"), boost::system::system_error);
   auto same_host = connect(same_host_origin);
   EXPECT_EQ(readText(*same_host), "welcome");
+  // A page whose name now resolves to loopback (DNS rebinding) is its own
+  // origin, but the server does not answer to that name.
+  auto rebound = "rebound.example:" + std::to_string(port_);
+  EXPECT_THROW(connect("http://" + rebound, "/v1/live", rebound), boost::system::system_error);
+  auto by_name = "localhost:" + std::to_string(port_);
+  EXPECT_EQ(readText(*connect("http://" + by_name, "/v1/live", by_name)), "welcome");
 }
 
 TEST_F(WebSocketTest, OversizedMessageClosesOnlyThatConnection) {

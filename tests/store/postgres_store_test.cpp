@@ -10,6 +10,7 @@
 
 #include "platform/store/postgres_connection.h"
 #include "platform/store/postgres_rows.h"
+#include "platform/store/postgres_schema.h"
 #include "platform/store/sort_key.h"
 #include "platform/store/value_json.h"
 #include "postgres_test_support.h"
@@ -314,6 +315,27 @@ TEST_F(PostgresStoreTest, TheTypicalFeedQueryUsesItsIndex) {
   ASSERT_EQ(ids.size(), 25u);
   EXPECT_EQ(ids.front(), "i1996");
   EXPECT_EQ(ids.back(), "i1900");
+}
+
+TEST_F(PostgresStoreTest, ClientQueriesBuildIndexesOnlyOverAllowedFields) {
+  PostgresStoreOptions options;
+  options.client_indexes.fields = {"status", "createdAt"};
+  store_ = std::make_unique<PostgresStore>(schema_->conninfo(), options);
+  for (int n = 0; n < 6; ++n) {
+    set("ideas/i" + std::to_string(n),
+        M{{"status", n % 2 ? "open" : "closed"}, {"createdAt", ts(n)}, {"secret", n % 3}});
+  }
+  auto connection = connect();
+  {
+    ClientQueryScope client;
+    auto found = store_->query(parseQueryJson(
+        R"({"collection":"ideas","where":[["secret","==",0]],"orderBy":[["createdAt","desc"]]})"));
+    EXPECT_EQ(idsOf(found), (std::vector<std::string>{"i3", "i0"}));
+    EXPECT_TRUE(postgres::existingQueryIndexes(connection).empty());
+    store_->query(parseQueryJson(
+        R"({"collection":"ideas","where":[["status","==","open"]],"orderBy":[["createdAt","desc"]]})"));
+  }
+  EXPECT_EQ(postgres::existingQueryIndexes(connection).size(), 1u);
 }
 
 TEST_F(PostgresStoreTest, RefusesANewerSchema) {

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/store/sqlite_query.h"
@@ -67,6 +69,69 @@ TEST(SqliteQueryPlan, ListFiltersStartFromTheRarerSide) {
     // Only the rare value's few matches are sorted.
     EXPECT_EQ(plan.find("TEMP B-TREE") != std::string::npos, !c.common) << c.query << "\n" << plan;
   }
+}
+
+// The query indexes in the file, by name.
+std::set<std::string> queryIndexes(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::set<std::string> names;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'qm_idx(%'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::set<std::string>*>(out)->insert(values[0]);
+        return 0;
+      },
+      &names, nullptr);
+  sqlite3_close(db);
+  return names;
+}
+
+TEST(SqliteQueryIndexes, ClientQueriesBuildOnlyAllowedShapesWithinTheCaps) {
+  TempDir dir;
+  SqliteStoreOptions options;
+  options.client_indexes = {
+      .fields = {"status", "createdAt", "votes", "a", "b"}, .max_fields = 3, .max_indexes = 3};
+  auto store = openStore(dir, options);
+  WriteBatch batch;
+  for (int n = 0; n < 20; ++n) {
+    batch.set(doc("ideas/i" + std::to_string(n)), M{{"status", n % 2 ? "open" : "closed"},
+                                                    {"createdAt", ts(n)},
+                                                    {"votes", n},
+                                                    {"secret", n % 3},
+                                                    {"a", 1},
+                                                    {"b", 2}});
+  }
+  store->commit(batch);
+  auto file = dir.path() / "store.db";
+  auto client = [&](const char* json) {
+    ClientQueryScope scope;
+    return idsOf(store->query(parseQueryJson(json)));
+  };
+
+  // An unlisted field or too many fields: answered in full, without an index.
+  auto by_secret = client(
+      R"({"collection":"ideas","where":[["secret","==",0]],"orderBy":[["createdAt","desc"]],"limit":2})");
+  EXPECT_EQ(by_secret, (std::vector<std::string>{"i18", "i15"}));
+  client(
+      R"({"collection":"ideas","where":[["status","==","open"],["a","==",1],["b","==",2]],"orderBy":[["createdAt"]]})");
+  EXPECT_TRUE(queryIndexes(file).empty());
+
+  // Listed fields build their index.
+  client(
+      R"({"collection":"ideas","where":[["status","==","open"]],"orderBy":[["createdAt","desc"]]})");
+  EXPECT_EQ(queryIndexes(file).size(), 1u);
+
+  // The server's own queries are not limited, and they count toward the cap.
+  store->query(parseQueryJson(R"({"collection":"ideas","where":[["secret","==",1]]})"));
+  client(R"({"collection":"ideas","where":[["votes","==",3]]})");
+  EXPECT_EQ(queryIndexes(file).size(), 3u);
+  // At the cap a new client shape gets no index but still its answer.
+  EXPECT_EQ(
+      client(
+          R"({"collection":"ideas","where":[["status","==","closed"]],"orderBy":[["votes","desc"]],"limit":1})"),
+      std::vector<std::string>{"i18"});
+  EXPECT_EQ(queryIndexes(file).size(), 3u);
 }
 
 // A range walks only the index entries inside its values: 3000 documents

@@ -4,6 +4,7 @@
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
+#include "core/ops_support/stored_address.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core::discussion {
@@ -42,6 +43,12 @@ Value::Map checkedResourceFields(const Value& given, bool creating) {
     put(detail, args.optionalText(detail, kMaxShortText));
   }
   put("imageUrl", args.optionalText("imageUrl", kMaxImageUrl));
+  if (auto url = fields.find("url"); url != fields.end()) {
+    requireStorableAddress(url->second.string(), AddressUse::kLink, "url");
+  }
+  if (auto image = fields.find("imageUrl"); image != fields.end()) {
+    requireStorableAddress(image->second.string(), AddressUse::kImage, "imageUrl");
+  }
   if (creating) {
     if (auto added_by = args.optionalId("addedBy")) fields["addedBy"] = *added_by;
     if (const auto* upvotes = args.find("upvotes");

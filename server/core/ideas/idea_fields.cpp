@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/ops_support/arguments.h"
+#include "core/ops_support/stored_address.h"
 #include "core/vocabulary/vocabulary.h"
 
 namespace quillmere::core::ideas {
@@ -22,7 +23,9 @@ enum class Kind {
   kTextList,
   kIdList,
   kRecord,
-  kRecordList
+  kRecordList,
+  kImageAddress,  // a text checked as an image address (stored_address.h)
+  kAttachments,   // a list of records {name, type, dataUrl}
 };
 
 struct FieldRule {
@@ -46,8 +49,8 @@ const std::array kRules = {
     FieldRule{"keyGoals", Kind::kText, kLongText},
     FieldRule{"phoneNumber", Kind::kText, 40},
     FieldRule{"deadline", Kind::kText, 40},
-    FieldRule{"attachments", Kind::kRecordList, 5},
-    FieldRule{"coverImageUrl", Kind::kText, kImage},
+    FieldRule{"attachments", Kind::kAttachments, 5},
+    FieldRule{"coverImageUrl", Kind::kImageAddress, kImage},
     FieldRule{"icUserId", Kind::kText, 128, {}, true, false},
     FieldRule{"status", Kind::kOneOf, 0, vocab::IdeaStatus::kAll, true, true, UpdateRight::kOwner},
     FieldRule{"visibility", Kind::kOneOf, 0, vocab::IdeaVisibility::kAll},
@@ -86,8 +89,13 @@ void checkValue(const FieldRule& rule, const Value& value) {
   const auto name = quoted(rule.name);
   switch (rule.kind) {
     case Kind::kText:
+    case Kind::kImageAddress:
       if (!value.isString()) throwInvalid(name + " must be a text.");
       if (value.string().size() > rule.max) throwInvalid(name + " is too long.");
+      if (rule.kind == Kind::kImageAddress) {
+        ops_support::requireStorableAddress(value.string(), ops_support::AddressUse::kImage,
+                                            rule.name);
+      }
       return;
     case Kind::kFlag:
       if (value.type() != Value::Type::kBool) throwInvalid(name + " must be true or false.");
@@ -126,10 +134,20 @@ void checkValue(const FieldRule& rule, const Value& value) {
       if (!value.isMap()) throwInvalid(name + " must be a record.");
       return;
     case Kind::kRecordList:
+    case Kind::kAttachments:
       if (!value.isList()) throwInvalid(name + " must be a list.");
       if (value.list().size() > rule.max) throwInvalid(name + " holds too many entries.");
       for (const auto& entry : value.list()) {
         if (!entry.isMap()) throwInvalid(name + " must hold records.");
+        if (rule.kind != Kind::kAttachments) continue;
+        // The interface links each file by its address; one that runs script would run it here.
+        for (std::string_view field : {"dataUrl", "url"}) {
+          const auto* address = entry.find(field);
+          if (!address || address->isNull()) continue;
+          if (!address->isString()) throwInvalid(name + " must hold texts as addresses.");
+          ops_support::requireStorableAddress(address->string(), ops_support::AddressUse::kFile,
+                                              std::string(rule.name) + "." + std::string(field));
+        }
       }
       return;
   }

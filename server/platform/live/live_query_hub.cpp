@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "live_frames.h"
+#include "platform/store/index_policy.h"
 #include "platform/store/store_error.h"
 #include "result_diff.h"
 
@@ -159,6 +160,7 @@ LiveQueryHub::Feed& LiveQueryHub::openFeed(const std::string& feed_key,
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     if (auto document = store_.get(*path)) feed.result.push_back(std::move(*document));
   } else {
+    store::ClientQueryScope client;
     feed.result = store_.query(std::get<store::Query>(target));
   }
   auto& stored = feeds_.emplace(feed_key, std::move(feed)).first->second;
@@ -212,7 +214,44 @@ void LiveQueryHub::stop(const Key& key) {
   closeFeedIfUnused(feed_key);
 }
 
+void LiveQueryHub::recheckAccess() {
+  std::vector<std::string> emptied;
+  for (auto& [feed_key, feed] : feeds_) {
+    std::vector<Key> refused;
+    for (const auto& [key, subscriber] : feed.subscribers) {
+      bool allowed = false;
+      try {
+        if (std::holds_alternative<store::DocumentPath>(feed.target)) {
+          // A missing document reveals nothing; its listener waits for it.
+          allowed =
+              feed.result.empty() || rules_.canRead(subscriber.caller, feed.result.front(), store_);
+        } else {
+          allowed = rules_.canQuery(subscriber.caller, std::get<store::Query>(feed.target), store_);
+        }
+      } catch (const store::StoreError&) {
+        allowed = false;
+      }
+      if (!allowed) refused.push_back(key);
+    }
+    for (const auto& key : refused) {
+      feed.subscribers.at(key).sink(errorFrame(key.second, "permission-denied", kDenied));
+      feed.subscribers.erase(key);
+      feed_of_.erase(key);
+    }
+    if (feed.subscribers.empty()) emptied.push_back(feed_key);
+  }
+  for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
+}
+
 void LiveQueryHub::apply(const store::CommitResult& commit) {
+  // Access first: a commit that takes a caller off a team and adds a task
+  // must not deliver that task to them. Such commits (joining, leaving,
+  // turning private, a ban) are rare next to the writes listeners follow, so
+  // checking every listener again then is cheap overall.
+  if (std::ranges::any_of(commit.changes,
+                          [&](const auto& change) { return rules_.changesAccess(change); })) {
+    recheckAccess();
+  }
   // Which feeds this commit touches, with the changes each must see, in
   // commit order.
   std::map<Feed*, std::vector<const store::DocumentChange*>> touched;
@@ -296,7 +335,10 @@ std::vector<store::Document> LiveQueryHub::recompute(
   }
   // A full window that lost or moved a document may now need one the hub has
   // never seen: only the store knows which comes next.
-  if (was_full && window_lost_a_document) return store_.query(query);
+  if (was_full && window_lost_a_document) {
+    store::ClientQueryScope client;
+    return store_.query(query);
+  }
   return store::evaluateQuery(query, std::move(candidates));
 }
 

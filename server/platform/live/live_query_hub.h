@@ -86,6 +86,9 @@ class LiveQueryHub {
   void start(const Key& key, api::Caller caller, ListenTarget target, FrameSink sink);
   void stop(const Key& key);
   void apply(const store::CommitResult& commit);
+  // Ends, with "permission-denied", every listener whose caller may no longer
+  // follow its target (after a commit that changed what access depends on).
+  void recheckAccess();
   void update(Feed& feed, const std::vector<const store::DocumentChange*>& changes);
   std::vector<store::Document> recompute(const Feed& feed,
                                          const std::vector<const store::DocumentChange*>& changes);

@@ -1,5 +1,7 @@
 #include "read_rules.h"
 
+#include <iterator>
+
 namespace quillmere::live {
 namespace {
 
@@ -46,6 +48,24 @@ const store::Document& ReadRules::visible(const api::Caller& caller, const store
   scratch = document;
   rule->redact(caller, *scratch);
   return *scratch;
+}
+
+void ReadRules::addAccessFields(std::string collection_id, std::vector<std::string> fields) {
+  auto& known = access_fields_[std::move(collection_id)];
+  known.insert(known.end(), std::make_move_iterator(fields.begin()),
+               std::make_move_iterator(fields.end()));
+}
+
+bool ReadRules::changesAccess(const store::DocumentChange& change) const {
+  auto found = access_fields_.find(change.path.parent().collectionId());
+  if (found == access_fields_.end()) return false;
+  if (!change.before || !change.after) return true;
+  for (const auto& field : found->second) {
+    const auto* before = change.before->data.find(field);
+    const auto* after = change.after->data.find(field);
+    if ((before == nullptr) != (after == nullptr) || (before && *before != *after)) return true;
+  }
+  return false;
 }
 
 const store::Value* equalityValue(const store::Query& query, std::string_view field) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/api/caller.h"
 #include "platform/store/document.h"
@@ -49,9 +50,18 @@ class ReadRules {
   const store::Document& visible(const api::Caller& caller, const store::Document& document,
                                  std::optional<store::Document>& scratch) const;
 
+  // Declares that the rules consult `fields` of the documents of
+  // `collection_id` (an idea's team and visibility, a profile's ban): a
+  // change to one of them may take away what a caller could read, so live
+  // listeners are checked again after such a commit.
+  void addAccessFields(std::string collection_id, std::vector<std::string> fields);
+  // Whether the change creates, deletes or alters access fields of a document.
+  bool changesAccess(const store::DocumentChange& change) const;
+
  private:
   const CollectionReadRule* ruleFor(std::string_view collection_id) const;
   std::map<std::string, CollectionReadRule, std::less<>> rules_;
+  std::map<std::string, std::vector<std::string>, std::less<>> access_fields_;
 };
 
 // Helpers for query rules: whether the query pins `field` with "==" to

@@ -7,6 +7,7 @@
 #include "platform/api/api_errors.h"
 #include "platform/json_error.h"
 #include "platform/store/document_json.h"
+#include "platform/store/index_policy.h"
 #include "platform/store/store_error.h"
 #include "platform/store/value_json.h"
 
@@ -78,6 +79,7 @@ platform::HttpResponse StoreReads::query(const platform::HttpRequest& request) c
     std::string docs = R"({"docs":[)";
     bool first = true;
     std::optional<store::Document> scratch;
+    store::ClientQueryScope client;
     for (const auto& document : store_.query(query)) {
       if (!first) docs += ',';
       first = false;

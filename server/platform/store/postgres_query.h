@@ -22,6 +22,8 @@ struct IndexSpec {
   // few for the column list itself.
   std::string name;
   std::string create_sql;  // CREATE INDEX IF NOT EXISTS ...
+  // The field paths it indexes: the equality ones, then the ordered ones.
+  std::vector<std::string> fields;
   // CREATE STATISTICS over the collection and the equality-filtered keys, or
   // empty. PostgreSQL otherwise takes the collection and each key as
   // independent, while most keys exist in one collection only: it then

@@ -7,6 +7,7 @@
 
 #include "commit_flow.h"
 #include "connection_pool.h"
+#include "index_policy.h"
 #include "owned_mutex.h"
 #include "postgres_connection.h"
 #include "postgres_query.h"
@@ -69,6 +70,11 @@ struct PostgresStoreState {
     {
       std::lock_guard lock(index_mutex);
       if (known_indexes.contains(index->name)) return;
+      // A client's query builds only what the policy allows; it still runs
+      // without the index, from another one or by reading its collection.
+      if (inClientQuery() && !options.client_indexes.allows(index->fields, known_indexes.size())) {
+        return;
+      }
     }
     auto connection = pool.acquire();
     postgres::createQueryIndex(*connection, *index);

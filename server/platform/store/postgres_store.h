@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 
+#include "index_policy.h"
 #include "store.h"
 
 namespace quillmere::store {
@@ -55,7 +56,8 @@ struct PostgresStoreOptions {
   // deadlock with another process) before it throws aborted (at least 1).
   int max_transaction_attempts = 5;
   // Connections kept open while idle (more are opened on demand).
-  unsigned idle_connections = 4;
+  unsigned idle_connections = 4;  // Which indexes clients' queries may build (index_policy.h).
+  IndexPolicy client_indexes;
 };
 
 class PostgresStore final : public Store {

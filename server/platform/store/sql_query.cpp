@@ -196,6 +196,14 @@ std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
   return "qm_key(" + data + std::string(dialect.key_argument_separator) + "'" + field.str() + "')";
 }
 
+std::vector<std::string> indexedFields(const IndexShape& shape) {
+  std::vector<std::string> fields = shape.equality;
+  for (const auto& [field, descending] : shape.ordered) {
+    if (!field.isDocumentId()) fields.push_back(field.str());
+  }
+  return fields;
+}
+
 std::string indexColumns(const Dialect& dialect, const IndexShape& shape) {
   std::string columns = "parent";
   for (const std::string& field : shape.equality) {

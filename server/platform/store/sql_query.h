@@ -98,6 +98,9 @@ Compiled compileFor(const Query& query, const Dialect& dialect, IndexSpecOf&& in
 std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
                                std::string_view table);
 
+// The field paths an index of this shape covers: equality, then ordered.
+std::vector<std::string> indexedFields(const IndexShape& shape);
+
 // The column list of the index: "parent, qm_key(data,'a'), id DESC".
 std::string indexColumns(const Dialect& dialect, const IndexShape& shape);
 

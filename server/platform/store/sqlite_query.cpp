@@ -39,7 +39,7 @@ IndexSpec indexSpec(const sql::IndexShape& shape) {
   return IndexSpec{name,
                    "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON documents(" +
                        sql::indexColumns(kDialect, shape) + ")",
-                   stat};
+                   stat, sql::indexedFields(shape)};
 }
 
 }  // namespace

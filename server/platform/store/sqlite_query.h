@@ -24,6 +24,8 @@ struct IndexSpec {
   // Its sqlite_stat1 entry (see sqlite_schema.h): many documents per
   // collection, few per key value.
   std::string stat;
+  // The field paths it indexes: the equality ones, then the ordered ones.
+  std::vector<std::string> fields;
 };
 
 struct CompiledQuery {

@@ -7,6 +7,7 @@
 
 #include "commit_flow.h"
 #include "connection_pool.h"
+#include "index_policy.h"
 #include "owned_mutex.h"
 #include "recent_commits.h"
 #include "sqlite_query.h"
@@ -76,6 +77,11 @@ struct SqliteStoreState {
     {
       std::lock_guard lock(index_mutex);
       if (known_indexes.contains(index->name)) return;
+      // A client's query builds only what the policy allows; it still runs
+      // without the index, from another one or by reading its collection.
+      if (inClientQuery() && !options.client_indexes.allows(index->fields, known_indexes.size())) {
+        return;
+      }
     }
     std::unique_lock<WriterMutex> lock(writer_mutex, std::defer_lock);
     if (!writer_mutex.heldByThisThread()) lock.lock();

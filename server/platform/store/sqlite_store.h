@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "index_policy.h"
 #include "store.h"
 
 namespace quillmere::store {
@@ -49,7 +50,8 @@ struct SqliteStoreOptions {
   // fails with unavailable (a transaction attempt counts it as a conflict).
   std::chrono::milliseconds busy_timeout{5000};
   // Reader connections kept open while idle (more are opened on demand).
-  unsigned idle_readers = 4;
+  unsigned idle_readers = 4;  // Which indexes clients' queries may build (index_policy.h).
+  IndexPolicy client_indexes;
 };
 
 class SqliteStore final : public Store {

@@ -141,16 +141,22 @@ TEST_F(Discussion, ResourcesAreAddedWithoutEmptyFieldsAndChangedByEditorsOrTheir
 
   const std::vector<std::pair<Value::Map, std::string>> bad = {
       {{{"name", "x"}}, "invalid-argument"},  // no url
-      {{{"name", "x"}, {"url", "u"}, {"category", "Nope"}}, "invalid-argument"},
-      {{{"name", "x"}, {"url", "u"}, {"upvotes", Value::List{"a"}}}, "invalid-argument"},
-      {{{"name", "x"}, {"url", "u"}, {"addedBy", "owner"}}, "permission-denied"},
+      {{{"name", "x"}, {"url", "https://x.example"}, {"category", "Nope"}}, "invalid-argument"},
+      {{{"name", "x"}, {"url", "https://x.example"}, {"upvotes", Value::List{"a"}}},
+       "invalid-argument"},
+      {{{"name", "x"}, {"url", "https://x.example"}, {"addedBy", "owner"}}, "permission-denied"},
+      {{{"name", "x"}, {"url", "javascript:alert(1)"}}, "invalid-argument"},
+      {{{"name", "x"}, {"url", "data:text/html,<script>alert(1)</script>"}}, "invalid-argument"},
+      {{{"name", "x"}, {"url", "https://x.example"}, {"imageUrl", "javascript:alert(1)"}},
+       "invalid-argument"},
   };
   for (const auto& [resource, code] : bad) {
     refused("addResource", Value::Map{{"ideaId", "idea1"}, {"resource", resource}}, as("editor"),
             code);
   }
   refused("addResource",
-          Value::Map{{"ideaId", "idea1"}, {"resource", Value::Map{{"name", "x"}, {"url", "u"}}}},
+          Value::Map{{"ideaId", "idea1"},
+                     {"resource", Value::Map{{"name", "x"}, {"url", "https://x.example"}}}},
           as("member"), "permission-denied");
 
   ok("updateResource",
@@ -162,6 +168,12 @@ TEST_F(Discussion, ResourcesAreAddedWithoutEmptyFieldsAndChangedByEditorsOrTheir
       "updateResource",
       Value::Map{{"ideaId", "idea1"}, {"resourceId", id}, {"fields", Value::Map{{"name", "x"}}}},
       as("member"), "permission-denied");
+  refused("updateResource",
+          Value::Map{{"ideaId", "idea1"},
+                     {"resourceId", id},
+                     {"fields", Value::Map{{"url", "javascript:alert(1)"}}}},
+          as("owner"), "invalid-argument");
+  EXPECT_EQ(doc(path).find("url")->string(), "https://figma.example");
 
   ok("toggleResourceUpvote",
      Value::Map{{"ideaId", "idea1"}, {"resourceId", id}, {"userId", "member"}}, as("member"));

@@ -100,6 +100,35 @@ TEST_F(UpdateIdea, FieldsNeedTheirRight) {
   EXPECT_EQ(idea().find("editorIds")->list(), (Value::List{"member"}));
 }
 
+TEST_F(UpdateIdea, CoverAndAttachmentAddressesCannotRunScript) {
+  auto attached = [](std::string_view address) {
+    return Value::List{
+        Value::Map{{"name", "plan"}, {"type", "application/pdf"}, {"dataUrl", address}}};
+  };
+  const std::vector<Value::Map> stored = {
+      {{"coverImageUrl", "data:image/png;base64,iVBOR"}},
+      {{"coverImageUrl", "https://cdn.example/cover.jpg"}},
+      {{"attachments", attached("data:application/pdf;base64,JVBER")}},
+      {{"attachments", attached("/v1/files/ideas/idea1/plan.pdf")}},
+  };
+  for (const auto& fields : stored) {
+    ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", fields}}, as("owner"));
+  }
+  const std::vector<Value::Map> refusedFields = {
+      {{"coverImageUrl", "javascript:alert(document.cookie)"}},
+      {{"coverImageUrl", " javascript:alert(1)"}},
+      {{"attachments", attached("javascript:alert(1)")}},
+      {{"attachments", attached("data:text/html,<script>alert(1)</script>")}},
+  };
+  for (const auto& fields : refusedFields) {
+    refused("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", fields}}, as("owner"),
+            "invalid-argument");
+    refused("publishIdea", Value::Map{{"idea", fields}}, as("owner"), "invalid-argument");
+  }
+  EXPECT_EQ(idea().find("attachments")->list()[0].find("dataUrl")->string(),
+            "/v1/files/ideas/idea1/plan.pdf");
+}
+
 TEST_F(UpdateIdea, StatusStageReportAndRoadmap) {
   ok("updateIdeaStatus", Value::Map{{"ideaId", "idea1"}, {"status", "archived"}}, as("owner"));
   EXPECT_EQ(idea().find("status")->string(), "archived");

@@ -150,6 +150,24 @@ TEST_F(PublishIdea, BannedAndRestrictedAccountsCannotCreateIdeas) {
           "permission-denied");
 }
 
+TEST_F(PublishIdea, AnOwnerHasAtMostFiveActiveIdeas) {
+  // idea1 is active; a draft and an archived idea do not count.
+  seed("ideas/archived", Value::Map{{"icUserId", "owner"}, {"status", "archived"}});
+  seed("ideas/draft", Value::Map{{"icUserId", "owner"}, {"status", "draft"}});
+  for (int i = 0; i < 4; ++i) publish(draft());
+  EXPECT_EQ(
+      refused("publishIdea", Value::Map{{"idea", draft()}}, as("owner"), "failed-precondition"),
+      "You have reached the limit of 5 active ideas. Archive an existing idea to free up a "
+      "slot.");
+  EXPECT_EQ(awards_.size(), 4u);
+
+  // Archiving one frees a slot; a repeated key returns its idea even at the limit.
+  seed("ideas/idea1", Value::Map{{"icUserId", "owner"}, {"status", "archived"}});
+  auto last = publish(draft(), "key-0002-abcdef");
+  EXPECT_EQ(publish(draft(), "key-0002-abcdef").find("id")->string(), last.find("id")->string());
+  refused("publishIdea", Value::Map{{"idea", draft()}}, as("owner"), "failed-precondition");
+}
+
 TEST_F(PublishIdea, DraftsAreCreatedThenUpdatedInPlace) {
   auto id = ok("saveIdeaDraft",
                Value::Map{{"fields", Value::Map{{"title", "Half an idea"}}}, {"ownerId", "owner"}},

@@ -5,6 +5,7 @@
 #include "core/ops_support/arguments.h"
 #include "core/ops_support/iso_time.h"
 #include "core/ops_support/rate_limit.h"
+#include "core/ops_support/stored_address.h"
 #include "core/ops_support/validate_input.h"
 #include "core/vocabulary/vocabulary.h"
 #include "platform/ops/operations.h"
@@ -82,6 +83,43 @@ TEST(ValidateInput, FollowsTheTypeRules) {
     EXPECT_EQ(result.isValid, c.valid) << c.value;
     EXPECT_EQ(result.isValid ? result.sanitized : result.error, c.expected) << c.value;
   }
+}
+
+TEST(StoredAddress, OnlyKindsThatCannotRunScriptAreStored) {
+  using ops_support::AddressUse;
+  struct Case {
+    std::string_view address;
+    bool image, link, file;
+  };
+  const Case cases[] = {
+      {"https://cdn.example/a.png", true, true, true},
+      {"HTTP://example.org/", true, true, true},
+      {"/v1/files/ideas/i1/cover.png", true, true, true},
+      {"data:image/png;base64,iVBOR", true, false, true},
+      {"data:application/pdf;base64,JVBER", false, false, true},
+      {"data:image/svg+xml,<svg/>", true, false, false},
+      {"data:text/html,<script>alert(1)</script>", false, false, false},
+      {"javascript:alert(1)", false, false, false},
+      {"JavaScript:alert(1)", false, false, false},
+      {"java\tscript:alert(1)", false, false, false},
+      {"https://ok.example/\nx", false, false, false},
+      {"vbscript:msgbox", false, false, false},
+      {"//evil.example/x.png", false, false, false},
+      {"/v1/files/../auth/signOut", false, false, false},
+      {"/v1/files/a\\..\\b", false, false, false},
+      {"/avatars/a.svg", false, false, false},
+      {"https://", false, false, false},
+      {"data:,plain", false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ops_support::isStorableAddress(c.address, AddressUse::kImage), c.image) << c.address;
+    EXPECT_EQ(ops_support::isStorableAddress(c.address, AddressUse::kLink), c.link) << c.address;
+    EXPECT_EQ(ops_support::isStorableAddress(c.address, AddressUse::kFile), c.file) << c.address;
+  }
+  EXPECT_EQ(invalidMessage([] {
+              ops_support::requireStorableAddress("javascript:x", AddressUse::kLink, "url");
+            }),
+            "\"url\" must be an http(s) address or a file of this server.");
 }
 
 TEST(RateLimiter, RefusesTheSixthCallAndDoesNotCountRefusals) {

@@ -50,9 +50,15 @@ test.describe('the Explore tab', () => {
     page,
     request,
   }) => {
-    const owner = await signUpOverApi(request, 'Lena Ledger', 'ic');
+    // An owner has at most 5 active ideas: three share the 14.
+    const owners = [
+      await signUpOverApi(request, 'Lena Ledger', 'ic'),
+      await signUpOverApi(request, 'Lars Ledger', 'ic'),
+      await signUpOverApi(request, 'Lia Ledger', 'ic'),
+    ];
+    const owner = owners[0];
     for (let i = 1; i <= 14; i += 1) {
-      await publish(request, owner, {
+      await publish(request, owners[Math.floor((i - 1) / 5)], {
         title: `Ledger ${String(i).padStart(2, '0')}`,
         domain: 'Legal',
         progressStage: i <= 3 ? 'MVP Development' : 'Idea Collection, Analysis & Blueprint',

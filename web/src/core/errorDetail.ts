@@ -7,6 +7,14 @@ export function errorCode(error: unknown): string | undefined {
   return typeof code === 'string' ? code : undefined;
 }
 
+/**
+ * Whether a live listener ended because its viewer may no longer read what it follows (they left
+ * the team, the idea turned private): an expected end, not a failure to report.
+ */
+export function isAccessLost(error: unknown): boolean {
+  return errorCode(error) === 'permission-denied';
+}
+
 /** The message of a failure: an Error's, a record's `message` text, or a thrown text itself. */
 export function errorMessage(error: unknown): string | undefined {
   if (error instanceof Error) return error.message;

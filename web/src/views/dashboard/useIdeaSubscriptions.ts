@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
+import { isAccessLost } from '../../core/errorDetail';
 import { reportError } from '../../core/errorReporting';
 import { MAX_IN_VALUES, collection, db, limit, onSnapshot, orderBy, query, where, type QueryConstraint } from '../../core/store';
 import type { Idea } from '../../core/types/idea';
@@ -63,7 +64,10 @@ export function useIdeaSubscriptions(userId: string | null, tab: string, enabled
     return onSnapshot(
       query(collection<Omit<Task, 'id'>>(db, 'tasks'), where('ideaId', 'in', ids)),
       (snapshot) => setTasks(snapshot.docs.map((doc) => ({ ...doc.data(), id: doc.id }) as Task)),
-      (error) => reportError(error, { component: 'DashboardPage', function: 'subscribe:tasks' }),
+      (error) => {
+        // Leaving a team ends this listener; the next ids follow anew.
+        if (!isAccessLost(error)) reportError(error, { component: 'DashboardPage', function: 'subscribe:tasks' });
+      },
     );
   }, [enabled, taskKey]);
 

@@ -2,6 +2,7 @@ import { useEffect, useState, type FormEvent } from 'react';
 import { Link } from 'react-router-dom';
 import { useAuth } from '../../../core/auth/AuthContext';
 import { resolveAvatarUrl } from '../../../core/avatarUrl';
+import { isAccessLost } from '../../../core/errorDetail';
 import { reportError } from '../../../core/errorReporting';
 import { addComment } from '../../../core/services/discussionService';
 import { collection, db, onSnapshot, orderBy, query } from '../../../core/store';
@@ -24,7 +25,7 @@ function useIdeaComments(ideaId: string): IdeaComment[] | null {
       query(collection<Omit<IdeaComment, 'id'>>(db, 'ideas', ideaId, 'comments'), orderBy('timestamp', 'desc')),
       (snapshot) => setComments(snapshot.docs.map((entry) => ({ ...entry.data(), id: entry.id }) as IdeaComment)),
       (error) => {
-        reportError(error, { component: COMPONENT, function: 'onSnapshot(comments)', context: { ideaId } });
+        if (!isAccessLost(error)) reportError(error, { component: COMPONENT, function: 'onSnapshot(comments)', context: { ideaId } });
         setComments([]);
       },
     );

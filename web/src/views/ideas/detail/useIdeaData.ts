@@ -5,7 +5,7 @@
  * the viewer may read them (see `readableTeamRecords`).
  */
 import { useEffect, useState } from 'react';
-import { errorCode } from '../../../core/errorDetail';
+import { errorCode, isAccessLost } from '../../../core/errorDetail';
 import { reportError } from '../../../core/errorReporting';
 import { findPendingProposalsForIdea, findProposalsFromIdea } from '../../../core/services/notificationService';
 import { getUser, getUsersByIds } from '../../../core/services/userProfiles';
@@ -169,7 +169,7 @@ export function useIdeaData(ideaId: string | undefined, currentUser: RoleViewer)
         if (active) setState((current) => ({ ...current, tasks: snapshot.docs.map((entry) => ({ ...entry.data(), id: entry.id }) as Task) }));
       },
       (error) => {
-        reportError(error, {
+        if (!isAccessLost(error)) reportError(error, {
           component: COMPONENT,
           function: 'onSnapshot(tasks)',
           context: { ideaId, code: errorCode(error), message: error instanceof Error ? error.message : String(error) },
@@ -198,7 +198,9 @@ export function useIdeaData(ideaId: string | undefined, currentUser: RoleViewer)
         }
       },
       (error) => {
-        reportError(error, { component: COMPONENT, function: 'onSnapshot(resources)', context: { ideaId, code: errorCode(error) } });
+        if (!isAccessLost(error)) {
+          reportError(error, { component: COMPONENT, function: 'onSnapshot(resources)', context: { ideaId, code: errorCode(error) } });
+        }
         if (active) setState((current) => ({ ...current, resources: [] }));
       },
     );
