@@ -1,0 +1,53 @@
+import { useDroppable } from '@dnd-kit/core';
+import type { ReactNode } from 'react';
+import type { TaskStatus } from '../../../core/vocabulary.generated';
+import { CircleIcon, DoneIcon, ProgressIcon } from './boardIcons';
+
+export const COLUMN_TITLES: Record<TaskStatus, string> = { todo: 'To Do', doing: 'Doing', done: 'Done' };
+
+const COLUMN_ICONS: Record<TaskStatus, ReactNode> = {
+  todo: <CircleIcon className="h-4 w-4 text-gray-400" />,
+  doing: <ProgressIcon className="h-4 w-4 text-blue-500" />,
+  done: <DoneIcon className="h-4 w-4 text-green-500" />,
+};
+
+export interface BoardColumnProps {
+  status: TaskStatus;
+  count: number;
+  /** The column's cards; empty draws the empty-column line. */
+  children: ReactNode;
+  /** Drawn under the cards (the To Do column's quick add). */
+  footer?: ReactNode;
+}
+
+/** One status column; a card dropped on it moves to its status. */
+export function BoardColumn({ status, count, children, footer }: BoardColumnProps) {
+  const { setNodeRef, isOver } = useDroppable({ id: status });
+  return (
+    <section
+      ref={setNodeRef}
+      aria-label={COLUMN_TITLES[status]}
+      data-testid={`column-${status}`}
+      data-drag-target={isOver ? 'true' : undefined}
+      className={`flex min-w-0 flex-col rounded-xl border-2 bg-gray-50 p-3 transition-colors dark:bg-slate-900/60 ${
+        isOver ? 'border-dashed border-cyan-500 bg-cyan-50/60 dark:bg-cyan-950/30' : 'border-transparent'
+      }`}
+    >
+      <header className="mb-3 flex items-center gap-2 px-1">
+        {COLUMN_ICONS[status]}
+        <h3 className="text-sm font-semibold text-gray-700 dark:text-gray-200">{COLUMN_TITLES[status]}</h3>
+        <span className="ml-auto rounded-full bg-gray-200 px-2 py-0.5 text-xs font-medium text-gray-600 dark:bg-slate-700 dark:text-gray-300">
+          {count}
+        </span>
+      </header>
+      <div className="board-column-cards -mx-1 flex max-h-[65vh] min-h-16 flex-col gap-2 overflow-y-auto px-1 py-1">
+        {count === 0 && !isOver ? (
+          <p className="py-6 text-center text-sm text-gray-400 dark:text-gray-500">No tasks here.</p>
+        ) : (
+          children
+        )}
+      </div>
+      {footer}
+    </section>
+  );
+}
