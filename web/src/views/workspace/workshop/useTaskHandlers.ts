@@ -12,7 +12,8 @@ import type { TaskUpdate } from '../../../core/types/task';
 import type { TaskPriority, TaskStatus } from '../../../core/vocabulary.generated';
 
 export interface TaskHandlers {
-  handleUpdateTaskStatus: (taskId: string, status: TaskStatus) => Promise<void>;
+  /** Answers whether the move was written, so the board can put a refused card back at once. */
+  handleUpdateTaskStatus: (taskId: string, status: TaskStatus) => Promise<boolean>;
   handleTakeTask: (taskId: string) => Promise<void>;
   handleQuickAddTask: (description: string, priority?: TaskPriority) => Promise<void>;
   handleUpdateTask: (taskId: string, fields: TaskUpdate) => Promise<void>;
@@ -42,8 +43,10 @@ export function useTaskHandlers({ component, ideaId, viewerId, addToast, clearSe
     async (taskId: string, status: TaskStatus) => {
       try {
         await updateTaskStatus(taskId, status);
+        return true;
       } catch (error) {
         fail(error, 'handleUpdateTaskStatus', 'Failed to update task status.', { taskId, status });
+        return false;
       }
     },
     [fail],
