@@ -13,6 +13,7 @@ import { IdeaRoom, type RoomState } from '../room/IdeaRoom';
 import { PlanVotePanel } from './PlanVotePanel';
 import { RoadmapStepList } from './RoadmapStepList';
 import { TabPlaceholder } from './TabPlaceholder';
+import { TaskDialogHost } from './TaskDialogHost';
 import { useTaskHandlers } from './useTaskHandlers';
 import { useWorkshopActions } from './useWorkshopActions';
 import { WorkshopHeader } from './WorkshopHeader';
@@ -20,7 +21,6 @@ import { milestones, roadmapOf, structuredReport, suggestion, tabFromAddress, ta
 import { WorkspaceTabs } from './WorkspaceTabs';
 
 const KanbanBoard = lazy(() => import('../board/KanbanBoard').then((module) => ({ default: module.KanbanBoard })));
-const TaskDetailModal = lazy(() => import('../board/TaskDetailModal').then((module) => ({ default: module.TaskDetailModal })));
 
 const COMPONENT = 'TeamWorkshopPage';
 
@@ -60,9 +60,6 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
   const tasks = useTaskHandlers({ component: COMPONENT, ideaId: idea.id, viewerId: viewer.id, addToast, clearSelection });
   const actions = useWorkshopActions(idea, viewer.id, addToast);
 
-  // The dialog edits a copy of the task as chosen; only its subtask list follows the live tasks.
-  const selectedId = selectedTask?.id ?? null;
-  const subtasks = useMemo(() => (selectedId === null ? [] : data.tasks.filter((task) => task.parentId === selectedId)), [data.tasks, selectedId]);
 
   const openTab = (tab: WorkshopTab) => {
     setActiveTab(tab);
@@ -135,23 +132,16 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
         </div>
       </section>
 
-      {selectedTask !== null && (
-        <Suspense fallback={null}>
-          <TaskDetailModal
-            isOpen
-            onClose={clearSelection}
-            task={selectedTask}
-            subtasks={subtasks}
-            teamMembers={data.teamMembers}
-            currentUserId={viewer.id}
-            canEdit={roles.canEdit}
-            isCurrentUserOnTeam={roles.onTeam}
-            onUpdateTask={tasks.handleUpdateTask}
-            onDeleteTask={tasks.handleDeleteTask}
-            onTakeTask={tasks.handleTakeTask}
-          />
-        </Suspense>
-      )}
+      <TaskDialogHost
+        task={selectedTask}
+        tasks={data.tasks}
+        teamMembers={data.teamMembers}
+        viewerId={viewer.id}
+        canEdit={roles.canEdit}
+        onTeam={roles.onTeam}
+        handlers={tasks}
+        onClose={clearSelection}
+      />
     </div>
   );
 }
