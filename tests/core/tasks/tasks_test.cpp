@@ -121,6 +121,53 @@ TEST_F(Tasks, OnOpenIdeasOnlyAssignedMembersOrDecidersMoveTasksForward) {
   EXPECT_EQ(taskDoc(id).find("status")->string(), "doing");
 }
 
+// Who may drop a card on which column, by the idea's joinability: on an
+// "open" idea only the task's assignees, the owner and editors move it to
+// Doing or Done; back to To Do is anyone's on the team, and no move is an
+// outsider's. A refused move changes nothing and awards nothing.
+TEST_F(Tasks, BoardMovesFollowTheJoinabilityRuleAndARefusalChangesNothing) {
+  struct Case {
+    std::string_view joinability;
+    std::string_view from;
+    std::string_view to;
+    std::string_view caller;
+    Value::List assignees;
+    std::string_view refusal;  // empty: the move is written
+  };
+  const std::string_view kRule = "Only assigned members can move this task to Doing or Done.";
+  const std::vector<Case> cases = {
+      {"open", "todo", "doing", "member", {}, kRule},
+      {"open", "todo", "done", "member", {"editor"}, kRule},
+      {"open", "doing", "done", "stranger", {}, "Only members of this idea's team can do this."},
+      {"knock", "done", "todo", "stranger", {}, "Only members of this idea's team can do this."},
+      {"open", "todo", "doing", "member", {"member"}, ""},
+      {"open", "doing", "done", "member", {"owner", "member"}, ""},
+      {"open", "done", "todo", "member", {}, ""},
+      {"open", "todo", "done", "owner", {}, ""},
+      {"open", "todo", "doing", "editor", {}, ""},
+      {"knock", "todo", "done", "member", {}, ""},
+      {"invite-only", "todo", "doing", "member", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.joinability) + " " + std::string(c.from) + "->" + std::string(c.to) +
+                 " by " + std::string(c.caller));
+    auto idea = doc("ideas/idea1").map();
+    idea["joinability"] = std::string(c.joinability);
+    seed("ideas/idea1", idea);
+    auto id = task({{"status", std::string(c.from)}, {"assigneeIds", c.assignees}});
+    auto xp_before = number(doc("users/member"), "xp");
+    Value args = Value::Map{{"taskId", id}, {"status", std::string(c.to)}};
+    if (c.refusal.empty()) {
+      ok("updateTaskStatus", args, as(c.caller));
+      EXPECT_EQ(taskDoc(id).find("status")->string(), c.to);
+    } else {
+      EXPECT_EQ(refused("updateTaskStatus", args, as(c.caller), "permission-denied"), c.refusal);
+      EXPECT_EQ(taskDoc(id).find("status")->string(), c.from);
+      EXPECT_EQ(number(doc("users/member"), "xp"), xp_before);
+    }
+  }
+}
+
 TEST_F(Tasks, DeletingATaskDeletesItsWholeTreeAndNothingElse) {
   auto root = task();
   auto child_a = task({{"parentId", root}});

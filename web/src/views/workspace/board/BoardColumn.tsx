@@ -1,7 +1,9 @@
 import { useDroppable } from '@dnd-kit/core';
 import type { ReactNode } from 'react';
+import type { Task } from '../../../core/types/task';
 import type { TaskStatus } from '../../../core/vocabulary.generated';
 import { CircleIcon, DoneIcon, ProgressIcon } from './boardIcons';
+import { useRevealedCards } from './useRevealedCards';
 
 export const COLUMN_TITLES: Record<TaskStatus, string> = { todo: 'To Do', doing: 'Doing', done: 'Done' };
 
@@ -13,16 +15,19 @@ const COLUMN_ICONS: Record<TaskStatus, ReactNode> = {
 
 export interface BoardColumnProps {
   status: TaskStatus;
-  count: number;
-  /** The column's cards; empty draws the empty-column line. */
-  children: ReactNode;
+  cards: readonly Task[];
+  renderCard: (task: Task) => ReactNode;
+  /** A card drawn even beyond the cards revealed so far: the one the viewer just dropped here. */
+  pinnedId?: string | null;
   /** Drawn under the cards (the To Do column's quick add). */
   footer?: ReactNode;
 }
 
 /** One status column; a card dropped on it moves to its status. */
-export function BoardColumn({ status, count, children, footer }: BoardColumnProps) {
+export function BoardColumn({ status, cards, renderCard, pinnedId = null, footer }: BoardColumnProps) {
   const { setNodeRef, isOver } = useDroppable({ id: status });
+  const { shown, hasMore, scrollRef, sentinelRef } = useRevealedCards(cards.length);
+  const drawn = hasMore ? cards.filter((task, index) => index < shown || task.id === pinnedId) : cards;
   return (
     <section
       ref={setNodeRef}
@@ -37,15 +42,16 @@ export function BoardColumn({ status, count, children, footer }: BoardColumnProp
         {COLUMN_ICONS[status]}
         <h3 className="text-sm font-semibold text-gray-700 dark:text-gray-200">{COLUMN_TITLES[status]}</h3>
         <span className="ml-auto rounded-full bg-gray-200 px-2 py-0.5 text-xs font-medium text-gray-600 dark:bg-slate-700 dark:text-gray-300">
-          {count}
+          {cards.length}
         </span>
       </header>
-      <div className="board-column-cards -mx-1 flex max-h-[65vh] min-h-16 flex-col gap-2 overflow-y-auto px-1 py-1">
-        {count === 0 && !isOver ? (
+      <div ref={scrollRef} className="-mx-1 flex max-h-[65vh] min-h-16 flex-col gap-2 overflow-y-auto px-1 py-1">
+        {cards.length === 0 && !isOver ? (
           <p className="py-6 text-center text-sm text-gray-400 dark:text-gray-500">No tasks here.</p>
         ) : (
-          children
+          drawn.map(renderCard)
         )}
+        {hasMore && <div ref={sentinelRef} aria-hidden="true" className="h-px shrink-0" />}
       </div>
       {footer}
     </section>

@@ -66,6 +66,14 @@ export interface KanbanBoardProps {
   onSelectTask: (task: Task) => void;
 }
 
+const KEYBOARD_INSTRUCTIONS = {
+  draggable:
+    'Press Enter to open this task. Press Space to pick it up, the arrow keys to move it to another column, Space or Enter to drop it there, Escape to cancel.',
+};
+
+/** Clicks this soon after a drag ended belong to the drag. */
+const CLICK_AFTER_DRAG_MS = 150;
+
 // The pointer decides while it is over a column; the keyboard (no pointer) uses the card's rectangle.
 const collisionDetection: CollisionDetection = (args) => {
   const hits = pointerWithin(args);
@@ -96,8 +104,17 @@ export function KanbanBoard({
   const counters = useMemo(() => boardCounters(columns, currentUserId), [columns, currentUserId]);
   const progress = useMemo(() => subtaskProgressByParent(tasks), [tasks]);
   const membersById = useMemo(() => new Map(teamMembers.map((member) => [member.id, member])), [teamMembers]);
-  // One clock per render of the board keeps every card's overdue test on the same day.
-  const now = useMemo(() => new Date(), [shownTasks]);
+  // One clock for every card, renewed when the day changes, so cards stay memoised in between.
+  const today = new Date().toDateString();
+  const now = useMemo(() => new Date(), [today]);
+  const selectRef = useRef(onSelectTask);
+  selectRef.current = onSelectTask;
+  // A card released where it was picked up still receives the click that ends the drag.
+  const dragEndedAt = useRef(Number.NEGATIVE_INFINITY);
+  const onSelect = useCallback((task: Task) => {
+    if (performance.now() - dragEndedAt.current > CLICK_AFTER_DRAG_MS) selectRef.current(task);
+  }, []);
+  const [droppedId, setDroppedId] = useState<string | null>(null);
 
   const coordinateGetter = useMemo(() => columnKeyboardCoordinates((id) => tasksRef.current.get(String(id))?.status), []);
   const sensors = useSensors(
@@ -120,9 +137,13 @@ export function KanbanBoard({
   }, []);
 
   const onDragStart = useCallback((event: DragStartEvent) => setActiveId(event.active.id), []);
-  const onDragCancel = useCallback(() => setActiveId(null), []);
+  const onDragCancel = useCallback(() => {
+    dragEndedAt.current = performance.now();
+    setActiveId(null);
+  }, []);
   const onDragEnd = useCallback(
     ({ active, over }: DragEndEvent) => {
+      dragEndedAt.current = performance.now();
       setActiveId(null);
       if (over === null) return;
       const target = over.id as TaskStatus;
@@ -131,11 +152,26 @@ export function KanbanBoard({
       const decision = decideMove(task, target, { viewerId: currentUserId, isIC, isEditor, joinability: idea?.joinability });
       if (decision === 'refused') addToast(OPEN_IDEA_MOVE_REFUSAL, 'error');
       if (decision !== 'move' || task === undefined) return;
+      setDroppedId(task.id);
       move(task, target);
     },
     [addToast, currentUserId, idea?.joinability, isEditor, isIC, move],
   );
 
+  const renderCard = useCallback(
+    (task: Task) => (
+      <TaskCard
+        key={task.id}
+        task={task}
+        subtasksDone={progress.get(task.id)?.done ?? 0}
+        subtasksTotal={progress.get(task.id)?.total ?? 0}
+        membersById={membersById}
+        now={now}
+        onSelect={onSelect}
+      />
+    ),
+    [progress, membersById, now, onSelect],
+  );
   const onQuickAdd = useCallback((title: string) => void onQuickAddTask(title), [onQuickAddTask]);
   const panelShown = filtersOpen || isFilterActive(filter);
   const activeTask = activeId === null ? undefined : tasksById.get(String(activeId));
@@ -172,7 +208,7 @@ export function KanbanBoard({
       <DndContext
         sensors={sensors}
         collisionDetection={collisionDetection}
-        accessibility={{ announcements }}
+        accessibility={{ announcements, screenReaderInstructions: KEYBOARD_INSTRUCTIONS }}
         onDragStart={onDragStart}
         onDragCancel={onDragCancel}
         onDragEnd={onDragEnd}
@@ -182,26 +218,23 @@ export function KanbanBoard({
             <BoardColumn
               key={status}
               status={status}
-              count={columns[status].length}
+              cards={columns[status]}
+              renderCard={renderCard}
+              pinnedId={droppedId}
               footer={status === 'todo' ? <QuickAddCard onAdd={onQuickAdd} /> : undefined}
-            >
-              {columns[status].map((task) => (
-                <TaskCard
-                  key={task.id}
-                  task={task}
-                  progress={progress.get(task.id)}
-                  membersById={membersById}
-                  now={now}
-                  onSelect={onSelectTask}
-                />
-              ))}
-            </BoardColumn>
+            />
           ))}
         </div>
         <DragOverlay dropAnimation={null}>
           {activeTask !== undefined && (
-            <div className="rotate-3 cursor-grabbing opacity-90 shadow-xl">
-              <TaskCardBody task={activeTask} progress={progress.get(activeTask.id)} membersById={membersById} now={now} />
+            <div className="rotate-2 cursor-grabbing rounded-lg shadow-xl">
+              <TaskCardBody
+                task={activeTask}
+                subtasksDone={progress.get(activeTask.id)?.done ?? 0}
+                subtasksTotal={progress.get(activeTask.id)?.total ?? 0}
+                membersById={membersById}
+                now={now}
+              />
             </div>
           )}
         </DragOverlay>

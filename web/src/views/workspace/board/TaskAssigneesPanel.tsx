@@ -35,12 +35,13 @@ export function TaskAssigneesPanel({ assigneeIds, teamMembers, canEdit, canTake,
               <label className="flex items-center gap-2 text-sm text-gray-800 dark:text-gray-100">
                 <input
                   type="checkbox"
+                  aria-label={member.displayName}
                   checked={assigneeIds.includes(member.id)}
                   disabled={!canEdit}
                   onChange={(event) => onChange(withAssignee(assigneeIds, member.id, event.target.checked))}
                   className="h-4 w-4 shrink-0 rounded border-gray-300 text-cyan-600 focus:ring-cyan-500"
                 />
-                <MemberAvatar member={member} sizeClass="h-7 w-7 text-xs" />
+                <MemberAvatar member={member} sizeClass="h-7 w-7 text-xs" named={false} />
                 <span className="min-w-0 truncate">{member.displayName}</span>
               </label>
             </li>

@@ -2,7 +2,7 @@ import { useDraggable } from '@dnd-kit/core';
 import { memo, type KeyboardEvent } from 'react';
 import type { Task } from '../../../core/types/task';
 import type { UserProfile } from '../../../core/types/user';
-import { dueDateLabel, isOverdue, type SubtaskProgress } from './boardRules';
+import { dueDateLabel, isOverdue } from './boardRules';
 import { CalendarIcon, ChecklistIcon, StarIcon } from './boardIcons';
 import { MemberAvatar } from './MemberAvatar';
 
@@ -14,14 +14,16 @@ const PRIORITY_ACCENT: Record<string, string> = {
 
 export interface TaskCardBodyProps {
   task: Task;
-  progress: SubtaskProgress | undefined;
+  /** Its subtasks in `done`, and all of them (0 when it has none). */
+  subtasksDone: number;
+  subtasksTotal: number;
   membersById: ReadonlyMap<string, UserProfile>;
-  /** The viewer's clock, for the overdue colouring. */
+  /** The viewer's clock, for the overdue colouring; a new value only when the day changes. */
   now: Date;
 }
 
 /** What a card shows; drawn both in its column and under the pointer while dragged. */
-export const TaskCardBody = memo(function TaskCardBody({ task, progress, membersById, now }: TaskCardBodyProps) {
+export const TaskCardBody = memo(function TaskCardBody({ task, subtasksDone, subtasksTotal, membersById, now }: TaskCardBodyProps) {
   const assignees = (task.assigneeIds ?? []).flatMap((id) => {
     const member = membersById.get(id);
     return member === undefined ? [] : [member];
@@ -46,10 +48,10 @@ export const TaskCardBody = memo(function TaskCardBody({ task, progress, members
         </p>
         <div className="mt-2 flex min-h-6 items-center justify-between gap-2">
           <div className="flex items-center gap-3 text-xs text-gray-500 dark:text-gray-400">
-            {progress !== undefined && progress.total > 0 && (
-              <span className="flex items-center gap-1" title={`${progress.done} of ${progress.total} subtasks complete`}>
+            {subtasksTotal > 0 && (
+              <span className="flex items-center gap-1" title={`${subtasksDone} of ${subtasksTotal} subtasks complete`}>
                 <ChecklistIcon className="h-3.5 w-3.5" />
-                {progress.done}/{progress.total}
+                {subtasksDone}/{subtasksTotal}
               </span>
             )}
             {due !== '' && (
@@ -84,7 +86,7 @@ export interface TaskCardProps extends TaskCardBodyProps {
  * A card that can be dragged to another column. The pointer lifts it after a short movement, so a
  * plain click still opens it; from the keyboard, Enter opens it and Space picks it up.
  */
-export function TaskCard({ onSelect, ...body }: TaskCardProps) {
+export const TaskCard = memo(function TaskCard({ onSelect, ...body }: TaskCardProps) {
   const { task } = body;
   const { attributes, listeners, setNodeRef, isDragging } = useDraggable({ id: task.id });
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -106,10 +108,10 @@ export function TaskCard({ onSelect, ...body }: TaskCardProps) {
       data-testid="task-card"
       data-task-id={task.id}
       className={`board-card cursor-grab rounded-lg transition-opacity focus-visible:ring-2 focus-visible:ring-cyan-500 focus-visible:outline-none ${
-        isDragging ? 'rotate-2 opacity-40' : ''
+        isDragging ? 'opacity-40' : ''
       }`}
     >
       <TaskCardBody {...body} />
     </div>
   );
-}
+});

@@ -92,9 +92,9 @@ export function TaskDetailModal({
     setIsDeleting(true);
     try {
       await onDeleteTask(task.id);
-      onClose();
     } finally {
       setIsDeleting(false);
+      onClose();
     }
   };
 

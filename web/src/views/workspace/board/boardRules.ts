@@ -97,12 +97,14 @@ function calendarDateUtc(dueDate: string): Date | null {
   return Number.isNaN(date.getTime()) ? null : date;
 }
 
+// One formatter for every card: building one per call is costly on a board of hundreds.
+const DUE_FORMAT = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', timeZone: 'UTC' });
+
 /** "Mar 5": the short month name and the day, in UTC so a stored calendar date shows unchanged. */
 export function dueDateLabel(dueDate: string | undefined | null): string {
   if (!dueDate) return '';
   const date = calendarDateUtc(dueDate);
-  if (date === null) return dueDate;
-  return date.toLocaleDateString('en-US', { month: 'short', day: 'numeric', timeZone: 'UTC' });
+  return date === null ? dueDate : DUE_FORMAT.format(date);
 }
 
 /** The due date as an instant: a bare date is midnight UTC, a date-time is read as written. */

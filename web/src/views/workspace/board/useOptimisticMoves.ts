@@ -1,7 +1,7 @@
 /**
  * Shows a dropped card in its new column at once, before the live task list confirms the move.
- * The card keeps its new column until the live list delivers a change of the task's status, or
- * goes back as soon as the move answers `false` (refused or failed). A move that answers anything
+ * The card keeps its new column until the live list shows it there or shows someone else's move,
+ * or goes back as soon as the move answers `false` (refused or failed). A move that answers anything
  * else is trusted for a short grace period and then left to the live list.
  */
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
@@ -9,7 +9,7 @@ import type { Task } from '../../../core/types/task';
 import type { TaskStatus } from '../../../core/vocabulary.generated';
 
 /** How long a move that reported no refusal may wait for the live list before the board trusts the list again. */
-export const MOVE_CONFIRM_GRACE_MS = 3000;
+export const MOVE_CONFIRM_GRACE_MS = 1500;
 
 /** Moves the task; resolving to `false` means it did not move. */
 export type MoveTask = (taskId: string, status: TaskStatus) => Promise<unknown> | unknown;
@@ -17,9 +17,17 @@ export type MoveTask = (taskId: string, status: TaskStatus) => Promise<unknown> 
 interface PendingMove {
   /** The status shown until the move is settled. */
   to: TaskStatus;
-  /** The live status when the card was dropped. */
+  /** The live status when the card was first dropped. */
   from: TaskStatus;
+  /** Columns the card was dropped on before `to`, still on their way. */
+  via: TaskStatus[];
   serial: number;
+}
+
+/** The live status settles the move: it reached its column, or someone else moved the task. */
+function settledBy(live: Task | undefined, move: PendingMove): boolean {
+  if (live === undefined || live.status === move.to) return true;
+  return live.status !== move.from && !move.via.includes(live.status);
 }
 
 export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
@@ -42,8 +50,7 @@ export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
     let changed = false;
     const next = new Map(pending);
     for (const [id, move] of pending) {
-      const live = byId.get(id);
-      if (live === undefined || live.status !== move.from) {
+      if (settledBy(byId.get(id), move)) {
         next.delete(id);
         changed = true;
       }
@@ -64,7 +71,15 @@ export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
     (task: Task, to: TaskStatus) => {
       serial.current += 1;
       const moveSerial = serial.current;
-      setPending((current) => new Map(current).set(task.id, { to, from: task.status, serial: moveSerial }));
+      setPending((current) => {
+        // A card moved again before its earlier move arrived: that arrival must not settle this one.
+        const earlier = current.get(task.id);
+        const move: PendingMove =
+          earlier === undefined
+            ? { to, from: task.status, via: [], serial: moveSerial }
+            : { to, from: earlier.from, via: [...earlier.via, earlier.to], serial: moveSerial };
+        return new Map(current).set(task.id, move);
+      });
       Promise.resolve()
         .then(() => moveTask(task.id, to))
         .then(
@@ -90,7 +105,7 @@ export function useOptimisticMoves(tasks: Task[], moveTask: MoveTask) {
     if (pending.size === 0) return tasks;
     return tasks.map((task) => {
       const move = pending.get(task.id);
-      return move === undefined || move.from !== task.status ? task : { ...task, status: move.to };
+      return move === undefined || settledBy(task, move) ? task : { ...task, status: move.to };
     });
   }, [tasks, pending]);
 
