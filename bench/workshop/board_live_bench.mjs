@@ -77,7 +77,8 @@ function recordReleases() {
 
 async function drag(page, text, from, to) {
   const card = page.getByTestId(`column-${from}`).getByTestId('task-card').filter({ hasText: text });
-  await card.scrollIntoViewIfNeeded();
+  // Away from the screen's edges, where a drag scrolls the page under the pointer.
+  await card.evaluate((element) => element.scrollIntoView({ block: 'center' }));
   const start = await card.boundingBox();
   const end = await page.getByTestId(`column-${to}`).boundingBox();
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);

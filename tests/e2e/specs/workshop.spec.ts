@@ -64,15 +64,18 @@ const toast = (page: Page, text: string) => page.getByText(text, { exact: true }
 
 /** Drags with real pointer steps: the board's drag starts only after the pointer has moved. */
 async function drag(page: Page, from: Locator, to: Locator) {
-  // The board sits below the workshop's header: bring the row of columns on screen first.
-  await from.scrollIntoViewIfNeeded();
+  // The board sits below the workshop's header: bring the card to the middle of the screen, away
+  // from the edges where a drag scrolls the page.
+  await from.evaluate((element) => element.scrollIntoView({ block: 'center' }));
   const start = await from.boundingBox();
   const end = await to.boundingBox();
   if (start === null || end === null) throw new Error('drag: card or column is not on screen');
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(start.x + start.width / 2 + 12, start.y + start.height / 2 + 6, { steps: 4 });
-  await page.mouse.move(end.x + end.width / 2, Math.max(end.y + 40, start.y + start.height / 2), { steps: 12 });
+  const x = end.x + end.width / 2;
+  const y = Math.max(end.y + 40, start.y + start.height / 2);
+  await page.mouse.move(x, y, { steps: 12 });
   await page.mouse.up();
 }
 
@@ -157,6 +160,8 @@ test.describe('team workshop', () => {
 
     await signInPage(page, bystander);
     await openWorkshop(page, ideaId);
+    // Both cards on the board, so the columns have their final size before the drag.
+    await expect(column(page, 'todo').getByTestId('task-card')).toHaveCount(2);
     await drag(page, card(column(page, 'todo'), title), column(page, 'doing'));
     await expect(toast(page, 'Only assigned members can move this task to Doing or Done.')).toBeVisible();
     await expect(card(column(page, 'todo'), title)).toBeVisible();
