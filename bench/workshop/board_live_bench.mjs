@@ -5,7 +5,7 @@
 //   node bench/workshop/board_live_bench.mjs [build-dir] [--tasks N] [--moves N]
 //
 // Starts <build-dir>/server/quillmere-server on a fresh data folder; an Idea Contributor publishes
-// an open idea, an executor joins it, and N tasks (20 by default) are created and assigned to the
+// an open idea, an executor joins it, and N tasks (4 by default) are created and assigned to the
 // executor. Two browser pages (CHROMIUM, default /usr/bin/chromium) open the workshop's board: the
 // executor's, which drags cards with real pointer steps, and the owner's, which only watches.
 // Each move (`--moves`, 30 by default, alternating To Do → Doing and back) is timed from the
@@ -16,7 +16,8 @@ import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
 import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
 
-const TASKS = option('--tasks', 20);
+// Few enough that every card is drawn: the board draws long columns a page at a time.
+const TASKS = option('--tasks', 4);
 const MOVES = option('--moves', 30);
 
 async function post(origin, path, data, token) {
