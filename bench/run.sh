@@ -8,6 +8,7 @@ bench/desktop_start.sh "$build" 5
 "$build/bench/assets/asset_lookup_bench" --benchmark_min_time=0.2
 "$build/bench/auth/password_hash_bench"
 node bench/dashboard/dashboard_bench.mjs "$build"
+node bench/workshop/board_live_bench.mjs "$build"
 node bench/board/board_bench.mjs
 # The store at 100,000 ideas: every interface query shape, and publishIdea
 # through the server; on SQLite, then on a throwaway PostgreSQL server.

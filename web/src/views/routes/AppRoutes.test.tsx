@@ -25,6 +25,7 @@ vi.mock('../dashboard/DashboardPage', () => standIn('Dashboard'));
 vi.mock('../ideas/CreateIdeaPage', () => standIn('Create idea'));
 vi.mock('../ideas/IdeaPage', () => standIn('Idea'));
 vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboarding'));
+vi.mock('../workspace/workshop/TeamWorkshopPage', () => standIn('Team workshop'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };
@@ -70,7 +71,7 @@ describe('AppRoutes', () => {
     ['/', null, 'Dashboard'],
     ['/idea/i1', null, 'Idea'],
     ['/idea/i1/vision-studio', ic, 'Vision studio'],
-    ['/idea/i1/workshop', ic, 'Workshop'],
+    ['/idea/i1/workshop', ic, 'Team workshop'],
     ['/idea/i1/research-lab', ic, 'Research lab'],
     ['/idea/i1/monetization', ic, 'Monetization hub'],
     ['/idea/i1/public-square', null, 'Public square'],

@@ -20,7 +20,7 @@ export function AppRoutes() {
       <Route path="/" element={<View.DashboardPage />} />
       <Route path="/idea/:ideaId" element={<View.IdeaPage />} />
       <Route path="/idea/:ideaId/vision-studio" element={guarded(<View.VisionStudioPage />)} />
-      <Route path="/idea/:ideaId/workshop" element={guarded(<View.WorkshopPage />)} />
+      <Route path="/idea/:ideaId/workshop" element={guarded(<View.TeamWorkshopPage />)} />
       <Route path="/idea/:ideaId/research-lab" element={guarded(<View.ResearchLabPage />)} />
       <Route path="/idea/:ideaId/monetization" element={guarded(<View.MonetizationHubPage />)} />
       <Route path="/idea/:ideaId/public-square" element={<View.PublicSquarePage />} />

@@ -10,7 +10,7 @@ export const IdeaPage = preloadableView(() => import('../ideas/IdeaPage'));
 export const ProfilePage = preloadableView(() => import('../profile/ProfilePage'));
 export const DashboardPage = preloadableView(() => import('../dashboard/DashboardPage'));
 export const VisionStudioPage = preloadableView(() => import('../studios/VisionStudioPage'));
-export const WorkshopPage = preloadableView(() => import('../workspace/WorkshopPage'));
+export const TeamWorkshopPage = preloadableView(() => import('../workspace/workshop/TeamWorkshopPage'));
 export const ResearchLabPage = preloadableView(() => import('../research/ResearchLabPage'));
 export const MonetizationHubPage = preloadableView(() => import('../monetization/MonetizationHubPage'));
 export const PublicSquarePage = preloadableView(() => import('../city/PublicSquarePage'));

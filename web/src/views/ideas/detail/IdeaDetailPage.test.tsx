@@ -363,3 +363,32 @@ describe('IdeaDetailPage address parameters', () => {
     expect(screen.queryByText('Welcome Aboard!')).toBeNull();
   });
 });
+
+describe('IdeaDetailPage task dialog', () => {
+  const deliverTask = () =>
+    vi.mocked(onSnapshot).mockImplementation(((target: { kind: string; path: string }, next: Listener['next'], error: Listener['error']) => {
+      if (target.kind === 'doc') ideaListener = { next, error };
+      else if (target.path === 'tasks') {
+        next({ docs: [{ id: 't1', data: () => ({ ideaId: 'i1', description: 'Paint the sign', status: 'todo', priority: 'High', assigneeIds: [] }) }] });
+      } else next({ docs: [] });
+      return () => undefined;
+    }) as unknown as typeof onSnapshot);
+
+  it('opens the task named in the address for the team and drops the parameter on close', async () => {
+    deliverTask();
+    await openWith(person('e1'), baseIdea, '/idea/i1?task=t1');
+    expect(await screen.findByRole('heading', { name: 'Task Details' })).toBeTruthy();
+    expect((screen.getByLabelText('Title') as HTMLTextAreaElement).value).toBe('Paint the sign');
+    expect(screen.getByRole('button', { name: 'Take Task' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    await waitFor(() => expect(screen.getByTestId('where').textContent).toBe('/idea/i1'));
+    expect(screen.queryByRole('heading', { name: 'Task Details' })).toBeNull();
+  });
+
+  it('shows no dialog to an outsider, who cannot read the tasks', async () => {
+    deliverTask();
+    await openWith(person('stranger'), baseIdea, '/idea/i1?task=t1');
+    await act(async () => undefined);
+    expect(screen.queryByRole('heading', { name: 'Task Details' })).toBeNull();
+  });
+});

@@ -19,6 +19,7 @@ import { IdeaDetailSkeleton } from './IdeaDetailSkeleton';
 import { IdeaHeaderCard } from './IdeaHeaderCard';
 import { anyResearchTabVisible } from './ideaPageRules';
 import { getPageSections, getViewerRoles, needsAction } from './ideaViewerRoles';
+import { IdeaTaskDialog } from './IdeaTaskDialog';
 import { InvitationBox } from './InvitationBox';
 import { JoinTeamBox } from './JoinTeamBox';
 import { PublicSection } from './PublicSection';
@@ -206,6 +207,16 @@ export function IdeaDetailPage() {
         onSendProposal={actions.handleSendCollaborationProposal}
         onSendFollowUp={actions.handleFollowUpOnProposal}
       />
+      {roles.isSignedIn && (
+        <IdeaTaskDialog
+          ideaId={idea.id}
+          tasks={data.tasks}
+          teamMembers={data.teamMembers}
+          viewerId={roles.uid}
+          canEdit={roles.canEdit}
+          onTeam={roles.isTeamMember}
+        />
+      )}
       <IdeaConfirmations open={actions.confirmation} busy={actions.busy} onClose={actions.closeConfirmation} onConfirm={confirm} />
     </div>
   );

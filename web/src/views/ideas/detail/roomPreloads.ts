@@ -9,7 +9,7 @@ export type RoomName = 'publicSquare' | 'workshop' | 'researchLab' | 'visionStud
 
 const ROOMS: Record<RoomName, { preload: () => Promise<void> }> = {
   publicSquare: View.PublicSquarePage,
-  workshop: View.WorkshopPage,
+  workshop: View.TeamWorkshopPage,
   researchLab: View.ResearchLabPage,
   visionStudio: View.VisionStudioPage,
   monetization: View.MonetizationHubPage,

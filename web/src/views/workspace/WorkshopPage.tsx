@@ -1,5 +1,0 @@
-import { PageNotBuilt } from '../PageNotBuilt';
-
-export default function WorkshopPage() {
-  return <PageNotBuilt name="Workshop" />;
-}
