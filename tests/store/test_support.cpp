@@ -19,8 +19,8 @@ void commitListFixture(Store& store) {
     WriteBatch batch;
     for (int n = 0; n < 300; ++n) {
       int i = part * 300 + n;
-      Value::List tags{"common"};
-      if (i % 60 == 0) tags.push_back("rare");
+      Value::List tags{Value(std::string("common"))};
+      if (i % 60 == 0) tags.emplace_back(std::string("rare"));
       batch.set(doc("ideas/i" + std::to_string(i)),
                 Value::Map{{"stage", i % 2 ? "b" : "a"}, {"tags", tags}, {"createdAt", ts(i)}});
     }
