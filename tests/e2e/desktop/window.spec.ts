@@ -90,6 +90,31 @@ test.describe('the desktop window', () => {
     await desktop.waitFor({ text: 'Olive Owner invited you to join "Solar Kiosk"' });
   });
 
+  test('in the workshop a member takes a task and sees the owner move it live', async ({ desktop, request }) => {
+    const owner = await signUpOverApi(request, 'Wren Workshop', 'ic');
+    const idea = { title: 'Window Workshop', overview: 'A workshop opened in the desktop window.', skillsRequired: ['Tech'], joinability: 'open', progressStage: 'Initial Team Building' };
+    const ideaId = ((await call(request, owner, 'publishIdea', { idea })) as { id: string }).id;
+    const task = { ideaId, description: 'Sketch the kiosk stand', status: 'todo', priority: 'Medium', assigneeIds: [] };
+    const taskId = ((await call(request, owner, 'createTask', { task })) as { id: string }).id;
+    const member = await signUpOverApi(request, 'Milo Member', 'executor');
+    await call(request, member, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });
+    await call(request, member, 'joinIdea', { ideaId, userId: member.uid });
+
+    await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
+    await desktop.waitFor({ text: 'One place to decide the next move' });
+    await desktop.click({ button: 'Sketch the kiosk stand' });
+    await desktop.click({ button: 'Take Task', exact: true });
+    await desktop.waitFor({ text: 'Task assigned to you!' });
+
+    const inColumn = (status: string) =>
+      desktop.evaluate<boolean>(
+        `return [...document.querySelectorAll('[data-testid="column-${status}"] [data-testid="task-card"]')].some((card) => card.textContent.includes('Sketch the kiosk stand'))`,
+      );
+    await call(request, owner, 'updateTaskStatus', { taskId, status: 'doing' });
+    await desktop.until(() => inColumn('doing'), 'the card in Doing');
+    expect(await inColumn('todo')).toBe(false);
+  });
+
   test('a pop-up the page opens posts back to its opener and closes', async ({ desktop }) => {
     // The Google sign-in window works this way: the server's callback page
     // tells the opener, then closes itself. A small page of the server stands
