@@ -28,6 +28,21 @@ export function median(values) {
 /** A duration for the tables; "-" when there is none. */
 export const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(0)} ms`);
 
+/** POSTs JSON to the server (with the session's bearer token, if given) and returns its answer. */
+export async function postAnswer(origin, path, data, token) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const response = await fetch(origin + path, { method: 'POST', headers, body: JSON.stringify(data) });
+  return response.json();
+}
+
+/** As postAnswer, throwing the server's error message when it answers with one. */
+export async function post(origin, path, data, token) {
+  const body = await postAnswer(origin, path, data, token);
+  if (body.error) throw new Error(`${path}: ${body.error.message}`);
+  return body;
+}
+
 /** Runs the benchmark's main function, exiting non-zero with the error when it fails. */
 export function run(main) {
   main().catch((error) => {

@@ -15,17 +15,10 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
+import { build, chromium, median, ms, option, postAnswer, run } from '../browserBench.mjs';
 const RUNS = option('--runs', 5);
 const PASSWORD = 'bench password';
 
-async function post(origin, path, data, token) {
-  const headers = { 'Content-Type': 'application/json' };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  const response = await fetch(origin + path, { method: 'POST', headers, body: JSON.stringify(data) });
-  const body = await response.json();
-  return body;
-}
 
 
 /**
@@ -109,9 +102,9 @@ async function main() {
     });
 
     const member = email('member');
-    const account = await post(origin, '/v1/auth/signUp', { email: member, password: PASSWORD, displayName: 'Bench Member', role: 'ic' });
+    const account = await postAnswer(origin, '/v1/auth/signUp', { email: member, password: PASSWORD, displayName: 'Bench Member', role: 'ic' });
     const token = account.session.token;
-    await post(origin, '/v1/call/publishIdea', {
+    await postAnswer(origin, '/v1/call/publishIdea', {
       data: { idea: { title: 'Bench idea', overview: 'An idea for the bench.', icUserId: account.user.uid, skillsRequired: ['Tech'], joinability: 'open', progressStage: 'Initial Team Building', isConfidential: false } },
     }, token);
 
@@ -126,7 +119,7 @@ async function main() {
     // Each failure on an account of its own: five failures in a row would lock an address.
     figures.failedSignIn = await repeat(async () => {
       const address = email('failing');
-      await post(origin, '/v1/auth/signUp', { email: address, password: PASSWORD, displayName: 'Bench Failing', role: 'ic' });
+      await postAnswer(origin, '/v1/auth/signUp', { email: address, password: PASSWORD, displayName: 'Bench Failing', role: 'ic' });
       const { context, page } = await signInPage(address, 'wrong password');
       const elapsed = await page.evaluate(pressAndTime, { press: 'Sign In', until: 'error shown' });
       await context.close();
@@ -168,17 +161,17 @@ async function main() {
 
     figures.signInCall = await repeat(async () => {
       const started = performance.now();
-      await post(origin, '/v1/auth/signIn', { email: member, password: PASSWORD });
+      await postAnswer(origin, '/v1/auth/signIn', { email: member, password: PASSWORD });
       return performance.now() - started;
     });
 
     // A cheap request while four sign-ins hash: it waits for them only if hashing holds the
     // threads that read requests.
     figures.sessionWhileHashing = await repeat(async () => {
-      const hashing = Array.from({ length: 4 }, () => post(origin, '/v1/auth/signIn', { email: member, password: PASSWORD }));
+      const hashing = Array.from({ length: 4 }, () => postAnswer(origin, '/v1/auth/signIn', { email: member, password: PASSWORD }));
       await new Promise((done) => setTimeout(done, 20));
       const started = performance.now();
-      await post(origin, '/v1/auth/session', {}, token);
+      await postAnswer(origin, '/v1/auth/session', {}, token);
       const elapsed = performance.now() - started;
       await Promise.all(hashing);
       return elapsed;

@@ -14,7 +14,7 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
+import { build, chromium, median, ms, option, post, run } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
 const OWNERS = 20;
@@ -35,14 +35,6 @@ const STAGES = [
 ];
 const JOINABILITY = ['open', 'knock', 'invite-only'];
 
-async function post(origin, path, data, token) {
-  const headers = { 'Content-Type': 'application/json' };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  const response = await fetch(origin + path, { method: 'POST', headers, body: JSON.stringify(data) });
-  const body = await response.json();
-  if (body.error) throw new Error(`${path}: ${body.error.message}`);
-  return body;
-}
 
 /** Publishes the ideas through the API, a few calls in flight (there is no bulk write path). */
 async function seed(origin) {

@@ -14,20 +14,12 @@
 // (performance.timeOrigin + performance.now()) are the same clock. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, run } from '../browserBench.mjs';
+import { build, chromium, median, ms, option, post, run } from '../browserBench.mjs';
 
 // Few enough that every card is drawn: the board draws long columns a page at a time.
 const TASKS = option('--tasks', 4);
 const MOVES = option('--moves', 30);
 
-async function post(origin, path, data, token) {
-  const headers = { 'Content-Type': 'application/json' };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  const response = await fetch(origin + path, { method: 'POST', headers, body: JSON.stringify(data) });
-  const body = await response.json();
-  if (body.error) throw new Error(`${path}: ${body.error.message}`);
-  return body;
-}
 
 const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
 

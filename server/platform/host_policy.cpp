@@ -4,15 +4,10 @@
 #include <boost/asio/ip/address.hpp>
 #include <cctype>
 
+#include "ascii_text.h"
+
 namespace quillmere::platform {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 bool isIpAddress(const std::string& name) {
   boost::system::error_code error;
@@ -31,7 +26,7 @@ bool matches(std::string_view name, std::string_view allowed) {
 }  // namespace
 
 HostPolicy::HostPolicy(std::vector<std::string> allowed_hosts) {
-  for (const auto& host : allowed_hosts) allowed_.push_back(lower(host));
+  for (const auto& host : allowed_hosts) allowed_.push_back(platform::asciiLower(host));
 }
 
 std::string HostPolicy::hostName(std::string_view host_header) {
@@ -44,7 +39,7 @@ std::string HostPolicy::hostName(std::string_view host_header) {
   }
   // "localhost." names the same host as "localhost".
   if (name.ends_with('.')) name.remove_suffix(1);
-  return lower(name);
+  return platform::asciiLower(name);
 }
 
 bool HostPolicy::allows(const HttpRequest& request) const {

@@ -6,19 +6,14 @@
 #include <string>
 
 #include "core/ops_support/arguments.h"
+#include "platform/ascii_text.h"
 
 namespace quillmere::core::ops_support {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && lower(text.substr(0, prefix.size())) == prefix;
+  return text.size() >= prefix.size() &&
+         platform::asciiLower(text.substr(0, prefix.size())) == prefix;
 }
 
 // Browsers read past tabs and line breaks inside a scheme ("java\tscript:"),
@@ -51,7 +46,7 @@ std::string dataMediaType(std::string_view address) {
   auto rest = address.substr(5);
   auto end = rest.find_first_of(";,");
   if (end == std::string_view::npos) return {};
-  return lower(rest.substr(0, end));
+  return platform::asciiLower(rest.substr(0, end));
 }
 
 // Types a browser renders as a document that may run script when the
