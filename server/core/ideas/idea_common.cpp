@@ -53,6 +53,22 @@ std::size_t listSize(const Value& record, std::string_view field) {
   return list && list->isList() ? list->list().size() : 0;
 }
 
+store::Query activeIdeasOf(const std::string& uid) {
+  store::Query active{store::CollectionPath::parse("ideas")};
+  active.where("icUserId", store::FilterOp::kEqual, uid)
+      .where("status", store::FilterOp::kEqual, vocab::IdeaStatus::Active);
+  return active;
+}
+
+void requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid) {
+  constexpr std::size_t kMaxActiveIdeas = 5;
+  if (tx.query(activeIdeasOf(uid)).size() >= kMaxActiveIdeas) {
+    throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
+                              "You have reached the limit of 5 active ideas. Archive an existing "
+                              "idea to free up a slot.");
+  }
+}
+
 }  // namespace ideas
 
 void addIdeaOperations(ops::Operations& ops) {

@@ -35,6 +35,15 @@ void refreshKeywords(const store::Value& stored, store::Value::Map& fields);
 std::int64_t maxTeamSizeOf(const store::Value& idea);
 std::size_t listSize(const store::Value& record, std::string_view field);
 
+// The owner's active ideas (`status` "active").
+store::Query activeIdeasOf(const std::string& uid);
+
+// Refuses, with the behaviour's message, when `uid` already owns the most
+// active ideas an account may have (5). Counted inside the transaction, so two
+// writes racing past the limit conflict and the later one is retried against
+// the new count.
+void requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid);
+
 void addPublishOperations(ops::Operations& ops);
 void addUpdateOperations(ops::Operations& ops);
 void addDeleteOperations(ops::Operations& ops);

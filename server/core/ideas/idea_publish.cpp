@@ -24,7 +24,6 @@ using store::FieldTransform;
 using store::Value;
 
 constexpr int kPublishXp = 100;
-constexpr std::size_t kMaxActiveIdeas = 5;
 // The upper end of a prefix range over texts.
 constexpr std::string_view kPrefixEnd = "\xEF\xA3\xBF";  // U+F8FF
 
@@ -132,23 +131,6 @@ Value::Map publishedRecord(Value::Map fields, const api::Caller& caller) {
   return fields;
 }
 
-store::Query activeIdeasOf(const std::string& uid) {
-  store::Query active{store::CollectionPath::parse("ideas")};
-  active.where("icUserId", store::FilterOp::kEqual, uid)
-      .where("status", store::FilterOp::kEqual, vocab::IdeaStatus::Active);
-  return active;
-}
-
-// Counted inside the transaction, so two publications racing past the limit
-// conflict and the later one is retried against the new count.
-void requireRoomForAnotherActiveIdea(store::Transaction& tx, const api::Caller& caller) {
-  if (tx.query(activeIdeasOf(caller.uid)).size() >= kMaxActiveIdeas) {
-    throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
-                              "You have reached the limit of 5 active ideas. Archive an existing "
-                              "idea to free up a slot.");
-  }
-}
-
 store::DocumentPath receiptPath(const api::Caller& caller, const std::string& key) {
   static const std::regex pattern("^[A-Za-z0-9_-]{8,64}$");
   if (!std::regex_match(key, pattern)) {
@@ -180,7 +162,7 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
         return;
       }
     }
-    requireRoomForAnotherActiveIdea(tx, ctx.caller);
+    requireRoomForAnotherActiveIdea(tx, ctx.caller.uid);
     auto doc = publishedRecord(fields, ctx.caller);
     auto street = placeOnStreet(doc, tx);
     idea_id = std::string(tx.add(store::CollectionPath::parse("ideas"), std::move(doc),

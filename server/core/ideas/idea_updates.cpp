@@ -86,7 +86,20 @@ Value updateIdeaStatus(const ops::CallContext& ctx, const Value& data) {
   requireOwner(ctx.caller, idea.data, /*admin_allowed=*/true);
   Value::Map change{{"status", status}};
   keepDraftsPrivate(idea.data, change);
-  writeFields(ctx, idea.path, {store::FieldUpdate("status", status)});
+  if (status != vocab::IdeaStatus::Active) {
+    writeFields(ctx, idea.path, {store::FieldUpdate("status", status)});
+    return Value();
+  }
+  // Becoming active again counts against the owner's active-idea limit.
+  ctx.store.runTransaction([&](store::Transaction& tx) {
+    auto current = tx.get(idea.path);
+    if (!current) throw ops::OperationError(store::ErrorCode::kNotFound, "Idea not found.");
+    const auto* owner = current->data.find("icUserId");
+    const auto* was = current->data.find("status");
+    bool active = was && was->isString() && was->string() == vocab::IdeaStatus::Active;
+    if (!active && owner && owner->isString()) requireRoomForAnotherActiveIdea(tx, owner->string());
+    tx.update(idea.path, {store::FieldUpdate("status", status)});
+  });
   return Value();
 }
 

@@ -166,6 +166,20 @@ TEST_F(PublishIdea, AnOwnerHasAtMostFiveActiveIdeas) {
   auto last = publish(draft(), "key-0002-abcdef");
   EXPECT_EQ(publish(draft(), "key-0002-abcdef").find("id")->string(), last.find("id")->string());
   refused("publishIdea", Value::Map{{"idea", draft()}}, as("owner"), "failed-precondition");
+
+  // Bringing an archived idea back counts as well, whoever asks; an active one stays as it is.
+  auto reactivate = Value::Map{{"ideaId", "archived"}, {"status", "active"}};
+  EXPECT_EQ(refused("updateIdeaStatus", reactivate, as("owner"), "failed-precondition"),
+            "You have reached the limit of 5 active ideas. Archive an existing idea to free up a "
+            "slot.");
+  refused("updateIdeaStatus", reactivate, asAdmin("admin"), "failed-precondition");
+  EXPECT_EQ(read("ideas/archived")->find("status")->string(), "archived");
+  ok("updateIdeaStatus", Value::Map{{"ideaId", last.find("id")->string()}, {"status", "active"}},
+     as("owner"));
+  ok("updateIdeaStatus", Value::Map{{"ideaId", last.find("id")->string()}, {"status", "archived"}},
+     as("owner"));
+  ok("updateIdeaStatus", reactivate, as("owner"));
+  EXPECT_EQ(read("ideas/archived")->find("status")->string(), "active");
 }
 
 TEST_F(PublishIdea, DraftsAreCreatedThenUpdatedInPlace) {
