@@ -1,7 +1,7 @@
 import { reportError } from '../errorReporting';
-import type { AnalyticsEventRecord } from '../types/analytics';
+import type { AnalyticsEventRecord, ComprehensiveAnalytics } from '../types/analytics';
 import type { AnalyticsEventType } from '../vocabulary.generated';
-import { recordAnalyticsEvents } from './operations.generated';
+import { getComprehensiveAnalytics as getSummary, recordAnalyticsEvents } from './operations.generated';
 
 /**
  * Records a usage event: hands it to the batched queue (loaded on first use). When the queue
@@ -28,4 +28,10 @@ export async function trackEvent(
   } catch (error) {
     reportError(error, { component: 'analyticsService', function: 'trackEvent' });
   }
+}
+
+/** The whole-product summary (administrators only), with the rows' creation times as dates. */
+export async function getComprehensiveAnalytics(): Promise<ComprehensiveAnalytics> {
+  const record = await getSummary({ utcOffsetMinutes: -new Date().getTimezoneOffset() });
+  return { ...record, ideaRows: record.ideaRows.map((row) => ({ ...row, createdAt: new Date(row.createdAt) })) };
 }
