@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/document.h"
+#include "platform/store/store.h"
 
 namespace quillmere::admin {
 
@@ -26,6 +27,11 @@ struct SummaryClock {
 store::Value summarise(const std::vector<store::Document>& users,
                        const std::vector<store::Document>& ideas,
                        const std::vector<store::Document>& events, const SummaryClock& clock);
+
+// Reads every user and idea and the newest 1,000 event documents of `store`
+// and summarises them. Throws OperationError("Failed to fetch ideas: ...")
+// when the ideas cannot be read; unreadable users or events count as none.
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
 
 // A stored creation time (a timestamp, or an ISO date or date-time text) in
 // milliseconds since the epoch; nullopt when there is none.

@@ -48,31 +48,35 @@ Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) 
   loadCallerProfile(ctx);
   if (!ctx.caller.admin) throwDenied("Only administrators can view analytics.");
 
-  std::vector<store::Document> users;
-  try {
-    users = readAll(ctx.store, "users");
-  } catch (const store::StoreError& error) {
-    spdlog::error("analytics: users unreadable, counting none: {}", error.what());
-  }
-  std::vector<store::Document> ideas;
-  try {
-    ideas = readAll(ctx.store, "ideas");
-  } catch (const store::StoreError& error) {
-    std::string reason = error.what();
-    throw ops::OperationError(error.code(), "Failed to fetch ideas: " +
-                                                (reason.empty() ? "Unknown error" : reason));
-  }
-  auto events = newestEvents(ctx.store);
-
   SummaryClock clock;
   clock.now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
   clock.utc_offset_minutes = offset.value_or(0);
-  return summarise(users, ideas, events, clock);
+  return readAndSummarise(ctx.store, clock);
 }
 
 }  // namespace
+
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
+  std::vector<store::Document> users;
+  try {
+    users = readAll(store, "users");
+  } catch (const store::StoreError& error) {
+    spdlog::error("analytics: users unreadable, counting none: {}", error.what());
+  }
+  std::vector<store::Document> ideas;
+  try {
+    ideas = readAll(store, "ideas");
+  } catch (const store::StoreError& error) {
+    std::string reason = error.what();
+    throw ops::OperationError(error.code(), "Failed to fetch ideas: " +
+                                                (reason.empty() ? "Unknown error" : reason));
+  }
+  auto events = newestEvents(store);
+
+  return summarise(users, ideas, events, clock);
+}
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {
   ops.add("getComprehensiveAnalytics", getComprehensiveAnalytics);
