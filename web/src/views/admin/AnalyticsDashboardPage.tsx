@@ -134,7 +134,7 @@ function Dashboard() {
           <div className="flex flex-wrap items-center gap-3">
             <input
               type="search"
-              className={`${FIELD} min-w-0 flex-1`}
+              className={`${FIELD} w-full min-w-0 lg:w-auto lg:flex-1`}
               placeholder="Search ideas, creators, domains..."
               value={search}
               onChange={(event) => setSearch(event.target.value)}

@@ -208,7 +208,7 @@ export function AnalyticsOverview({ summary: s }: { summary: ComprehensiveAnalyt
         </Panel>
       </div>
 
-      <div className="grid grid-cols-1 gap-6 md:grid-cols-3">
+      <div className="grid grid-cols-1 gap-6 lg:grid-cols-3">
         <Metrics
           title="Engagement Metrics"
           rows={[

@@ -36,7 +36,9 @@ function Row({ row, top }: { row: IdeaAnalyticsRow; top: number }) {
       style={{ top, height: ROW_HEIGHT }}
     >
       <div role="cell" className="min-w-0">
-        <div className="truncate font-medium text-gray-900 dark:text-gray-100">{row.title}</div>
+        <div className="truncate font-medium text-gray-900 dark:text-gray-100" title={row.title}>
+          {row.title}
+        </div>
         {markers !== '' && <div className="text-xs">{markers}</div>}
       </div>
       <div role="cell" className="min-w-0">
