@@ -1,6 +1,7 @@
 #include "admin/analytics_summary.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -21,6 +22,10 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr std::int64_t kActiveWindowDays = 30;
 constexpr int kGrowthPoints = 30;
 constexpr std::size_t kTopContributors = 10;
+constexpr std::array<std::string_view, 14> kRowColumns{
+    "id",        "title",      "creatorName", "creatorEmail",   "stage",
+    "domain",    "joinsCount", "teamSize",    "progressPercentage", "status",
+    "createdAt", "isConfidential", "contributorInvolvement", "joinability"};
 
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 
@@ -63,20 +68,24 @@ MonthStarts monthStarts(const SummaryClock& clock) {
   return {toMs(first), toMs(before)};
 }
 
+const std::string kEmpty;
+
+// Views into the user documents, which outlive the summary's computation.
 struct Person {
-  std::string name;
-  std::string email;
+  const std::string* name = &kEmpty;
+  const std::string* email = &kEmpty;
 };
 
-// Counts in first-met order so equal counts keep that order when sorted stably.
+// Counts in first-met order so equal counts keep that order when sorted
+// stably. Keys are views of the documents' texts (or of literals).
 class OrderedCounter {
  public:
-  void add(const std::string& key, std::int64_t by = 1) {
+  void add(std::string_view key, std::int64_t by = 1) {
     auto [it, inserted] = index_.try_emplace(key, entries_.size());
     if (inserted) entries_.emplace_back(key, 0);
     entries_[it->second].second += by;
   }
-  std::vector<std::pair<std::string, std::int64_t>> byCountDescending() const {
+  std::vector<std::pair<std::string_view, std::int64_t>> byCountDescending() const {
     auto sorted = entries_;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -84,13 +93,13 @@ class OrderedCounter {
   }
   Value::Map asMap() const {
     Value::Map map;
-    for (const auto& [key, count] : entries_) map[key] = count;
+    for (const auto& [key, count] : entries_) map[std::string(key)] = count;
     return map;
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> index_;
-  std::vector<std::pair<std::string, std::int64_t>> entries_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+  std::vector<std::pair<std::string_view, std::int64_t>> entries_;
 };
 
 // 30 points {date, count}, oldest first: how many creation times fall on or
@@ -184,14 +193,16 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
                 const std::vector<store::Document>& events, const SummaryClock& clock) {
   Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
 
-  std::unordered_map<std::string, Person> people;
+  std::unordered_map<std::string_view, Person> people;
+  people.reserve(users.size());
   WindowCounts user_counts;
+  user_counts.created.reserve(users.size());
   std::int64_t active_users = 0;
   for (const auto& user : users) {
     if (flag(user.data, "isAnonymous")) continue;
     const auto* name = text(user.data, "displayName");
     const auto* email = text(user.data, "email");
-    people.emplace(std::string(user.id()), Person{name ? *name : "", email ? *email : ""});
+    people.emplace(user.id(), Person{name ? name : &kEmpty, email ? email : &kEmpty});
     user_counts.count(storedTimeMs(user.data.find("createdAt")), windows);
     auto active = storedTimeMs(user.data.find("lastActiveAt"));
     if (active && *active >= clock.now_ms - kActiveWindowDays * kDayMs) ++active_users;
@@ -199,6 +210,7 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
   auto total_users = static_cast<std::int64_t>(people.size());
 
   WindowCounts idea_counts;
+  idea_counts.created.reserve(ideas.size());
   OrderedCounter stages, domains, owners;
   std::int64_t executors = 0, with_teams = 0, collaborations = 0, owned = 0, active_ideas = 0,
                in_progress = 0, confidential = 0, involved = 0, ready = 0;
@@ -210,7 +222,7 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
     idea_counts.count(created, windows);
 
     const auto* stage = text(data, "progressStage");
-    stages.add(stage ? *stage : "Unknown");
+    stages.add(stage ? std::string_view(*stage) : "Unknown");
     const auto* detected = data.find("detectedDomains");
     bool has_domain = false;
     if (detected && detected->isList()) {
@@ -246,22 +258,23 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
     const auto* progress = data.find("progressPercentage");
     const auto* joinability = text(data, "joinability");
     bool owned_idea = owner && !owner->empty();
-    rows.emplace_back(Value::Map{
-        {"id", std::string(idea.id())},
-        {"title", title && !title->empty() ? *title : "Untitled"},
-        {"creatorName", owner_person && !owner_person->name.empty() ? owner_person->name : "Unknown"},
-        {"creatorEmail", owner_person ? owner_person->email : ""},
-        {"stage", stage ? *stage : "Unknown"},
-        {"domain", has_domain ? joined(detected->list()) : "Uncategorized"},
-        {"joinsCount", team},
-        {"teamSize", team + (owned_idea ? 1 : 0)},
-        {"progressPercentage", progress && progress->isNumber() ? Value(progress->number()) : Value(0)},
-        {"status", status ? *status : "active"},
-        {"createdAt", core::ops_support::isoText(
-                          store::Timestamp::fromMicros(created.value_or(clock.now_ms) * 1000))},
-        {"isConfidential", is_confidential},
-        {"contributorInvolvement", is_involved},
-        {"joinability", joinability ? *joinability : "open"}});
+    // Packed in the order of kRowColumns: a hundred thousand rows cost a
+    // list each instead of a map with fourteen keys each.
+    rows.emplace_back(Value::List{
+        std::string(idea.id()),
+        title && !title->empty() ? *title : "Untitled",
+        owner_person && !owner_person->name->empty() ? *owner_person->name : "Unknown",
+        owner_person ? *owner_person->email : "",
+        stage ? *stage : "Unknown",
+        has_domain ? joined(detected->list()) : "Uncategorized",
+        team,
+        team + (owned_idea ? 1 : 0),
+        progress && progress->isNumber() ? Value(progress->number()) : Value(0),
+        status ? *status : "active",
+        core::ops_support::isoText(store::Timestamp::fromMicros(created.value_or(clock.now_ms) * 1000)),
+        is_confidential,
+        is_involved,
+        joinability ? *joinability : "open"});
   }
   auto total_ideas = static_cast<std::int64_t>(ideas.size());
 
@@ -278,8 +291,8 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
   for (const auto& [uid, count] : owners.byCountDescending()) {
     if (contributors.size() == kTopContributors) break;
     auto found = people.find(uid);
-    auto name = found != people.end() && !found->second.name.empty() ? found->second.name
-                                                                     : std::string("Unknown User");
+    auto name = found != people.end() && !found->second.name->empty() ? *found->second.name
+                                                                      : std::string("Unknown User");
     contributors.emplace_back(Value::Map{{"name", name}, {"count", count}});
   }
 
@@ -289,13 +302,15 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
   Value::List distribution;
   for (const auto& [domain, count] : domain_counts) {
     distribution.emplace_back(Value::Map{
-        {"domain", domain},
+        {"domain", std::string(domain)},
         {"count", count},
         {"percentage", static_cast<double>(count) / static_cast<double>(domain_mentions) * 100.0}});
   }
 
   auto stage_map = stages.asMap();
-  return Value::Map{
+  // Built from an initializer list the map would copy every entry; the rows
+  // are moved in afterwards.
+  Value::Map summary{
       {"totalUsers", total_users},
       {"activeUsers", active_users},
       {"newUsersThisWeek", user_counts.week},
@@ -326,10 +341,16 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
       {"topContributors", std::move(contributors)},
       {"stageProgression", std::move(stage_map)},
       {"domainDistribution", std::move(distribution)},
-      {"ideaRows", std::move(rows)},
+      {"ideaRowColumns", [] {
+         Value::List names;
+         for (auto name : kRowColumns) names.emplace_back(name);
+         return names;
+       }()},
       {"confidentialIdeas", confidential},
       {"ideasWithContributorInvolvement", involved},
       {"readyToScaleIdeas", ready}};
+  summary["ideaRows"] = std::move(rows);
+  return summary;
 }
 
 }  // namespace quillmere::admin

@@ -22,7 +22,8 @@ struct SummaryClock {
   std::int64_t utc_offset_minutes = 0;
 };
 
-// Users flagged `isAnonymous` count nowhere. Event documents are the queue's
+// `ideaRows` holds one list per idea, its values in the order `ideaRowColumns`
+// names. Users flagged `isAnonymous` count nowhere. Event documents are the queue's
 // batches (events inside `events`) or single events (a top-level `eventType`).
 store::Value summarise(const std::vector<store::Document>& users,
                        const std::vector<store::Document>& ideas,

@@ -17,6 +17,16 @@ Document doc(std::string_view path, Value::Map data) {
   return Document{store::DocumentPath::parse(path), Value(std::move(data))};
 }
 
+// Row `i` of the packed ideaRows, keyed by ideaRowColumns.
+Value row(const Value& summary, std::size_t i) {
+  const auto& names = summary.find("ideaRowColumns")->list();
+  const auto& values = summary.find("ideaRows")->list().at(i).list();
+  EXPECT_EQ(names.size(), values.size());
+  Value::Map out;
+  for (std::size_t c = 0; c < names.size() && c < values.size(); ++c) out[names[c].string()] = values[c];
+  return out;
+}
+
 std::int64_t count(const Value& summary, std::string_view field) {
   return summary.find(field)->integer();
 }
@@ -164,9 +174,8 @@ TEST_F(AnalyticsSummary, IdeaFiguresStagesDomainsTeamsAndContributors) {
 
 TEST_F(AnalyticsSummary, IdeaRowsFillTheirDefaults) {
   auto s = summarise();
-  const auto& rows = s.find("ideaRows")->list();
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], (Value::Map{{"id", "i1"},
+  ASSERT_EQ(s.find("ideaRows")->list().size(), 4u);
+  EXPECT_EQ(row(s, 0), (Value::Map{{"id", "i1"},
                                  {"title", "Alpha"},
                                  {"creatorName", "Ada"},
                                  {"creatorEmail", "ada@example.org"},
@@ -180,11 +189,11 @@ TEST_F(AnalyticsSummary, IdeaRowsFillTheirDefaults) {
                                  {"isConfidential", true},
                                  {"contributorInvolvement", false},
                                  {"joinability", "open"}}));
-  EXPECT_EQ(rows[1].find("title")->string(), "Untitled");
-  EXPECT_EQ(rows[1].find("domain")->string(), "Uncategorized");
-  EXPECT_EQ(rows[1].find("joinability")->string(), "knock");
+  EXPECT_EQ(row(s, 1).find("title")->string(), "Untitled");
+  EXPECT_EQ(row(s, 1).find("domain")->string(), "Uncategorized");
+  EXPECT_EQ(row(s, 1).find("joinability")->string(), "knock");
   // A guest owner shows as "Unknown" with no e-mail but still makes the team one larger.
-  EXPECT_EQ(rows[2], (Value::Map{{"id", "i3"},
+  EXPECT_EQ(row(s, 2), (Value::Map{{"id", "i3"},
                                  {"title", "Guest's"},
                                  {"creatorName", "Unknown"},
                                  {"creatorEmail", ""},

@@ -1,5 +1,5 @@
 import { reportError } from '../errorReporting';
-import type { AnalyticsEventRecord, ComprehensiveAnalytics } from '../types/analytics';
+import type { AnalyticsEventRecord, ComprehensiveAnalytics, IdeaAnalyticsRow } from '../types/analytics';
 import type { AnalyticsEventType } from '../vocabulary.generated';
 import { getComprehensiveAnalytics as getSummary, recordAnalyticsEvents } from './operations.generated';
 
@@ -30,8 +30,17 @@ export async function trackEvent(
   }
 }
 
+/** A packed row as the typed record the table uses. */
+export function unpackRow(columns: readonly string[], values: readonly unknown[]): IdeaAnalyticsRow {
+  const row: Record<string, unknown> = {};
+  columns.forEach((name, index) => (row[name] = values[index]));
+  row.createdAt = new Date(String(row.createdAt));
+  return row as unknown as IdeaAnalyticsRow;
+}
+
 /** The whole-product summary (administrators only), with the rows' creation times as dates. */
 export async function getComprehensiveAnalytics(): Promise<ComprehensiveAnalytics> {
   const record = await getSummary({ utcOffsetMinutes: -new Date().getTimezoneOffset() });
-  return { ...record, ideaRows: record.ideaRows.map((row) => ({ ...row, createdAt: new Date(row.createdAt) })) };
+  const { ideaRowColumns, ideaRows, ...figures } = record;
+  return { ...figures, ideaRows: ideaRows.map((values) => unpackRow(ideaRowColumns, values)) };
 }

@@ -62,13 +62,16 @@ export interface ComprehensiveAnalyticsRecord {
   topContributors: { name: string; count: number }[];
   stageProgression: Record<string, number>;
   domainDistribution: { domain: string; count: number; percentage: number }[];
-  ideaRows: (Omit<IdeaAnalyticsRow, 'createdAt'> & { createdAt: string })[];
+  /** The field names of each packed row, in order. */
+  ideaRowColumns: string[];
+  /** One list of values per idea, in the order of `ideaRowColumns` (creation times as ISO texts). */
+  ideaRows: unknown[][];
   confidentialIdeas: number;
   ideasWithContributorInvolvement: number;
   readyToScaleIdeas: number;
 }
 
-/** The summary with the rows' creation times as dates. */
-export type ComprehensiveAnalytics = Omit<ComprehensiveAnalyticsRecord, 'ideaRows'> & {
+/** The summary with its rows unpacked and their creation times as dates. */
+export type ComprehensiveAnalytics = Omit<ComprehensiveAnalyticsRecord, 'ideaRows' | 'ideaRowColumns'> & {
   ideaRows: IdeaAnalyticsRow[];
 };
