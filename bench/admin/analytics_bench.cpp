@@ -41,14 +41,17 @@ void fill(store::Store& store, std::string_view collection, int count, Make make
   for (int start = 0; start < count; start += static_cast<int>(store::kMaxBatchWrites)) {
     store::WriteBatch batch;
     int end = std::min(count, start + static_cast<int>(store::kMaxBatchWrites));
-    for (int i = start; i < end; ++i) batch.set(path.document(std::string(collection) + std::to_string(i)), make(i));
+    for (int i = start; i < end; ++i)
+      batch.set(path.document(std::string(collection) + std::to_string(i)), make(i));
     store.commit(batch);
   }
 }
 
 void seed(store::Store& store, int users, int ideas) {
   auto now_us = store::Timestamp::now().micros();
-  auto daysAgo = [&](int days) { return store::Timestamp::fromMicros(now_us - days * 86'400'000'000LL); };
+  auto daysAgo = [&](int days) {
+    return store::Timestamp::fromMicros(now_us - days * 86'400'000'000LL);
+  };
   fill(store, "users", users, [&](int i) {
     return Value::Map{{"displayName", "Person " + std::to_string(i)},
                       {"email", "person" + std::to_string(i) + "@example.org"},
@@ -61,7 +64,8 @@ void seed(store::Store& store, int users, int ideas) {
   });
   fill(store, "ideas", ideas, [&](int i) {
     Value::List executors;
-    for (int e = 0; e < i % 4; ++e) executors.emplace_back("users" + std::to_string((i * 7 + e) % users));
+    for (int e = 0; e < i % 4; ++e)
+      executors.emplace_back("users" + std::to_string((i * 7 + e) % users));
     Value::List domains{kDomains[i % kDomains.size()]};
     if (i % 3 == 0) domains.emplace_back(kDomains[(i + 1) % kDomains.size()]);
     return Value::Map{{"title", "Idea number " + std::to_string(i)},
@@ -89,7 +93,8 @@ void seed(store::Store& store, int users, int ideas) {
                                      {"metadata", Value::Map{}},
                                      {"timestamp", daysAgo(i % 30)}});
     }
-    return Value::Map{{"events", std::move(events)}, {"batchSize", 10}, {"createdAt", daysAgo(i % 30)}};
+    return Value::Map{
+        {"events", std::move(events)}, {"batchSize", 10}, {"createdAt", daysAgo(i % 30)}};
   });
 }
 
@@ -100,12 +105,18 @@ int main(int argc, char** argv) {
   std::string postgres;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--users") users = std::stoi(argv[i + 1]);
-    else if (flag == "--ideas") ideas = std::stoi(argv[i + 1]);
-    else if (flag == "--runs") runs = std::stoi(argv[i + 1]);
-    else if (flag == "--postgres") postgres = argv[i + 1];
+    if (flag == "--users")
+      users = std::stoi(argv[i + 1]);
+    else if (flag == "--ideas")
+      ideas = std::stoi(argv[i + 1]);
+    else if (flag == "--runs")
+      runs = std::stoi(argv[i + 1]);
+    else if (flag == "--postgres")
+      postgres = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]\n");
+      std::fprintf(
+          stderr,
+          "usage: analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]\n");
       return 2;
     }
   }

@@ -38,7 +38,8 @@ std::int64_t nowMs() {
 // The client's time of queueing (milliseconds since the epoch), kept when it
 // lies within a day of the server's clock.
 store::Timestamp eventTime(const Arguments& event, std::int64_t now_ms) {
-  auto given = event.optionalInteger("timestamp", 0, std::numeric_limits<std::int64_t>::max() / 1000);
+  auto given =
+      event.optionalInteger("timestamp", 0, std::numeric_limits<std::int64_t>::max() / 1000);
   auto ms = given && std::llabs(*given - now_ms) <= kMaxClockSkewMs ? *given : now_ms;
   return store::Timestamp::fromMicros(ms * 1000);
 }

@@ -22,10 +22,20 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr std::int64_t kActiveWindowDays = 30;
 constexpr int kGrowthPoints = 30;
 constexpr std::size_t kTopContributors = 10;
-constexpr std::array<std::string_view, 14> kRowColumns{
-    "id",        "title",      "creatorName", "creatorEmail",   "stage",
-    "domain",    "joinsCount", "teamSize",    "progressPercentage", "status",
-    "createdAt", "isConfidential", "contributorInvolvement", "joinability"};
+constexpr std::array<std::string_view, 14> kRowColumns{"id",
+                                                       "title",
+                                                       "creatorName",
+                                                       "creatorEmail",
+                                                       "stage",
+                                                       "domain",
+                                                       "joinsCount",
+                                                       "teamSize",
+                                                       "progressPercentage",
+                                                       "status",
+                                                       "createdAt",
+                                                       "isConfidential",
+                                                       "contributorInvolvement",
+                                                       "joinability"};
 
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 
@@ -47,7 +57,9 @@ std::size_t listSize(const Value& record, std::string_view field) {
 // Midnight (UTC) of the day holding `ms`.
 std::int64_t utcDayStart(std::int64_t ms) { return ms - (((ms % kDayMs) + kDayMs) % kDayMs); }
 
-std::string utcDate(std::int64_t ms) { return core::ops_support::isoText(store::Timestamp::fromMicros(ms * 1000)).substr(0, 10); }
+std::string utcDate(std::int64_t ms) {
+  return core::ops_support::isoText(store::Timestamp::fromMicros(ms * 1000)).substr(0, 10);
+}
 
 // The first instant of the viewer's current month and of the month before.
 struct MonthStarts {
@@ -58,7 +70,8 @@ struct MonthStarts {
 MonthStarts monthStarts(const SummaryClock& clock) {
   using namespace std::chrono;
   auto offset_ms = clock.utc_offset_minutes * 60'000;
-  auto local = sys_days{floor<days>(sys_time<milliseconds>{milliseconds{clock.now_ms + offset_ms}})};
+  auto local =
+      sys_days{floor<days>(sys_time<milliseconds>{milliseconds{clock.now_ms + offset_ms}})};
   year_month_day today{local};
   auto first = year_month_day{today.year(), today.month(), day{1}};
   auto before = year_month_day{(year_month{today.year(), today.month()} - months{1}) / day{1}};
@@ -111,7 +124,8 @@ Value::List growthSeries(std::vector<std::int64_t> created, std::int64_t now_ms)
     auto day = now_ms - k * kDayMs;
     auto end = utcDayStart(day) + kDayMs;
     auto count = std::lower_bound(created.begin(), created.end(), end) - created.begin();
-    points.emplace_back(Value::Map{{"date", utcDate(day)}, {"count", static_cast<std::int64_t>(count)}});
+    points.emplace_back(
+        Value::Map{{"date", utcDate(day)}, {"count", static_cast<std::int64_t>(count)}});
   }
   return points;
 }
@@ -148,8 +162,8 @@ bool isEarlyStage(const std::string* stage) {
 }
 
 bool isReadyToScale(const std::string* stage) {
-  return stage &&
-         (*stage == Stage::Launching || *stage == Stage::FirstUsers || *stage == Stage::Monetization);
+  return stage && (*stage == Stage::Launching || *stage == Stage::FirstUsers ||
+                   *stage == Stage::Monetization);
 }
 
 std::string joined(const Value::List& entries) {
@@ -170,10 +184,14 @@ struct FeatureUsage {
   void count(const Value& event) {
     const auto* type = text(event, "eventType");
     if (!type) return;
-    if (*type == ET::VisionStudioAccessed) ++vision;
-    else if (*type == ET::ResearchLabAccessed) ++research;
-    else if (*type == ET::TeamWorkshopAccessed) ++workshop;
-    else if (*type == ET::MonetizationHubAccessed) ++monetization;
+    if (*type == ET::VisionStudioAccessed)
+      ++vision;
+    else if (*type == ET::ResearchLabAccessed)
+      ++research;
+    else if (*type == ET::TeamWorkshopAccessed)
+      ++workshop;
+    else if (*type == ET::MonetizationHubAccessed)
+      ++monetization;
   }
 };
 
@@ -189,7 +207,8 @@ std::optional<std::int64_t> storedTimeMs(const Value* value) {
   return parsed->micros() / 1000;
 }
 
-Value summarise(const std::vector<store::Document>& users, const std::vector<store::Document>& ideas,
+Value summarise(const std::vector<store::Document>& users,
+                const std::vector<store::Document>& ideas,
                 const std::vector<store::Document>& events, const SummaryClock& clock) {
   Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
 
@@ -261,20 +280,15 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
     // Packed in the order of kRowColumns: a hundred thousand rows cost a
     // list each instead of a map with fourteen keys each.
     rows.emplace_back(Value::List{
-        std::string(idea.id()),
-        title && !title->empty() ? *title : "Untitled",
+        std::string(idea.id()), title && !title->empty() ? *title : "Untitled",
         owner_person && !owner_person->name->empty() ? *owner_person->name : "Unknown",
-        owner_person ? *owner_person->email : "",
-        stage ? *stage : "Unknown",
-        has_domain ? joined(detected->list()) : "Uncategorized",
-        team,
-        team + (owned_idea ? 1 : 0),
+        owner_person ? *owner_person->email : "", stage ? *stage : "Unknown",
+        has_domain ? joined(detected->list()) : "Uncategorized", team, team + (owned_idea ? 1 : 0),
         progress && progress->isNumber() ? Value(progress->number()) : Value(0),
         status ? *status : "active",
-        core::ops_support::isoText(store::Timestamp::fromMicros(created.value_or(clock.now_ms) * 1000)),
-        is_confidential,
-        is_involved,
-        joinability ? *joinability : "open"});
+        core::ops_support::isoText(
+            store::Timestamp::fromMicros(created.value_or(clock.now_ms) * 1000)),
+        is_confidential, is_involved, joinability ? *joinability : "open"});
   }
   auto total_ideas = static_cast<std::int64_t>(ideas.size());
 
@@ -341,7 +355,8 @@ Value summarise(const std::vector<store::Document>& users, const std::vector<sto
       {"topContributors", std::move(contributors)},
       {"stageProgression", std::move(stage_map)},
       {"domainDistribution", std::move(distribution)},
-      {"ideaRowColumns", [] {
+      {"ideaRowColumns",
+       [] {
          Value::List names;
          for (auto name : kRowColumns) names.emplace_back(name);
          return names;

@@ -1,9 +1,9 @@
 // getComprehensiveAnalytics: reads every user and idea and the newest 1,000
 // usage-event documents, and answers the summary (analytics_summary.h).
 // Administrators only.
-#include <chrono>
-
 #include <spdlog/spdlog.h>
+
+#include <chrono>
 
 #include "admin/admin_operations.h"
 #include "admin/analytics_summary.h"
@@ -70,8 +70,8 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
     ideas = readAll(store, "ideas");
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
-    throw ops::OperationError(error.code(), "Failed to fetch ideas: " +
-                                                (reason.empty() ? "Unknown error" : reason));
+    throw ops::OperationError(
+        error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
   }
   auto events = newestEvents(store);
 

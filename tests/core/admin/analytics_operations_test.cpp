@@ -35,8 +35,8 @@ class AnalyticsOperations : public OpsFixture {
 
   std::vector<Value> storedBatches() {
     std::vector<Value> out;
-    for (const auto& doc : backend_->store().query(
-             store::Query{store::CollectionPath::parse("analytics_events")})) {
+    for (const auto& doc :
+         backend_->store().query(store::Query{store::CollectionPath::parse("analytics_events")})) {
       out.push_back(doc.data);
     }
     return out;
@@ -82,8 +82,8 @@ class AnalyticsOperations : public OpsFixture {
        batchOf({event("vision_studio_accessed"), event("vision_studio_accessed"),
                 event("monetization_hub_accessed")}),
        as("bo"));
-    auto summary = ok("getComprehensiveAnalytics", Value::Map{{"utcOffsetMinutes", 60}},
-                      asAdmin("admin"));
+    auto summary =
+        ok("getComprehensiveAnalytics", Value::Map{{"utcOffsetMinutes", 60}}, asAdmin("admin"));
     EXPECT_EQ(summary.find("totalUsers")->integer(), 4);
     EXPECT_EQ(summary.find("totalIdeas")->integer(), 2);
     EXPECT_EQ(summary.find("ideasThisWeek")->integer(), 1);
@@ -149,8 +149,10 @@ TEST_F(AnalyticsOperations, FloodsFromOneAccountAreCutOffPerAccount) {
   int accepted = 0;
   for (int i = 0; i < 40 && code.empty(); ++i) {
     auto outcome = call("recordAnalyticsEvents", batchOf({event("idea_created")}), as("flooder"));
-    if (outcome.ok) ++accepted;
-    else code = outcome.code;
+    if (outcome.ok)
+      ++accepted;
+    else
+      code = outcome.code;
   }
   EXPECT_EQ(code, "resource-exhausted");
   EXPECT_EQ(accepted, 30);

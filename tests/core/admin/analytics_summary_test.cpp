@@ -1,7 +1,8 @@
 // The summary's figures on small worlds whose answers are worked out by hand.
+#include "admin/analytics_summary.h"
+
 #include <gtest/gtest.h>
 
-#include "admin/analytics_summary.h"
 #include "core/profiles/iso_time.h"
 
 namespace quillmere::testing {
@@ -23,7 +24,8 @@ Value row(const Value& summary, std::size_t i) {
   const auto& values = summary.find("ideaRows")->list().at(i).list();
   EXPECT_EQ(names.size(), values.size());
   Value::Map out;
-  for (std::size_t c = 0; c < names.size() && c < values.size(); ++c) out[names[c].string()] = values[c];
+  for (std::size_t c = 0; c < names.size() && c < values.size(); ++c)
+    out[names[c].string()] = values[c];
   return out;
 }
 
@@ -95,14 +97,14 @@ class AnalyticsSummary : public ::testing::Test {
 
 TEST_F(AnalyticsSummary, PeopleAndTimeWindows) {
   auto s = summarise();
-  EXPECT_EQ(count(s, "totalUsers"), 4);           // the guest counts nowhere
-  EXPECT_EQ(count(s, "activeUsers"), 1);          // u1 only within 30 days
-  EXPECT_EQ(count(s, "newUsersThisWeek"), 1);     // u1
-  EXPECT_EQ(count(s, "newUsersThisMonth"), 2);    // u1, u2
+  EXPECT_EQ(count(s, "totalUsers"), 4);                         // the guest counts nowhere
+  EXPECT_EQ(count(s, "activeUsers"), 1);                        // u1 only within 30 days
+  EXPECT_EQ(count(s, "newUsersThisWeek"), 1);                   // u1
+  EXPECT_EQ(count(s, "newUsersThisMonth"), 2);                  // u1, u2
   EXPECT_DOUBLE_EQ(s.find("userGrowthRate")->number(), 100.0);  // L = 1 (u3), T = 2
   EXPECT_EQ(count(s, "totalIdeas"), 4);
-  EXPECT_EQ(count(s, "ideasThisWeek"), 1);        // i1
-  EXPECT_EQ(count(s, "ideasThisMonth"), 2);       // i1, i4 (at the month's first instant)
+  EXPECT_EQ(count(s, "ideasThisWeek"), 1);   // i1
+  EXPECT_EQ(count(s, "ideasThisMonth"), 2);  // i1, i4 (at the month's first instant)
 
   const auto& users_over_time = s.find("userGrowthOverTime")->list();
   const auto& ideas_over_time = s.find("ideaGrowthOverTime")->list();
@@ -152,8 +154,8 @@ TEST_F(AnalyticsSummary, IdeaFiguresStagesDomainsTeamsAndContributors) {
   EXPECT_EQ(count(s, "totalTeamFormations"), 2);
   EXPECT_EQ(count(s, "totalCollaborations"), 1);
   EXPECT_DOUBLE_EQ(s.find("averageIdeasPerUser")->number(), 1.0);  // 4 owned ideas, 4 users
-  EXPECT_EQ(count(s, "activeIdeas"), 2);       // i1 "active", i3 no status
-  EXPECT_EQ(count(s, "ideasInProgress"), 3);   // all but i2 (a missing stage is in progress)
+  EXPECT_EQ(count(s, "activeIdeas"), 2);                           // i1 "active", i3 no status
+  EXPECT_EQ(count(s, "ideasInProgress"), 3);  // all but i2 (a missing stage is in progress)
   EXPECT_EQ(count(s, "confidentialIdeas"), 1);
   EXPECT_EQ(count(s, "ideasWithContributorInvolvement"), 1);
   EXPECT_EQ(count(s, "readyToScaleIdeas"), 1);  // i4
@@ -176,37 +178,37 @@ TEST_F(AnalyticsSummary, IdeaRowsFillTheirDefaults) {
   auto s = summarise();
   ASSERT_EQ(s.find("ideaRows")->list().size(), 4u);
   EXPECT_EQ(row(s, 0), (Value::Map{{"id", "i1"},
-                                 {"title", "Alpha"},
-                                 {"creatorName", "Ada"},
-                                 {"creatorEmail", "ada@example.org"},
-                                 {"stage", "MVP Development"},
-                                 {"domain", "Tech, Legal"},
-                                 {"joinsCount", 2},
-                                 {"teamSize", 3},
-                                 {"progressPercentage", 35.0},
-                                 {"status", "active"},
-                                 {"createdAt", "2026-03-14T09:00:00.000Z"},
-                                 {"isConfidential", true},
-                                 {"contributorInvolvement", false},
-                                 {"joinability", "open"}}));
+                                   {"title", "Alpha"},
+                                   {"creatorName", "Ada"},
+                                   {"creatorEmail", "ada@example.org"},
+                                   {"stage", "MVP Development"},
+                                   {"domain", "Tech, Legal"},
+                                   {"joinsCount", 2},
+                                   {"teamSize", 3},
+                                   {"progressPercentage", 35.0},
+                                   {"status", "active"},
+                                   {"createdAt", "2026-03-14T09:00:00.000Z"},
+                                   {"isConfidential", true},
+                                   {"contributorInvolvement", false},
+                                   {"joinability", "open"}}));
   EXPECT_EQ(row(s, 1).find("title")->string(), "Untitled");
   EXPECT_EQ(row(s, 1).find("domain")->string(), "Uncategorized");
   EXPECT_EQ(row(s, 1).find("joinability")->string(), "knock");
   // A guest owner shows as "Unknown" with no e-mail but still makes the team one larger.
   EXPECT_EQ(row(s, 2), (Value::Map{{"id", "i3"},
-                                 {"title", "Guest's"},
-                                 {"creatorName", "Unknown"},
-                                 {"creatorEmail", ""},
-                                 {"stage", "Unknown"},
-                                 {"domain", "Uncategorized"},
-                                 {"joinsCount", 0},
-                                 {"teamSize", 1},
-                                 {"progressPercentage", 0},
-                                 {"status", "active"},
-                                 {"createdAt", "2026-03-15T12:00:00.000Z"},
-                                 {"isConfidential", false},
-                                 {"contributorInvolvement", false},
-                                 {"joinability", "open"}}));
+                                   {"title", "Guest's"},
+                                   {"creatorName", "Unknown"},
+                                   {"creatorEmail", ""},
+                                   {"stage", "Unknown"},
+                                   {"domain", "Uncategorized"},
+                                   {"joinsCount", 0},
+                                   {"teamSize", 1},
+                                   {"progressPercentage", 0},
+                                   {"status", "active"},
+                                   {"createdAt", "2026-03-15T12:00:00.000Z"},
+                                   {"isConfidential", false},
+                                   {"contributorInvolvement", false},
+                                   {"joinability", "open"}}));
 }
 
 TEST(AnalyticsSummaryEdges, EmptyWorldHasZeroesNotDivisionsByZero) {
@@ -248,17 +250,30 @@ TEST(AnalyticsSummaryEdges, GrowthRateByLastMonthAndThisMonth) {
     return out;
   };
   std::vector<Case> cases{
-      {"L = 4, T = 2", {"2026-02-01T00:00:00Z", "2026-02-10T00:00:00Z", "2026-02-20T00:00:00Z",
-                        "2026-02-28T23:59:59Z", "2026-03-01T00:00:00Z", "2026-03-10T00:00:00Z"},
-       std::string(kNow), 0, -50.0},
-      {"L = 2, T = 3", {"2026-02-05", "2026-02-06", "2026-03-02", "2026-03-03", "2026-03-04"},
-       std::string(kNow), 0, 50.0},
-      {"L = 0, T > 0", {"2026-01-31T23:00:00Z", "2026-03-05T00:00:00Z"}, std::string(kNow), 0, 100.0},
+      {"L = 4, T = 2",
+       {"2026-02-01T00:00:00Z", "2026-02-10T00:00:00Z", "2026-02-20T00:00:00Z",
+        "2026-02-28T23:59:59Z", "2026-03-01T00:00:00Z", "2026-03-10T00:00:00Z"},
+       std::string(kNow),
+       0,
+       -50.0},
+      {"L = 2, T = 3",
+       {"2026-02-05", "2026-02-06", "2026-03-02", "2026-03-03", "2026-03-04"},
+       std::string(kNow),
+       0,
+       50.0},
+      {"L = 0, T > 0",
+       {"2026-01-31T23:00:00Z", "2026-03-05T00:00:00Z"},
+       std::string(kNow),
+       0,
+       100.0},
       {"both 0", {"2025-12-01T00:00:00Z"}, std::string(kNow), 0, 0.0},
       // 02:00 UTC on March 1st is still February 28th in UTC-5: February is this
       // month there and January the last.
-      {"local month", {"2026-01-15T00:00:00Z", "2026-02-15T00:00:00Z", "2026-02-16T00:00:00Z"},
-       "2026-03-01T02:00:00Z", -300, 100.0},
+      {"local month",
+       {"2026-01-15T00:00:00Z", "2026-02-15T00:00:00Z", "2026-02-16T00:00:00Z"},
+       "2026-03-01T02:00:00Z",
+       -300,
+       100.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
