@@ -14,11 +14,13 @@ node bench/board/board_bench.mjs
 # through the server; on SQLite, then on a throwaway PostgreSQL server.
 "$build/bench/store/query_shapes_bench"
 "$build/bench/live/live_load" publish
+"$build/bench/admin/analytics_bench"
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   pg=$(mktemp -d)
   trap 'tests/support/postgres.sh stop "$pg"; rm -rf "$pg"' EXIT
   tests/support/postgres.sh start "$pg"
   "$build/bench/store/query_shapes_bench" --postgres "$(cat "$pg/conninfo")"
   "$build/bench/live/live_load" publish --postgres "$(cat "$pg/conninfo")"
+  "$build/bench/admin/analytics_bench" --postgres "$(cat "$pg/conninfo")"
 fi
 node bench/accounts/accounts_bench.mjs "$build"

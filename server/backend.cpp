@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "admin/admin_operations.h"
 #include "ai/ai_operations.h"
 #include "core/discussion/discussion_operations.h"
 #include "core/experience/experience.h"
@@ -75,6 +76,7 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   core::notifications::addNotificationOperations(operations_);
   core::addTaskOperations(operations_);
   core::addDiscussionOperations(operations_);
+  admin::addAdminOperations(operations_);
   core::addProfileServices(operations_, server_, server_.config());
   core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));

@@ -211,6 +211,16 @@ export const UserRestriction = {
 export type UserRestriction = (typeof UserRestriction)[keyof typeof UserRestriction];
 export const UserRestriction_VALUES: readonly UserRestriction[] = Object.values(UserRestriction);
 
+export const AnalyticsEventType = {
+  IdeaCreated: 'idea_created',
+  TeamWorkshopAccessed: 'team_workshop_accessed',
+  ResearchLabAccessed: 'research_lab_accessed',
+  VisionStudioAccessed: 'vision_studio_accessed',
+  MonetizationHubAccessed: 'monetization_hub_accessed',
+} as const;
+export type AnalyticsEventType = (typeof AnalyticsEventType)[keyof typeof AnalyticsEventType];
+export const AnalyticsEventType_VALUES: readonly AnalyticsEventType[] = Object.values(AnalyticsEventType);
+
 /** The street names of each domain's district; other values use DEFAULT_STREETS. */
 export const DOMAIN_STREETS: Readonly<Record<Domain, readonly string[]>> = {
   [Domain.Tech]: ['Innovation Boulevard', 'Code Street', 'Digital Avenue', 'Tech Plaza', 'Byte Boulevard'],

@@ -1,6 +1,7 @@
 // Generated from server/core/operations/operations.json by tools/operations; do not edit.
 // The typed callers of the server operations; the service modules wrap them.
 import type { AIReport, RoadmapStep } from '../types/aiReport';
+import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { ResourceInput, ResourceUpdate } from '../types/discussion';
 import type { ICPlan, Idea, IdeaInput } from '../types/idea';
@@ -614,4 +615,22 @@ export interface GetChatbotResponseArguments {
 }
 export function getChatbotResponse(data: GetChatbotResponseArguments): Promise<AssistantAnswer> {
   return callOperation<AssistantAnswer>('getChatbotResponse', data);
+}
+
+// Usage analytics
+
+/** account, not banned; every event is stored with the caller as `userId` (naming another user is refused); 1 to 10 events of the catalogue (`AnalyticsEventType`), `metadata` at most 2,000 bytes */
+export interface RecordAnalyticsEventsArguments {
+  events: AnalyticsEventRecord[];
+}
+export function recordAnalyticsEvents(data: RecordAnalyticsEventsArguments): Promise<string> {
+  return callOperation<string>('recordAnalyticsEvents', data);
+}
+
+/** administrators only */
+export interface GetComprehensiveAnalyticsArguments {
+  utcOffsetMinutes?: number;
+}
+export function getComprehensiveAnalytics(data: GetComprehensiveAnalyticsArguments): Promise<ComprehensiveAnalyticsRecord> {
+  return callOperation<ComprehensiveAnalyticsRecord>('getComprehensiveAnalytics', data);
 }

@@ -78,7 +78,6 @@ describe('AppRoutes', () => {
     ['/executor-onboarding', newExecutor, 'Executor onboarding'],
     ['/idea/i1/onboard', ic, 'New member onboarding'],
     ['/calm-room', ic, 'Calm room'],
-    ['/analytics', ic, 'Analytics dashboard'],
   ])('%s shows its view', async (path, user, heading) => {
     signIn(user);
     open(path);
@@ -93,6 +92,7 @@ describe('AppRoutes', () => {
     ['the role choice with a role', '/select-role', ic, '/', 'Dashboard'],
     ['a guarded view without a role', '/profile', noRole, '/select-role', 'Choose your role'],
     ['a guarded view before executor onboarding', '/calm-room', newExecutor, '/executor-onboarding', 'Executor onboarding'],
+    ['the analytics page for a non-administrator', '/analytics', ic, '/', 'Dashboard'],
   ])('redirects %s, replacing the entry', async (_name, path, user, target, heading) => {
     signIn(user);
     open(path);

@@ -1,0 +1,41 @@
+// The whole-product summary administrators read (`getComprehensiveAnalytics`):
+// figures over every user, every idea and the newest usage-event documents.
+// Computed here from the documents so the interface receives figures and one
+// compact row per idea, never the records themselves.
+//
+// Thread-safety: pure functions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/store/document.h"
+#include "platform/store/store.h"
+
+namespace quillmere::admin {
+
+struct SummaryClock {
+  std::int64_t now_ms = 0;
+  // The viewer's offset from UTC in minutes (east positive): "this month"
+  // starts at the viewer's local midnight.
+  std::int64_t utc_offset_minutes = 0;
+};
+
+// `ideaRows` holds one list per idea, its values in the order `ideaRowColumns`
+// names. Users flagged `isAnonymous` count nowhere. Event documents are the queue's
+// batches (events inside `events`) or single events (a top-level `eventType`).
+store::Value summarise(const std::vector<store::Document>& users,
+                       const std::vector<store::Document>& ideas,
+                       const std::vector<store::Document>& events, const SummaryClock& clock);
+
+// Reads every user and idea and the newest 1,000 event documents of `store`
+// and summarises them. Throws OperationError("Failed to fetch ideas: ...")
+// when the ideas cannot be read; unreadable users or events count as none.
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
+
+// A stored creation time (a timestamp, or an ISO date or date-time text) in
+// milliseconds since the epoch; nullopt when there is none.
+std::optional<std::int64_t> storedTimeMs(const store::Value* value);
+
+}  // namespace quillmere::admin

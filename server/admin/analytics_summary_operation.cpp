@@ -1,0 +1,85 @@
+// getComprehensiveAnalytics: reads every user and idea and the newest 1,000
+// usage-event documents, and answers the summary (analytics_summary.h).
+// Administrators only.
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+
+#include "admin/admin_operations.h"
+#include "admin/analytics_summary.h"
+#include "core/ops_support/access.h"
+#include "core/ops_support/arguments.h"
+
+namespace quillmere::admin {
+namespace {
+
+using namespace core::ops_support;
+using store::Value;
+
+constexpr std::int64_t kNewestEvents = 1000;
+// The widest offsets in use (UTC-12 to UTC+14).
+constexpr std::int64_t kMaxOffsetMinutes = 14 * 60;
+
+std::vector<store::Document> readAll(store::Store& store, std::string_view collection) {
+  return store.query(store::Query{store::CollectionPath::parse(collection)});
+}
+
+std::vector<store::Document> newestEvents(store::Store& store) {
+  auto events = store::CollectionPath::parse("analytics_events");
+  try {
+    return store.query(store::Query{events}
+                           .orderBy("createdAt", store::Direction::kDescending)
+                           .limitTo(kNewestEvents));
+  } catch (const store::StoreError& error) {
+    spdlog::warn("analytics: newest events unreadable ({}), reading any", error.what());
+  }
+  try {
+    return store.query(store::Query{events}.limitTo(kNewestEvents));
+  } catch (const store::StoreError& error) {
+    spdlog::warn("analytics: events unreadable, counting none: {}", error.what());
+    return {};
+  }
+}
+
+Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"utcOffsetMinutes"});
+  auto offset = args.optionalInteger("utcOffsetMinutes", -kMaxOffsetMinutes, kMaxOffsetMinutes);
+  requireSignedIn(ctx.caller);
+  loadCallerProfile(ctx);
+  if (!ctx.caller.admin) throwDenied("Only administrators can view analytics.");
+
+  SummaryClock clock;
+  clock.now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  clock.utc_offset_minutes = offset.value_or(0);
+  return readAndSummarise(ctx.store, clock);
+}
+
+}  // namespace
+
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
+  std::vector<store::Document> users;
+  try {
+    users = readAll(store, "users");
+  } catch (const store::StoreError& error) {
+    spdlog::error("analytics: users unreadable, counting none: {}", error.what());
+  }
+  std::vector<store::Document> ideas;
+  try {
+    ideas = readAll(store, "ideas");
+  } catch (const store::StoreError& error) {
+    std::string reason = error.what();
+    throw ops::OperationError(
+        error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
+  }
+  auto events = newestEvents(store);
+
+  return summarise(users, ideas, events, clock);
+}
+
+void addAnalyticsSummaryOperations(ops::Operations& ops) {
+  ops.add("getComprehensiveAnalytics", getComprehensiveAnalytics);
+}
+
+}  // namespace quillmere::admin
