@@ -13,6 +13,7 @@ import { useAuth } from '../../../core/auth/AuthContext';
 import { trackEvent } from '../../../core/services/analyticsService';
 import type { Idea } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
+import type { AnalyticsEventType } from '../../../core/vocabulary.generated';
 import { RoomEntrance } from '../../city/RoomEntrance';
 import { IdeaDetailSkeleton } from '../../ideas/detail/IdeaDetailSkeleton';
 import { useIdeaData, type IdeaData } from '../../ideas/detail/useIdeaData';
@@ -29,7 +30,7 @@ export interface IdeaRoomProps {
   /** Shown by the entrance as "Entering {roomName}...". */
   roomName: string;
   /** The room-opened usage event, such as "team_workshop_accessed". */
-  usageEvent: string;
+  usageEvent: AnalyticsEventType;
   /** Whether the signed-in viewer may enter; the others see "Access Denied". */
   mayEnter: (idea: Idea, viewer: UserProfile) => boolean;
   /** The line under "Authentication Required". */

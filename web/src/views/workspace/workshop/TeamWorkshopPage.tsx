@@ -9,6 +9,7 @@ import { useToast } from '../../../core/toast/ToastContext';
 import type { Idea } from '../../../core/types/idea';
 import type { Task } from '../../../core/types/task';
 import type { UserProfile } from '../../../core/types/user';
+import { AnalyticsEventType } from '../../../core/vocabulary.generated';
 import { IdeaRoom, type RoomState } from '../room/IdeaRoom';
 import { PlanVotePanel } from './PlanVotePanel';
 import { RoadmapStepList } from './RoadmapStepList';
@@ -150,7 +151,7 @@ export function TeamWorkshopPage() {
   return (
     <IdeaRoom
       roomName="Team Workshop"
-      usageEvent="team_workshop_accessed"
+      usageEvent={AnalyticsEventType.TeamWorkshopAccessed}
       mayEnter={isTeamMember}
       signInText="Please log in to access the Team Workshop."
       deniedText="You must be a team member to access the Team Workshop."
