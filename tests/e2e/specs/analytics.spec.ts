@@ -23,7 +23,8 @@ async function publish(request: APIRequestContext, owner: SignedIn, title: strin
     idea: {
       title,
       overview: `${title}: an idea for the analytics journey.`,
-      skillsRequired: ['Legal'],
+      // A domain no other journey filters on: journeys share one server and run side by side.
+      skillsRequired: ['Real Estate & Property'],
       joinability: 'open',
       progressStage: stage,
       isConfidential: confidential,
