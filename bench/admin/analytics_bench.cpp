@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "admin/analytics_summary.h"
+#include "bench_store.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -120,20 +121,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string folder;
-  std::unique_ptr<store::Store> store;
-  if (postgres.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "quillmere-analytics-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
-    store = std::make_unique<store::SqliteStore>(
-        std::filesystem::path(folder) / "store.db",
-        store::SqliteStoreOptions{.synchronous = store::SqliteStoreOptions::Synchronous::kNormal});
-  } else {
-    store = std::make_unique<store::PostgresStore>(postgres);
-  }
-  const char* backend = postgres.empty() ? "SQLite" : "PostgreSQL";
   int status = 0;
   try {
+    bench::BenchStore store(postgres, "analytics");
+    const char* backend = store.backend();
     auto start = Clock::now();
     seed(*store, users, ideas);
     std::printf("%s: seeded %d users, %d ideas, 1000 event documents in %.1f s\n", backend, users,
@@ -168,7 +159,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "analytics_bench: %s\n", error.what());
     status = 1;
   }
-  store.reset();
-  if (!folder.empty()) std::filesystem::remove_all(folder);
   return status;
 }

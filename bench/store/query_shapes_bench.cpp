@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "bench_world.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
@@ -121,20 +122,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string folder;
-  std::unique_ptr<store::Store> store;
-  if (postgres.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "quillmere-shapes-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
-    store = std::make_unique<store::SqliteStore>(
-        std::filesystem::path(folder) / "store.db",
-        store::SqliteStoreOptions{.synchronous = store::SqliteStoreOptions::Synchronous::kNormal});
-  } else {
-    store = std::make_unique<store::PostgresStore>(postgres);
-  }
-  const char* backend = postgres.empty() ? "SQLite" : "PostgreSQL";
   int status = 0;
   try {
+    bench::BenchStore store(postgres, "shapes");
+    const char* backend = store.backend();
     auto start = Clock::now();
     std::size_t documents = bench::seedWorld(*store, size);
     std::printf("%s: seeded %zu documents (%d ideas) in %.1f s\n", backend, documents, size.ideas,
@@ -156,9 +147,9 @@ int main(int argc, char** argv) {
                   found);
       // Over the 2 ms target: show where the time goes.
       if (median > 2) {
-        if (auto* sqlite = dynamic_cast<store::SqliteStore*>(store.get())) {
+        if (auto* sqlite = dynamic_cast<store::SqliteStore*>(&*store)) {
           std::printf("  plan:\n%s", sqlite->explainQuery(query).c_str());
-        } else if (auto* postgres = dynamic_cast<store::PostgresStore*>(store.get())) {
+        } else if (auto* postgres = dynamic_cast<store::PostgresStore*>(&*store)) {
           std::printf("  plan:\n%s", postgres->explainQuery(query).c_str());
         }
       }
@@ -168,7 +159,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "query_shapes_bench: %s\n", error.what());
     status = 1;
   }
-  store.reset();
-  if (!folder.empty()) std::filesystem::remove_all(folder);
   return status;
 }
