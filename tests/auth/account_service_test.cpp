@@ -31,7 +31,12 @@ class AccountServiceTest : public ::testing::Test {
     AccountSettings settings{.session_days = 30,
                              .guest_email_domain = "guests.example",
                              .link_base = [] { return std::string("https://q.example"); },
-                             .clock = [this] { return now_; }};
+                             .clock = [this] { return now_; },
+                             .hash_password =
+                                 [this](std::string_view password) {
+                                   ++hashes_;
+                                   return hashPassword(password);
+                                 }};
     service_ = std::make_unique<AccountService>(
         store_, settings, std::move(mailer), [this](store::Store& store, const NewAccount& a) {
           if (fail_profiles_) throw store::StoreError(store::ErrorCode::kUnavailable, "busy");
@@ -64,6 +69,7 @@ class AccountServiceTest : public ::testing::Test {
   store::SqliteStore store_{dir_.path() / "q.db"};
   TimePoint now_ = TimePoint(std::chrono::seconds(1'800'000'000));
   bool fail_profiles_ = false;
+  int hashes_ = 0;  // passwords hashed
   std::vector<NewAccount> created_;
   SentMail* mail_ = nullptr;
   std::unique_ptr<AccountService> service_;
@@ -215,6 +221,23 @@ TEST_F(AccountServiceTest, ResetLinksWorkOnceWithinTheHourAndEndSessions) {
   EXPECT_EQ(codeOf([&] { service_->resetPassword(late, "another1"); }), "auth/expired-action-code");
   EXPECT_EQ(codeOf([&] { service_->resetPassword(late, "another1"); }), "auth/invalid-action-code");
   EXPECT_EQ(codeOf([&] { service_->resetPassword("x", "another1"); }), "auth/invalid-action-code");
+}
+
+// Hashing a password takes a worker about 180 ms: a taken address and an
+// unknown reset link are refused before it, so they cost an attacker's
+// requests nothing to answer.
+TEST_F(AccountServiceTest, RefusalsThatNeedNoHashComeBeforeIt) {
+  service_->signUp("ada@example.com", "secret1", "Ada", "");
+  EXPECT_EQ(hashes_, 1);
+  EXPECT_EQ(codeOf([&] { service_->signUp("ADA@example.com", "secret2", "Ada 2", ""); }),
+            "auth/email-already-in-use");
+  std::string unknown(43, 'A');
+  EXPECT_EQ(codeOf([&] { service_->resetPassword(unknown, "newsecret"); }),
+            "auth/invalid-action-code");
+  EXPECT_EQ(hashes_, 1);
+  service_->sendPasswordReset("ada@example.com");
+  EXPECT_EQ(codeOf([&] { service_->resetPassword(lastResetToken(), "newsecret"); }), "");
+  EXPECT_EQ(hashes_, 2);
 }
 
 TEST_F(AccountServiceTest, AdminCommandSetsTheProfileFlag) {

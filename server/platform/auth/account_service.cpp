@@ -82,10 +82,16 @@ SignedIn AccountService::signUp(const std::string& email, const std::string& pas
   checkSignUpRole(role);
 
   auto key = normaliseEmail(email);
-  auto hash = hashPassword(password);
   auto uid = store::generateId();
   auto account_path = pathIn(kAccounts, uid);
   auto email_path = pathIn(kEmails, sha256Hex(key));
+  // A taken address is refused before the costly hash (the transaction
+  // below checks again, for a sign-up racing this one).
+  if (store_.get(email_path)) {
+    throw AuthError("auth/email-already-in-use",
+                    "The e-mail address is already in use by another account.");
+  }
+  auto hash = settings_.hash_password(password);
   auto stored_email = trimmed(email);
   store_.runTransaction([&](store::Transaction& tx) {
     if (tx.get(email_path)) {
@@ -253,8 +259,13 @@ void AccountService::resetPassword(std::string_view token, const std::string& ne
     throw AuthError("auth/invalid-action-code", "The reset link is invalid or has been used.");
   }
   checkPassword(newPassword);
-  auto hash = hashPassword(newPassword);
   auto token_path = pathIn(kResetTokens, sha256Hex(token));
+  // An unknown link is refused before the costly hash; the transaction below
+  // decides for a link that exists.
+  if (!store_.get(token_path)) {
+    throw AuthError("auth/invalid-action-code", "The reset link is invalid or has been used.");
+  }
+  auto hash = settings_.hash_password(newPassword);
   enum class Outcome { kUnknown, kExpired, kDone } outcome = Outcome::kUnknown;
   std::string uid;
   store_.runTransaction([&](store::Transaction& tx) {

@@ -17,6 +17,7 @@
 #include "mailer.h"
 #include "new_account.h"
 #include "platform/api/caller_resolver.h"
+#include "secrets.h"
 #include "sessions.h"
 #include "sign_in_throttle.h"
 
@@ -28,6 +29,9 @@ struct AccountSettings {
   // The base of links sent by e-mail: the public address, else the server's origin.
   std::function<std::string()> link_base;
   Clock clock = systemClock();
+  // Hashes a new password (argon2id, on the slow-call worker threads); a
+  // setting so tests can count the hashes an answer cost.
+  std::function<std::string(std::string_view)> hash_password = hashPassword;
 };
 
 struct UserInfo {
