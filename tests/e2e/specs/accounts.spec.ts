@@ -93,6 +93,8 @@ test.describe('accounts in the browser', () => {
     await expect(page).toHaveURL(/#\/$/);
     await page.goto('/#/select-role');
     await page.getByRole('button', { name: /Join as an Idea Contributor/ }).click();
+    // The role is saved before the view moves on; a profile opened earlier still sends to the role choice.
+    await expect(page).toHaveURL(/#\/$/);
     await page.goto('/#/profile');
     await expect(page.getByLabel('Display Name')).toHaveValue('Gwen Guest');
   });
