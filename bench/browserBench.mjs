@@ -28,6 +28,14 @@ export function median(values) {
 /** A duration for the tables; "-" when there is none. */
 export const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(0)} ms`);
 
+/** Debian's headless Chromium (or CHROMIUM), with nothing running in the background. */
+export function launchChromium() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+}
+
 /** POSTs JSON to the server (with the session's bearer token, if given) and returns its answer. */
 export async function postAnswer(origin, path, data, token) {
   const headers = { 'Content-Type': 'application/json' };

@@ -15,7 +15,7 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, postAnswer, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, postAnswer, run } from '../browserBench.mjs';
 const RUNS = option('--runs', 5);
 const PASSWORD = 'bench password';
 
@@ -73,10 +73,7 @@ async function repeat(once) {
 
 async function main() {
   const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await launchChromium();
   const origin = server.origin;
   let counter = 0;
   const email = (name) => `${name}-${Date.now()}-${(counter += 1)}@example.org`;

@@ -21,7 +21,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium, median, ms, option, run } from '../browserBench.mjs';
+import { launchChromium, median, ms, option, run } from '../browserBench.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const web = resolve(here, '../../web');
@@ -197,10 +197,7 @@ async function screenshots(browser, origin) {
 
 async function main() {
   const out = mkdtempSync(join(tmpdir(), 'quillmere-board-bench-'));
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await launchChromium();
   let server = null;
   try {
     await buildHarness(out);

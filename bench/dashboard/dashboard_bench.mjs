@@ -14,7 +14,7 @@
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
 const OWNERS = 20;
@@ -161,10 +161,7 @@ async function revealCity(target) {
 
 async function main() {
   const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await launchChromium();
   try {
     const { viewer, seconds } = await seed(server.origin);
     console.log(`seeded ${IDEAS} ideas in ${seconds.toFixed(1)} s`);

@@ -14,7 +14,7 @@
 // (performance.timeOrigin + performance.now()) are the same clock. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, chromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
 
 // Few enough that every card is drawn: the board draws long columns a page at a time.
 const TASKS = option('--tasks', 4);
@@ -83,10 +83,7 @@ async function drag(page, text, from, to) {
 
 async function main() {
   const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await launchChromium();
   try {
     const { owner, mover, ideaId, names } = await seed(server.origin);
     const open = async (who) => {
