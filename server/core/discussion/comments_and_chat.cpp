@@ -55,18 +55,15 @@ Value addComment(const ops::CallContext& ctx, const Value& data) {
   // The author is shown as their profile says, not as the call claims.
   auto name = me.exists ? me.displayName() : given_name;
   auto avatar = me.exists ? textField(me.data, "avatarUrl") : given_avatar;
-  store::WriteBatch batch;
-  batch.add(below(idea_id, "comments"),
-            Value::Map{{"ideaId", idea_id},
-                       {"userId", uid},
-                       {"userDisplayName", name},
-                       {"userAvatarUrl", avatar},
-                       {"text", text}},
-            {store::FieldTransform::serverTimestamp("timestamp")});
-  ctx.store.commit(batch);
-
-  runSideEffect("Failed to award experience points for a comment", [&] {
-    ctx.effects.awardXpAndCheckBadges(ctx, XpAward{uid, kCommentXp});
+  ctx.store.runTransaction([&](store::Transaction& tx) {
+    ctx.effects.awardXp(tx, {XpAward{uid, kCommentXp}});
+    tx.add(below(idea_id, "comments"),
+           Value::Map{{"ideaId", idea_id},
+                      {"userId", uid},
+                      {"userDisplayName", name},
+                      {"userAvatarUrl", avatar},
+                      {"text", text}},
+           {store::FieldTransform::serverTimestamp("timestamp")});
   });
   auto owner = textField(idea.data, "icUserId");
   if (!owner.empty() && owner != uid) {

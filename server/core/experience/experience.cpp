@@ -3,7 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <map>
+#include <string>
 
 #include "core/ops_support/side_effects.h"
 #include "core/vocabulary/vocabulary.h"
@@ -46,29 +47,49 @@ Progress progressAfterAward(const Value& profile, std::int64_t amount, bool chec
   return progress;
 }
 
+void awardXp(store::Transaction& tx, const std::vector<ops_support::XpAward>& awards) {
+  // Several awards to one user (a task's repeated assignee, say) add up.
+  struct Total {
+    std::int64_t amount = 0;
+    bool visionary = false;
+  };
+  std::map<std::string, Total> totals;
+  for (const auto& award : awards) {
+    if (award.userId.empty()) continue;
+    auto& total = totals[award.userId];
+    total.amount += award.amount;
+    total.visionary = total.visionary || award.checkVisionary;
+  }
+  std::vector<std::pair<store::DocumentPath, Progress>> writes;
+  for (const auto& [user_id, total] : totals) {
+    auto path = store::CollectionPath::parse("users").document(user_id);
+    auto profile = tx.get(path);
+    if (!profile) {
+      spdlog::warn("experience: no profile for {}; points not awarded", user_id);
+      continue;
+    }
+    writes.emplace_back(path, progressAfterAward(profile->data, total.amount, total.visionary));
+  }
+  for (auto& [path, progress] : writes) {
+    tx.update(path,
+              {store::FieldUpdate("xp", progress.xp), store::FieldUpdate("level", progress.level),
+               store::FieldUpdate("badges", std::move(progress.badges))});
+  }
+}
+
 void awardXpAndCheckBadges(store::Store& store, std::string_view user_id, std::int64_t amount,
                            bool check_visionary_badge) {
   if (user_id.empty()) return;
   try {
-    auto path = store::CollectionPath::parse("users").document(user_id);
     store.runTransaction([&](store::Transaction& tx) {
-      auto profile = tx.get(path);
-      if (!profile) throw std::runtime_error("User document does not exist!");
-      auto progress = progressAfterAward(profile->data, amount, check_visionary_badge);
-      tx.update(path,
-                {store::FieldUpdate("xp", progress.xp), store::FieldUpdate("level", progress.level),
-                 store::FieldUpdate("badges", std::move(progress.badges))});
+      awardXp(tx, {ops_support::XpAward{std::string(user_id), static_cast<int>(amount),
+                                        check_visionary_badge}});
     });
   } catch (const std::exception& error) {
     spdlog::warn("experience: awarding points to {} failed: {}", user_id, error.what());
   }
 }
 
-void installExperienceAwards(ops_support::SideEffects& effects) {
-  effects.awardXpAndCheckBadges = [](const ops::CallContext& ctx,
-                                     const ops_support::XpAward& award) {
-    awardXpAndCheckBadges(ctx.store, award.userId, award.amount, award.checkVisionary);
-  };
-}
+void installExperienceAwards(ops_support::SideEffects& effects) { effects.awardXp = awardXp; }
 
 }  // namespace quillmere::core::experience

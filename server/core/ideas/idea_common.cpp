@@ -60,13 +60,15 @@ store::Query activeIdeasOf(const std::string& uid) {
   return active;
 }
 
-void requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid) {
+std::size_t requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid) {
   constexpr std::size_t kMaxActiveIdeas = 5;
-  if (tx.query(activeIdeasOf(uid)).size() >= kMaxActiveIdeas) {
+  auto active = tx.query(activeIdeasOf(uid)).size();
+  if (active >= kMaxActiveIdeas) {
     throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
                               "You have reached the limit of 5 active ideas. Archive an existing "
                               "idea to free up a slot.");
   }
+  return active;
 }
 
 }  // namespace ideas

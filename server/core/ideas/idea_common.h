@@ -41,8 +41,8 @@ store::Query activeIdeasOf(const std::string& uid);
 // Refuses, with the behaviour's message, when `uid` already owns the most
 // active ideas an account may have (5). Counted inside the transaction, so two
 // writes racing past the limit conflict and the later one is retried against
-// the new count.
-void requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid);
+// the new count. Returns how many active ideas `uid` owns.
+std::size_t requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid);
 
 void addPublishOperations(ops::Operations& ops);
 void addUpdateOperations(ops::Operations& ops);

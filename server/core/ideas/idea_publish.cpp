@@ -152,19 +152,17 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
   if (key) receipt = receiptPath(ctx.caller, *key);
 
   std::string idea_id;
-  bool repeated = false;
   ctx.store.runTransaction([&](store::Transaction& tx) {
-    repeated = false;
     if (receipt) {
       if (auto earlier = tx.get(*receipt)) {
         idea_id = ops_support::textField(earlier->data, "ideaId");
-        repeated = true;
         return;
       }
     }
-    requireRoomForAnotherActiveIdea(tx, ctx.caller.uid);
+    bool first = requireRoomForAnotherActiveIdea(tx, ctx.caller.uid) == 0;
     auto doc = publishedRecord(fields, ctx.caller);
     auto street = placeOnStreet(doc, tx);
+    ctx.effects.awardXp(tx, {XpAward{ctx.caller.uid, kPublishXp, first}});
     idea_id = std::string(tx.add(store::CollectionPath::parse("ideas"), std::move(doc),
                                  {FieldTransform::serverTimestamp("createdAt")})
                               .id());
@@ -179,12 +177,6 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
 
   auto stored = ctx.store.get(ideaPath(idea_id));
   if (!stored) throwNotFound("The published idea no longer exists.");
-  if (!repeated) {
-    bool first = ctx.store.query(activeIdeasOf(ctx.caller.uid)).size() <= 1;
-    runSideEffect("Failed to award experience points for a new idea", [&] {
-      ctx.effects.awardXpAndCheckBadges(ctx, XpAward{ctx.caller.uid, kPublishXp, first});
-    });
-  }
   return withId(*stored);
 }
 

@@ -1,13 +1,14 @@
-// Side effects that operations run after their main write: in-app
-// notifications, experience points, push messages. The backend owns one set
+// Side effects of operations: in-app notifications and push messages, run
+// after the main write, and experience points, written in the same
+// transaction as the work that earns them. The backend owns one set
 // and passes it to every call (ops::CallContext::effects); the modules that
 // own an effect install it there (installNotifications,
 // installExperienceAwards, installPushQueue), so the callers need not know
 // them and the order of installation does not matter.
 //
 // Defaults: addNotification writes the plain notification document (the
-// shape of notificationRecord); awardXpAndCheckBadges and queuePushNotification
-// do nothing. A failing effect never undoes the main write: callers use
+// shape of notificationRecord); awardXp and queuePushNotification do nothing.
+// A failing notification or push never undoes the main write: callers use
 // runSideEffect, which logs and swallows the failure.
 //
 // Thread-safety: install the effects before the server starts; they are then
@@ -16,8 +17,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ops/operations.h"
+#include "platform/store/store.h"
 #include "platform/store/value.h"
 
 namespace quillmere::core::ops_support {
@@ -56,8 +59,12 @@ struct SideEffects {
   // Returns the new notification's id.
   std::function<std::string(const CallContext&, const core::ops_support::NotificationRequest&)>
       addNotification = core::ops_support::writeNotification;
-  std::function<void(const CallContext&, const core::ops_support::XpAward&)>
-      awardXpAndCheckBadges = [](const CallContext&, const core::ops_support::XpAward&) {};
+  // Adds the awards to the profiles inside the caller's transaction, so the
+  // points commit with the work that earned them or not at all. Reads every
+  // profile first, then writes: call it after the transaction's own reads and
+  // before its own writes.
+  std::function<void(store::Transaction&, const std::vector<core::ops_support::XpAward>&)> awardXp =
+      [](store::Transaction&, const std::vector<core::ops_support::XpAward>&) {};
   std::function<void(const CallContext&, const core::ops_support::PushRequest&)>
       queuePushNotification = [](const CallContext&, const core::ops_support::PushRequest&) {};
 };

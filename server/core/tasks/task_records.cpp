@@ -135,11 +135,7 @@ Value updateTaskStatus(const ops::CallContext& ctx, const Value& data) {
   auto status = args.oneOf("status", TS::kAll);
   requireActiveAccount(ctx);
 
-  bool completed = false;
-  Value::List assignees;
   ctx.store.runTransaction([&](store::Transaction& tx) {
-    completed = false;
-    assignees.clear();
     auto task = tx.get(path);
     if (!task) return;  // a vanished task: nothing to move
     auto idea_id = textField(task->data, "ideaId");
@@ -152,7 +148,15 @@ Value updateTaskStatus(const ops::CallContext& ctx, const Value& data) {
         !isOwner(ctx.caller, idea->data) && !isEditor(ctx.caller, idea->data)) {
       throwDenied("Only assigned members can move this task to Doing or Done.");
     }
-    completed = status == TS::Done && textField(task->data, "status") != TS::Done;
+    bool completed = status == TS::Done && textField(task->data, "status") != TS::Done;
+    if (const auto* assignees = task->data.find("assigneeIds");
+        completed && assignees && assignees->isList()) {
+      std::vector<XpAward> awards;
+      for (const auto& assignee : assignees->list()) {
+        if (assignee.isString()) awards.push_back(XpAward{assignee.string(), kCompletionXp});
+      }
+      ctx.effects.awardXp(tx, awards);
+    }
     const auto* milestone = task->data.find("isMilestone");
     if (completed && milestone && milestone->type() == Value::Type::kBool && milestone->boolean()) {
       Value event = Value::Map{{"taskId", std::string(path.id())},
@@ -162,19 +166,7 @@ Value updateTaskStatus(const ops::CallContext& ctx, const Value& data) {
                 {store::FieldTransform::arrayUnion("timelineEvents", {std::move(event)})});
     }
     tx.update(path, {store::FieldUpdate("status", status)});
-    if (const auto* list = task->data.find("assigneeIds"); list && list->isList()) {
-      assignees = list->list();
-    }
   });
-
-  if (completed) {
-    for (const auto& assignee : assignees) {
-      if (!assignee.isString()) continue;
-      runSideEffect("Failed to award experience points for a finished task", [&] {
-        ctx.effects.awardXpAndCheckBadges(ctx, XpAward{assignee.string(), kCompletionXp});
-      });
-    }
-  }
   return Value();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "team_world.h"
 
 namespace quillmere::testing {
@@ -82,6 +85,75 @@ TEST_F(Experience, PublishingTheFirstIdeaEarnsTheVisionaryBadge) {
   EXPECT_EQ(number(profile, "xp"), 100);
   EXPECT_EQ(number(profile, "level"), 2);
   EXPECT_TRUE(contains(profile, "badges", "VISIONARY"));
+}
+
+TEST_F(Experience, PointsCommitTogetherWithTheWorkThatEarnsThem) {
+  // A crash between two commits must not keep the work and lose its points,
+  // so each award shares its cause's commit.
+  auto task = seedTask(Value::Map{{"ideaId", "idea1"},
+                                  {"description", "Ship it"},
+                                  {"status", "doing"},
+                                  {"assigneeIds", Value::List{"member", "editor"}}});
+  struct Case {
+    std::string name;
+    std::function<void()> act;
+    std::string cause_prefix;
+    std::vector<std::string> earners;
+  };
+  const std::vector<Case> cases = {
+      {"comment",
+       [&] {
+         ok("addComment", Value::Map{{"ideaId", "idea1"}, {"userId", "stranger"}, {"text", "Nice"}},
+            as("stranger"));
+       },
+       "ideas/idea1/comments/",
+       {"stranger"}},
+      {"finished task",
+       [&] {
+         ok("updateTaskStatus", Value::Map{{"taskId", task}, {"status", "done"}}, as("member"));
+       },
+       "tasks/" + task,
+       {"member", "editor"}},
+      {"published idea",
+       [&] {
+         ok("publishIdea",
+            Value::Map{{"idea", Value::Map{{"title", "Second"},
+                                           {"overview", "Another idea."},
+                                           {"icUserId", "other"},
+                                           {"progressStage", "Initial Team Building"},
+                                           {"progressPercentage", 5}}}},
+            as("other"));
+       },
+       "ideas/",
+       {"other"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<std::string>> commits;
+    auto subscription = backend_->store().subscribe([&](const store::CommitResult& result) {
+      std::vector<std::string> paths;
+      for (const auto& change : result.changes) paths.push_back(change.path.str());
+      commits.push_back(std::move(paths));
+    });
+    c.act();
+    subscription.reset();
+    bool together = false;
+    for (const auto& paths : commits) {
+      auto has = [&](const std::string& path) {
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+      };
+      bool cause = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return path.starts_with(c.cause_prefix);
+      });
+      bool earners = std::all_of(c.earners.begin(), c.earners.end(),
+                                 [&](const std::string& uid) { return has("users/" + uid); });
+      together = together || (cause && earners);
+    }
+    EXPECT_TRUE(together) << c.name;
+  }
+  EXPECT_EQ(number(doc("users/stranger"), "xp"), 5);
+  EXPECT_EQ(number(doc("users/member"), "xp"), 25);
+  EXPECT_EQ(number(doc("users/editor"), "xp"), 25);
+  EXPECT_EQ(number(doc("users/other"), "xp"), 100);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ class PublishIdea : public IdeaWorld {
  protected:
   void SetUp() override {
     IdeaWorld::SetUp();
-    backend_->sideEffects().awardXpAndCheckBadges =
-        [this](const ops::CallContext&, const core::ops_support::XpAward& award) {
-          awards_.push_back(award);
+    backend_->sideEffects().awardXp =
+        [this](store::Transaction&, const std::vector<core::ops_support::XpAward>& awards) {
+          awards_.insert(awards_.end(), awards.begin(), awards.end());
         };
   }
 
