@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "admin/admin_operations.h"
 #include "ai/ai_operations.h"
@@ -18,6 +20,7 @@
 #include "core/tasks/task_operations.h"
 #include "notify/push_queue.h"
 #include "platform/auth/auth_routes.h"
+#include "platform/metrics/monitoring_routes.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -71,7 +74,12 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   core::notifications::installNotifications(effects_);
   core::experience::installExperienceAwards(effects_);
   notify::installPushQueue(effects_);
-  ai::addAiOperations(operations_, server_.config());
+  auto gateway = ai::addAiOperations(operations_, server_.config());
+  gateway->setCallObserver(
+      [this, provider = server_.config().ai.provider](std::string_view outcome) {
+        metrics_.add("quillmere_ai_calls_total",
+                     {{"provider", provider}, {"outcome", std::string(outcome)}});
+      });
   core::addIdeaOperations(operations_);
   core::notifications::addNotificationOperations(operations_);
   core::addTaskOperations(operations_);
@@ -80,6 +88,48 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   core::addProfileServices(operations_, server_, server_.config());
   core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
+  auto queue_push = effects_.queuePushNotification;
+  effects_.queuePushNotification = [this, queue_push](const ops::CallContext& ctx,
+                                                      const core::ops_support::PushRequest& push) {
+    queue_push(ctx, push);
+    metrics_.add("quillmere_push_requests_queued_total");
+  };
+  declareMetrics();
+}
+
+void Backend::declareMetrics() {
+  metrics_.declareCounter("quillmere_operation_calls_total", "Operation calls, by operation.");
+  metrics_.declareCounter("quillmere_operation_errors_total",
+                          "Operation calls answered with an error, by operation and status.");
+  metrics_.declareHistogram("quillmere_operation_seconds", "Time to answer an operation call.",
+                            metrics::Registry::latencyBuckets());
+  metrics_.declareCounter("quillmere_ai_calls_total",
+                          "AI provider calls, by provider and outcome.");
+  metrics_.declareCounter("quillmere_push_requests_queued_total",
+                          "Push notification requests queued for delivery.");
+  metrics_.declareGauge("quillmere_connections", "Open HTTP and WebSocket connections.",
+                        [this] { return static_cast<double>(server_.openConnections()); });
+  metrics_.declareGauge("quillmere_live_listeners", "Live queries being followed.",
+                        [this] { return hub_ ? static_cast<double>(hub_->listenerCount()) : 0.0; });
+  metrics_.declareGauge("quillmere_store_bytes", "The document store's size on disk.", [this] {
+    if (!store_) return 0.0;
+    if (auto* postgres = dynamic_cast<store::PostgresStore*>(store_.get())) {
+      return static_cast<double>(postgres->databaseBytes());
+    }
+    std::uint64_t bytes = 0;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code ignored;
+      auto size = std::filesystem::file_size(
+          server_.config().data_dir / (std::string("quillmere.db") + suffix), ignored);
+      if (!ignored) bytes += size;
+    }
+    return static_cast<double>(bytes);
+  });
+}
+
+void Backend::checkReady() {
+  // Any read proves the store answers; this document never exists.
+  measured_->get(store::DocumentPath::parse("users/readiness-probe"));
 }
 
 Backend::~Backend() { stop(); }
@@ -87,20 +137,23 @@ Backend::~Backend() { stop(); }
 std::uint16_t Backend::start() {
   const auto& config = server_.config();
   platform::prepareDataDir(config.data_dir);
+  data_lock_ = std::make_unique<platform::DataDirLock>(config.data_dir,
+                                                       platform::DataDirLock::Mode::kShared);
   store_ = openStore(config);
+  measured_ = std::make_unique<metrics::MeasuredStore>(*store_, metrics_);
 
   auto public_base = [this] {
     const auto& url = server_.config().auth.public_url;
     return url.empty() ? server_.origin() : url;
   };
   accounts_ = std::make_unique<auth::AccountService>(
-      *store_,
+      *measured_,
       auth::AccountSettings{.session_days = config.auth.session_days,
                             .guest_email_domain = config.auth.guest_email_domain,
                             .link_base = public_base},
       auth::makeMailer(config, auth::systemClock()), profiles_);
   google_ = std::make_unique<auth::GoogleSignIn>(
-      *store_, *accounts_,
+      *measured_, *accounts_,
       auth::OidcSettings{config.auth.google_issuer, config.auth.google_client_id,
                          config.auth.google_client_secret},
       public_base);
@@ -121,16 +174,28 @@ std::uint16_t Backend::start() {
     return origins;
   });
 
-  hub_ = std::make_unique<live::LiveQueryHub>(*store_, rules_);
-  reads_ = std::make_unique<live::StoreReads>(*store_, rules_, *callers_);
+  hub_ = std::make_unique<live::LiveQueryHub>(*measured_, rules_);
+  reads_ = std::make_unique<live::StoreReads>(*measured_, rules_, *callers_);
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
   server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
   server_.addApiPrefixRoute(std::string(ops::Operations::kPathPrefix), [this](const auto& request) {
     auto target = request.target();
     auto name = target.substr(0, target.find('?')).substr(ops::Operations::kPathPrefix.size());
-    return operations_.call(name, request, *store_, *callers_, effects_);
+    auto started = std::chrono::steady_clock::now();
+    auto response = operations_.call(name, request, *measured_, *callers_, effects_);
+    // Only registered names become labels: callers choose the path.
+    metrics::Labels labels{{"operation", operations_.has(name) ? std::string(name) : "unknown"}};
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    metrics_.add("quillmere_operation_calls_total", labels);
+    metrics_.observe("quillmere_operation_seconds", labels, took.count());
+    if (response.result_int() >= 400) {
+      labels.emplace_back("status", std::to_string(response.result_int()));
+      metrics_.add("quillmere_operation_errors_total", labels);
+    }
+    return response;
   });
+  metrics::addMonitoringRoutes(server_, metrics_, [this] { checkReady(); });
   auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
   // Live connections signed in with a session that ends sign out at once.
   accounts_->sessions().setEndedListener(
@@ -147,7 +212,9 @@ void Backend::stop() {
   google_.reset();
   if (own_callers_) callers_.reset();
   accounts_.reset();
+  measured_.reset();
   store_.reset();
+  data_lock_.reset();
 }
 
 }  // namespace quillmere

@@ -1,6 +1,6 @@
 // Backend: everything quillmere-server runs, put together — the HTTP server
 // with the interface, the document store in the data folder, accounts and
-// sessions, the read API and the live-query hub. The standalone program and
+// sessions, the read API, the live-query hub and the monitoring routes. The standalone program and
 // the desktop program (in-process) both run one.
 //
 // Thread-safety: start() and stop() from one controlling thread.
@@ -11,15 +11,18 @@
 #include <string>
 
 #include "core/ops_support/side_effects.h"
+#include "platform/api/caller_resolver.h"
 #include "platform/auth/account_service.h"
 #include "platform/auth/google_sign_in.h"
 #include "platform/auth/new_account.h"
 #include "platform/config.h"
-#include "platform/api/caller_resolver.h"
 #include "platform/live/live_query_hub.h"
 #include "platform/live/live_socket.h"
 #include "platform/live/read_rules.h"
 #include "platform/live/store_reads.h"
+#include "platform/maintenance/data_dir_lock.h"
+#include "platform/metrics/measured_store.h"
+#include "platform/metrics/registry.h"
 #include "platform/ops/operations.h"
 #include "platform/server.h"
 #include "platform/store/store.h"
@@ -63,11 +66,16 @@ class Backend {
 
   std::string origin() const { return server_.origin(); }
   const platform::ServerConfig& config() const { return server_.config(); }
-  store::Store& store() { return *store_; }
+  store::Store& store() { return *measured_; }
+  metrics::Registry& metrics() { return metrics_; }
   // Valid between start() and stop().
   auth::AccountService& accounts() { return *accounts_; }
 
  private:
+  void declareMetrics();
+  void checkReady();
+
+  metrics::Registry metrics_;  // outlives the routes that read it
   platform::Server server_;
   live::ReadRules rules_;
   std::unique_ptr<api::CallerResolver> callers_;
@@ -75,7 +83,9 @@ class Backend {
   auth::ProfileCreator profiles_ = [](store::Store&, const auth::NewAccount&) {};
   ops::Operations operations_;
   ops::SideEffects effects_;
+  std::unique_ptr<platform::DataDirLock> data_lock_;  // keeps a restore out while running
   std::unique_ptr<store::Store> store_;
+  std::unique_ptr<metrics::MeasuredStore> measured_;  // store_, counted; what everything uses
   std::unique_ptr<auth::AccountService> accounts_;
   std::unique_ptr<auth::GoogleSignIn> google_;
   std::unique_ptr<live::LiveQueryHub> hub_;

@@ -11,6 +11,7 @@
 #include "platform/auth/admin_grant.h"
 #include "platform/config.h"
 #include "platform/logging.h"
+#include "platform/maintenance/backup.h"
 #include "platform/process_limits.h"
 #include "web_assets.h"
 
@@ -31,6 +32,25 @@ int runAdminCommand(quillmere::platform::ServerConfig config, bool grant, const 
     auto uid = quillmere::auth::setAdmin(*store, who, grant);
     std::cout << (grant ? "granted administrator rights to " : "revoked administrator rights of ")
               << who << " (account " << uid << ")" << std::endl;
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "quillmere-server: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+// `quillmere-server backup FILE` / `restore FILE`.
+int runBackupCommand(quillmere::platform::ServerConfig config, bool backup,
+                     const std::string& file) {
+  if (config.data_dir.empty()) config.data_dir = quillmere::platform::defaultDataDir();
+  try {
+    if (backup) {
+      quillmere::platform::backupDataDir(config, file);
+      std::cout << "backed up " << config.data_dir.string() << " to " << file << std::endl;
+    } else {
+      quillmere::platform::restoreDataDir(config, file);
+      std::cout << "restored " << config.data_dir.string() << " from " << file << std::endl;
+    }
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "quillmere-server: " << error.what() << "\n";
@@ -62,7 +82,16 @@ int main(int argc, char** argv) {
   grant->add_option("email", admin_who, "E-mail address (or account id)")->required();
   auto* revoke = admin->add_subcommand("revoke", "Take administrator rights away again");
   revoke->add_option("email", admin_who, "E-mail address (or account id)")->required();
-  for (auto* command : {admin, grant, revoke}) command->fallthrough();
+  std::string backup_file;
+  auto* backup = app.add_subcommand(
+      "backup", "Copy the data folder's documents and files into FILE (while the server runs)");
+  backup->add_option("file", backup_file, "The backup file to write (must not exist)")->required();
+  auto* restore = app.add_subcommand(
+      "restore", "Replace the data folder's documents with a backup (the server must be stopped)");
+  restore->add_option("file", backup_file, "A file written by backup")
+      ->required()
+      ->check(CLI::ExistingFile);
+  for (auto* command : {admin, grant, revoke, backup, restore}) command->fallthrough();
   CLI11_PARSE(app, argc, argv);
 
   ServerConfig config;
@@ -76,7 +105,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (admin->parsed()) return runAdminCommand(config, grant->parsed(), admin_who);
-  setupLogging(config.log_level);
+  if (backup->parsed() || restore->parsed()) {
+    return runBackupCommand(config, backup->parsed(), backup_file);
+  }
+  setupLogging(config.log_level, config.log_format);
   spdlog::debug("server: open file limit: {}", raiseOpenFileLimit());
 
   // Block the stop signals before any thread starts so that only the wait

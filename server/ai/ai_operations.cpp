@@ -100,9 +100,11 @@ AiCall callFor(const std::shared_ptr<Gateway>& gateway, const CallContext& conte
 
 }  // namespace
 
-void addAiOperations(ops::Operations& operations, const platform::ServerConfig& config) {
-  addAiOperations(operations,
-                  std::make_shared<Gateway>(makeProvider(config.ai), config.ai.calls_per_hour));
+std::shared_ptr<Gateway> addAiOperations(ops::Operations& operations,
+                                         const platform::ServerConfig& config) {
+  auto gateway = std::make_shared<Gateway>(makeProvider(config.ai), config.ai.calls_per_hour);
+  addAiOperations(operations, gateway);
+  return gateway;
 }
 
 void addAiOperations(ops::Operations& operations, std::shared_ptr<Gateway> gateway) {

@@ -20,8 +20,10 @@ namespace quillmere::ai {
 // Larger inputs are refused before any prompt is built.
 inline constexpr std::size_t kMaxAiInputBytes = 512 * 1024;
 
-// Registers the operations with the provider the configuration names.
-void addAiOperations(ops::Operations& operations, const platform::ServerConfig& config);
+// Registers the operations with the provider the configuration names;
+// returns their gateway.
+std::shared_ptr<Gateway> addAiOperations(ops::Operations& operations,
+                                         const platform::ServerConfig& config);
 // The same over a given gateway (tests, benchmarks).
 void addAiOperations(ops::Operations& operations, std::shared_ptr<Gateway> gateway);
 

@@ -30,12 +30,20 @@ std::string Gateway::callProvider(const std::string& account, const AiRequest& r
     auto now = clock_();
     while (!recent.empty() && now - recent.front() >= kHourMs) recent.pop_front();
     if (recent.size() >= calls_per_hour_) {
+      if (observer_) observer_("rate-limited");
       throw AiError("AI rate limit reached: this account may make " +
                     std::to_string(calls_per_hour_) + " AI calls per hour.");
     }
     recent.push_back(now);
   }
-  return provider_->generate(request);
+  try {
+    auto answer = provider_->generate(request);
+    if (observer_) observer_("ok");
+    return answer;
+  } catch (...) {
+    if (observer_) observer_("error");
+    throw;
+  }
 }
 
 store::Value Gateway::cachedCall(const std::string& account, const std::string& key,

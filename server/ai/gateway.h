@@ -49,6 +49,11 @@ class Gateway {
   store::Value sharedCall(const std::string& account, const std::string& key,
                           const Producer& produce);
 
+  // Called after every provider call with its outcome: "ok", "error" or
+  // "rate-limited". Set before the gateway is shared.
+  using CallObserver = std::function<void(std::string_view outcome)>;
+  void setCallObserver(CallObserver observer) { observer_ = std::move(observer); }
+
   std::int64_t now() const { return clock_(); }
   const std::shared_ptr<Provider>& provider() const { return provider_; }
 
@@ -70,6 +75,7 @@ class Gateway {
   std::shared_ptr<Provider> provider_;
   unsigned calls_per_hour_;
   Clock clock_;
+  CallObserver observer_;
   std::mutex mutex_;
   std::map<std::string, AccountTables, std::less<>> accounts_;
 };

@@ -86,6 +86,9 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
       throw ConfigError("log.level: expected trace, debug, info, warn, error or off");
     }
     log_level = value;
+  } else if (key == "log.format") {
+    if (value != "text" && value != "json") throw ConfigError("log.format: expected text or json");
+    log_format = value;
   } else if (key == "csp.connect_hosts" || key == "csp.media_hosts") {
     auto& list = key == "csp.connect_hosts" ? csp_connect_hosts : csp_media_hosts;
     list.clear();
@@ -95,6 +98,14 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
       throw ConfigError("store.synchronous: expected full or normal");
     }
     store_synchronous_full = value == "full";
+  } else if (key == "metrics.access") {
+    static constexpr std::string_view kAccess[] = {"loopback", "token", "open", "off"};
+    if (std::find(std::begin(kAccess), std::end(kAccess), value) == std::end(kAccess)) {
+      throw ConfigError("metrics.access: expected loopback, token, open or off");
+    }
+    metrics_access = value;
+  } else if (key == "metrics.token") {
+    metrics_token = value;
   } else if (key == "store.postgres") {
     store_postgres = value;
   } else if (key == "store.index_fields") {
@@ -210,6 +221,11 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "data_dir",
                                                "threads",
                                                "log.level",
+                                               "log.format",
+                                               "metrics.access",
+                                               "metrics.token",
+                                               "allowed_hosts",
+                                               "store.index_fields",
                                                "csp.connect_hosts",
                                                "csp.media_hosts",
                                                "csp.upgrade_insecure_requests",

@@ -28,6 +28,7 @@ struct ServerConfig {
   std::filesystem::path data_dir;
   unsigned threads = 2;
   std::string log_level = "info";
+  std::string log_format = "text";  // or "json": one JSON object per line
 
   // Extra origins the interface may connect to (API and socket hosts besides
   // its own origin and the backend), and origins media may come from.
@@ -56,6 +57,13 @@ struct ServerConfig {
   // Only right when every origin involved is served over HTTPS; on plain HTTP
   // it would rewrite the interface's own requests to https and break them.
   bool csp_upgrade_insecure_requests = false;
+
+  // Who may read the Prometheus metrics at /metrics: "loopback" (the
+  // default: callers on this machine), "token" (callers sending
+  // `Authorization: Bearer <metrics.token>`, from anywhere), "open" or "off".
+  // The token is never logged.
+  std::string metrics_access = "loopback";
+  std::string metrics_token;
 
   // Accounts and sessions.
   struct Auth {

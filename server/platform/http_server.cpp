@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
@@ -132,6 +133,12 @@ std::uint16_t HttpServer::start(const std::string& address, std::uint16_t port) 
   return bound;
 }
 
+std::size_t HttpServer::openConnections() const {
+  std::lock_guard lock(state_->mutex);
+  return static_cast<std::size_t>(std::count_if(state_->sessions.begin(), state_->sessions.end(),
+                                                [](const auto& weak) { return !weak.expired(); }));
+}
+
 void HttpServer::stop() {
   auto& s = *state_;
   std::vector<std::shared_ptr<detail::ServerSession>> sessions;
@@ -155,7 +162,8 @@ void HttpServer::stop() {
   {
     std::unique_lock lock(s.mutex);
     if (!s.all_threads_done.wait_for(lock, kStopGrace, [&] { return s.running_threads == 0; })) {
-      spdlog::warn("http: stopping, abandoning connections still open after {}s", kStopGrace.count());
+      spdlog::warn("http: stopping, abandoning connections still open after {}s",
+                   kStopGrace.count());
       s.ioc.stop();
     }
   }

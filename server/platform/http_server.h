@@ -64,6 +64,9 @@ class HttpServer {
   // idle connections and joins the threads. Safe to call twice.
   void stop();
 
+  // Connections open now (HTTP and WebSocket).
+  std::size_t openConnections() const;
+
  private:
   std::unique_ptr<detail::HttpServerState> state_;
 };

@@ -9,6 +9,8 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <optional>
 
+#include "request_id.h"
+
 namespace quillmere::platform::detail {
 namespace {
 
@@ -104,22 +106,31 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
       return writeAndClose(plainResponse(http::status::bad_request, 11, "Malformed request"));
     }
 
-    auto request = parser_->release();
+    beast::error_code peer_error;
+    auto peer = stream_.socket().remote_endpoint(peer_error).address();
+    HttpRequest request(parser_->release(), peer);
     if (beast::websocket::is_upgrade(request)) return upgrade(std::move(request));
-    if (server_.slow && server_.workers && server_.slow(request)) return answerOnWorker(std::move(request));
+    if (server_.slow && server_.workers && server_.slow(request))
+      return answerOnWorker(std::move(request));
     auto response = answer(request);
     respond(request, std::move(response));
   }
 
   HttpResponse answer(const HttpRequest& request) {
-    try {
-      return server_.handler(request);
-    } catch (const std::exception& error) {
-      spdlog::error("http: {} {} failed: {}", std::string(request.method_string()),
-                    std::string(request.target()), error.what());
-      return plainResponse(http::status::internal_server_error, request.version(),
-                           "Internal server error");
-    }
+    RequestScope scope(requestIdFor(request["X-Request-Id"]));
+    auto response = [&] {
+      try {
+        return server_.handler(request);
+      } catch (const std::exception& error) {
+        spdlog::error("http: {} {} failed: {}", std::string(request.method_string()),
+                      std::string(request.target()), error.what());
+        return plainResponse(
+            http::status::internal_server_error, request.version(),
+            "Internal server error (request " + std::string(currentRequestId()) + ")");
+      }
+    }();
+    response.set("X-Request-Id", currentRequestId());
+    return response;
   }
 
   // Runs the handler on a worker thread and writes its answer back on this

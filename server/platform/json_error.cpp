@@ -3,6 +3,8 @@
 #include <boost/beast/http/field.hpp>
 #include <cstdio>
 
+#include "request_id.h"
+
 namespace quillmere::platform {
 
 std::string jsonQuote(std::string_view text) {
@@ -41,8 +43,11 @@ HttpResponse jsonError(boost::beast::http::status status, std::string_view code,
                        std::string_view message) {
   HttpResponse response{status, 11};
   response.set(boost::beast::http::field::content_type, "application/json");
-  response.body() =
-      R"({"error":{"code":)" + jsonQuote(code) + R"(,"message":)" + jsonQuote(message) + "}}";
+  // The request id lets whoever reports the error point at its log lines.
+  auto request_id = currentRequestId();
+  response.body() = R"({"error":{"code":)" + jsonQuote(code) + R"(,"message":)" +
+                    jsonQuote(message) +
+                    (request_id.empty() ? "" : R"(,"requestId":)" + jsonQuote(request_id)) + "}}";
   return response;
 }
 

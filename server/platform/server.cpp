@@ -88,6 +88,8 @@ void Server::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandle
   websocket_routes_.push_back({std::move(path), std::move(handler), limits});
 }
 
+std::size_t Server::openConnections() const { return http_ ? http_->openConnections() : 0; }
+
 HttpResponse Server::handle(const HttpRequest& request) const {
   auto target = request.target();
   auto path = target.substr(0, target.find('?'));

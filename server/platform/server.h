@@ -51,6 +51,8 @@ class Server {
 
   // "http://host:port" of the listening socket (valid after start()).
   std::string origin() const;
+  // Connections open now; 0 before start().
+  std::size_t openConnections() const;
   const ServerConfig& config() const { return config_; }
 
  private:

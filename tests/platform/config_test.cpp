@@ -119,6 +119,26 @@ TEST_F(ConfigFileTest, FileThenEnvironmentWin) {
   EXPECT_EQ(config.csp_media_hosts, std::vector<std::string>{"https://media.example.org"});
 }
 
+TEST_F(ConfigFileTest, EveryServerSettingCanComeFromTheEnvironment) {
+  std::vector<std::string> variables = {
+      "QUILLMERE_LOG_FORMAT=json",
+      "QUILLMERE_METRICS_ACCESS=token",
+      "QUILLMERE_METRICS_TOKEN=t0ken",
+      "QUILLMERE_ALLOWED_HOSTS=team.example.org",
+      "QUILLMERE_STORE_INDEX_FIELDS=extra.field",
+  };
+  std::vector<char*> environment;
+  for (auto& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  ServerConfig config;
+  loadConfig(config, {}, environment.data());
+  EXPECT_EQ(config.log_format, "json");
+  EXPECT_EQ(config.metrics_access, "token");
+  EXPECT_EQ(config.metrics_token, "t0ken");
+  EXPECT_EQ(config.allowed_hosts, std::vector<std::string>{"team.example.org"});
+  EXPECT_EQ(config.store_index_fields, std::vector<std::string>{"extra.field"});
+}
+
 TEST_F(ConfigFileTest, ErrorsNameTheFileAndLine) {
   auto file = write("listen = 127.0.0.1:1\nthis line has no equals sign\n");
   ServerConfig config;

@@ -58,13 +58,26 @@ TEST_F(ServerApiTest, RoutesApiCallsWithCorsForAllowedOrigins) {
   EXPECT_EQ(preflight[http::field::access_control_allow_origin], "https://team.example.org");
 }
 
+// The error body without the request id, after checking that it names the
+// id of the answer's header.
+std::string withoutRequestId(const http::response<http::string_body>& answer) {
+  std::string id(answer["X-Request-Id"]);
+  EXPECT_FALSE(id.empty());
+  std::string marker = R"(,"requestId":")" + id + '"';
+  std::string body = answer.body();
+  auto at = body.find(marker);
+  EXPECT_NE(at, std::string::npos) << body;
+  if (at != std::string::npos) body.erase(at, marker.size());
+  return body;
+}
+
 TEST_F(ServerApiTest, RefusalsAreJsonErrors) {
   Client client(port_);
   auto foreign = client.request(http::verb::post, "/v1/echo",
                                 {{http::field::origin, "https://evil.example"}}, "{}");
   EXPECT_EQ(foreign.result(), http::status::forbidden);
   EXPECT_EQ(
-      foreign.body(),
+      withoutRequestId(foreign),
       R"({"error":{"code":"permission-denied","message":"This origin may not call the API."}})");
   auto unknown = client.request(http::verb::post, "/v1/nothing?x=1", {}, "{}");
   EXPECT_EQ(unknown.result(), http::status::not_found);
@@ -100,7 +113,7 @@ TEST_F(ServerApiTest, AnswersOnlyLoopbackAddressesAndConfiguredHostNames) {
   }
   auto refused = client.request(http::verb::get, "/", {{http::field::host, "evil.example"}});
   EXPECT_EQ(
-      refused.body(),
+      withoutRequestId(refused),
       R"({"error":{"code":"permission-denied","message":"This server does not answer to that host name."}})");
 }
 

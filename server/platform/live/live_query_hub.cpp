@@ -54,7 +54,12 @@ void LiveQueryHub::run() {
     } catch (const std::exception& error) {
       spdlog::error("live: {}", error.what());
     }
+    listener_count_.store(feed_of_.size(), std::memory_order_relaxed);
   }
+}
+
+std::size_t LiveQueryHub::listenerCount() const {
+  return listener_count_.load(std::memory_order_relaxed);
 }
 
 void LiveQueryHub::flush() {

@@ -18,6 +18,7 @@
 // thread. Frames go out through each listener's sink on the worker thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -51,8 +52,8 @@ class LiveQueryHub {
   // Starts a listener; its first frame is a "snapshot", or an "error" that
   // ends it (permission-denied, invalid-argument, ...). A second listen with
   // the same ids replaces the first.
-  void listen(std::uint64_t connection, std::int64_t listen_id, api::Caller caller, ListenTarget target,
-              FrameSink sink);
+  void listen(std::uint64_t connection, std::int64_t listen_id, api::Caller caller,
+              ListenTarget target, FrameSink sink);
   void unlisten(std::uint64_t connection, std::int64_t listen_id);
   // Ends every listener of the connection.
   void disconnect(std::uint64_t connection);
@@ -64,6 +65,9 @@ class LiveQueryHub {
   // Waits until everything queued so far has been handled (for tests and
   // orderly shutdown).
   void flush();
+
+  // Listeners running now, over every connection.
+  std::size_t listenerCount() const;
 
  private:
   using Key = std::pair<std::uint64_t, std::int64_t>;  // connection, listen id
@@ -108,6 +112,8 @@ class LiveQueryHub {
   std::map<Key, std::string> feed_of_;                                 // listener -> feed
   std::map<std::string, std::set<Feed*>, std::less<>> by_collection_;  // query feeds
   std::map<std::string, std::set<Feed*>, std::less<>> by_document_;    // document feeds
+
+  std::atomic<std::size_t> listener_count_{0};  // feed_of_'s size after each task
 
   std::mutex mutex_;
   std::condition_variable wake_;

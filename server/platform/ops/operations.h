@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/http_types.h"
 #include "platform/api/caller_resolver.h"
+#include "platform/http_types.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 
@@ -53,6 +53,7 @@ class Operations {
 
   void add(std::string name, Operation operation);
   const std::map<std::string, Operation, std::less<>>& all() const { return operations_; }
+  bool has(std::string_view name) const { return operations_.contains(name); }
 
   // Answers one call; `name` is what follows /v1/call/.
   platform::HttpResponse call(std::string_view name, const platform::HttpRequest& request,

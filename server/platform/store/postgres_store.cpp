@@ -216,6 +216,12 @@ ChangeSubscription PostgresStore::subscribe(ChangeSink sink) {
   return state_->feed->subscribe(std::move(sink));
 }
 
+std::uint64_t PostgresStore::databaseBytes() {
+  auto connection = state_->pool.acquire();
+  postgres::Result result = connection->exec("SELECT pg_database_size(current_database())", {});
+  return result.rows() == 1 ? std::stoull(std::string(result.text(0, 0))) : 0;
+}
+
 std::string PostgresStore::explainQuery(const Query& query) {
   auto compiled = state_->prepareQuery(query);
   auto connection = state_->pool.acquire();

@@ -81,6 +81,10 @@ class PostgresStore final : public Store {
   // creating its index; for diagnostics and tests. Throws like query.
   std::string explainQuery(const Query& query);
 
+  // The database's size on disk (documents, indexes and everything else in
+  // it), for monitoring. Throws like get.
+  std::uint64_t databaseBytes();
+
  private:
   std::unique_ptr<detail::PostgresStoreState> state_;
 };
