@@ -102,6 +102,8 @@ test.describe('the desktop window', () => {
 
     await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
     await desktop.waitFor({ text: 'One place to decide the next move' });
+    // The room guide greets the first visit over the board.
+    await desktop.click({ button: 'Got it', exact: true });
     await desktop.click({ button: 'Sketch the kiosk stand' });
     await desktop.click({ button: 'Take Task', exact: true });
     await desktop.waitFor({ text: 'Task assigned to you!' });
