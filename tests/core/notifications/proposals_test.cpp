@@ -1,6 +1,7 @@
 // Collaboration proposals between two ideas.
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,7 +120,7 @@ TEST_F(Proposals, AnswersRacingFromSeveralWindowsTakeExactlyOne) {
   // Accepts and declines sent at once: each finds the proposal pending only
   // if no other answer was stored before it, so exactly one is taken and the
   // links agree with the stored status.
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 10; ++round) {
     seed("collaborationProposals/race" + std::to_string(round),
          Value::Map{{"fromIdeaId", "idea1"}, {"toIdeaId", "idea2"}, {"proposingIcId", "owner"},
                     {"message", "m"}, {"status", "pending"}, {"timestamp", "2026-01-01T00:00:00Z"}});
@@ -129,10 +130,12 @@ TEST_F(Proposals, AnswersRacingFromSeveralWindowsTakeExactlyOne) {
       return record;
     }());
     const std::string id = "race" + std::to_string(round);
-    std::vector<std::string> taken(8);
+    std::vector<std::string> taken(12);
+    std::latch ready(static_cast<std::ptrdiff_t>(taken.size()));
     std::vector<std::thread> windows;
     for (std::size_t i = 0; i < taken.size(); ++i) {
       windows.emplace_back([&, i] {
+        ready.arrive_and_wait();  // all send together
         const char* status = i % 2 == 0 ? "accepted" : "declined";
         auto outcome = call("updateProposalStatus",
                             Value::Map{{"proposalId", id}, {"status", status}, {"userId", "other"}},
