@@ -48,7 +48,8 @@ std::optional<platform::PagePreview> publicSquarePreview(store::Store& store,
   // its visibility were left public.
   if (!idea || !maySeeIdea(api::Caller{}, idea->data)) return std::nullopt;
   if (const auto* confidential = idea->data.find("isConfidential");
-      confidential && confidential->type() == store::Value::Type::kBool && confidential->boolean()) {
+      confidential && confidential->type() == store::Value::Type::kBool &&
+      confidential->boolean()) {
     return std::nullopt;
   }
 

@@ -122,8 +122,12 @@ TEST_F(Proposals, AnswersRacingFromSeveralWindowsTakeExactlyOne) {
   // links agree with the stored status.
   for (int round = 0; round < 10; ++round) {
     seed("collaborationProposals/race" + std::to_string(round),
-         Value::Map{{"fromIdeaId", "idea1"}, {"toIdeaId", "idea2"}, {"proposingIcId", "owner"},
-                    {"message", "m"}, {"status", "pending"}, {"timestamp", "2026-01-01T00:00:00Z"}});
+         Value::Map{{"fromIdeaId", "idea1"},
+                    {"toIdeaId", "idea2"},
+                    {"proposingIcId", "owner"},
+                    {"message", "m"},
+                    {"status", "pending"},
+                    {"timestamp", "2026-01-01T00:00:00Z"}});
     seed("ideas/idea1", [&] {
       auto record = read("ideas/idea1")->map();
       record.erase("collaboratingIdeaIds");
@@ -140,8 +144,11 @@ TEST_F(Proposals, AnswersRacingFromSeveralWindowsTakeExactlyOne) {
         auto outcome = call("updateProposalStatus",
                             Value::Map{{"proposalId", id}, {"status", status}, {"userId", "other"}},
                             as("other"));
-        if (outcome.ok) taken[i] = status;
-        else if (outcome.code != "failed-precondition") taken[i] = "error: " + outcome.message;
+        if (outcome.ok) {
+          taken[i] = status;
+        } else if (outcome.code != "failed-precondition") {
+          taken[i] = "error: " + outcome.message;
+        }
       });
     }
     for (auto& window : windows) window.join();
