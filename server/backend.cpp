@@ -11,6 +11,7 @@
 #include "core/discussion/discussion_operations.h"
 #include "core/experience/experience.h"
 #include "core/ideas/idea_operations.h"
+#include "core/ideas/idea_page_preview.h"
 #include "core/interface_query_fields.h"
 #include "core/notifications/notification_operations.h"
 #include "core/operations/registration_check.h"
@@ -201,6 +202,16 @@ std::uint16_t Backend::start() {
   accounts_->sessions().setEndedListener(
       [live_socket](const std::string& uid) { live_socket->sessionsEnded(uid); });
   server_.addWebSocketRoute("/v1/live", std::move(live_socket));
+  // Shared links to an idea's public square preview the idea; a store that
+  // fails here only costs the preview, never the page.
+  server_.setPagePreviews([this](std::string_view path) -> std::optional<platform::PagePreview> {
+    try {
+      return core::publicSquarePreview(*store_, path);
+    } catch (const std::exception& error) {
+      spdlog::warn("page preview: {}", error.what());
+      return std::nullopt;
+    }
+  });
   return server_.start();
 }
 

@@ -95,6 +95,8 @@ async function main() {
       await page.goto(`/#/idea/${ideaId}/workshop`);
       await page.getByTestId('column-todo').getByTestId('task-card').nth(TASKS - 1).waitFor();
       await page.getByTestId('room-entrance-overlay').waitFor({ state: 'detached' });
+      // The room guide greets a first visit over the board.
+      await page.getByRole('button', { name: 'Got it' }).click();
       return page;
     };
     const moverPage = await open(mover);

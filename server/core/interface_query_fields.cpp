@@ -17,6 +17,9 @@ std::set<std::string, std::less<>> interfaceQueryFields() {
       "ideaId",
       "timestamp",
       "userId",
+      // collaboration proposals: a viewer's own proposals to an idea, followed live
+      "toIdeaId",
+      "proposingIcId",
       // people: by username, the search by role and commitment
       "username",
       "role",

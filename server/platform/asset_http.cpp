@@ -38,13 +38,14 @@ HttpResponse textResponse(http::status status, std::string_view text) {
 
 }  // namespace
 
-HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request) {
+HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request,
+                        const PagePreviewSource& previews) {
   if (request.method() != http::verb::get && request.method() != http::verb::head) {
     auto response = textResponse(http::status::method_not_allowed, "Method not allowed");
     response.set(http::field::allow, "GET, HEAD");
     return response;
   }
-  auto reply = site.get(request.target(), acceptsBrotli(request));
+  auto reply = site.get(request.target(), acceptsBrotli(request), previews);
   switch (reply.status) {
     case AssetReply::Status::kBadRequest:
       return textResponse(http::status::bad_request, "Bad request path");

@@ -7,6 +7,7 @@
 
 namespace quillmere::platform {
 
-HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request);
+HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request,
+                        const PagePreviewSource& previews = {});
 
 }  // namespace quillmere::platform

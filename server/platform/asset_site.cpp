@@ -58,7 +58,8 @@ AssetSite::AssetSite(const assets::AssetTable& table, const EntryDocumentSetting
   }
 }
 
-AssetReply AssetSite::get(std::string_view target, bool accept_brotli) const {
+AssetReply AssetSite::get(std::string_view target, bool accept_brotli,
+                          const PagePreviewSource& previews) const {
   AssetReply reply;
   if (target.size() > kMaxTargetSize) {
     reply.status = AssetReply::Status::kUriTooLong;
@@ -78,6 +79,11 @@ AssetReply AssetSite::get(std::string_view target, bool accept_brotli) const {
   reply.content_type = asset->content_type;
   if (reply.content_type.starts_with("text/html")) reply.content_security_policy = page_policy_;
   if (asset->path == kEntryPath) {
+    if (auto preview = previews ? previews(*path) : std::nullopt) {
+      reply.body = withPagePreview(entry_document_, *preview);
+      reply.etag = strongEtag('p', reply.body);
+      return reply;
+    }
     reply.etag = entry_etag_;
     reply.body = entry_document_;
     return reply;

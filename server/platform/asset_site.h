@@ -18,6 +18,7 @@
 
 #include "assets/asset_table.h"
 #include "entry_document.h"
+#include "page_preview.h"
 
 namespace quillmere::platform {
 
@@ -47,7 +48,10 @@ class AssetSite {
 
   AssetSite(const assets::AssetTable& table, const EntryDocumentSettings& settings);
 
-  AssetReply get(std::string_view target, bool accept_brotli) const;
+  // `previews`, when set, may give the entry document a page's own title and
+  // summary for the requested path (see page_preview.h).
+  AssetReply get(std::string_view target, bool accept_brotli,
+                 const PagePreviewSource& previews = {}) const;
 
  private:
   const assets::AssetTable& table_;

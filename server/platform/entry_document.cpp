@@ -44,7 +44,55 @@ std::string socketOrigin(const std::string& origin) {
   return {};
 }
 
+// Replaces the value of the content attribute of the first tag that starts
+// with `tag_start` (such as `<meta property="og:title"`); adds the tag
+// before </head> when there is none.
+void setMetaContent(std::string& page, std::string_view tag_start, const std::string& escaped) {
+  auto tag = page.find(tag_start);
+  if (tag != std::string::npos) {
+    auto tag_end = page.find('>', tag);
+    constexpr std::string_view kContent = "content=\"";
+    auto value = page.find(kContent, tag);
+    if (value != std::string::npos && value < tag_end) {
+      value += kContent.size();
+      auto value_end = page.find('"', value);
+      if (value_end != std::string::npos) {
+        page.replace(value, value_end - value, escaped);
+        return;
+      }
+    }
+  }
+  auto head_end = page.find("</head>");
+  if (head_end == std::string::npos) return;
+  page.insert(head_end, std::string(tag_start) + " content=\"" + escaped + "\" />");
+}
+
+void setTitle(std::string& page, const std::string& escaped) {
+  auto open = page.find("<title>");
+  auto close = open == std::string::npos ? open : page.find("</title>", open);
+  if (close != std::string::npos) {
+    open += std::string_view("<title>").size();
+    page.replace(open, close - open, escaped);
+    return;
+  }
+  auto head_end = page.find("</head>");
+  if (head_end != std::string::npos) page.insert(head_end, "<title>" + escaped + "</title>");
+}
+
 }  // namespace
+
+std::string withPagePreview(std::string_view document, const PagePreview& preview) {
+  std::string page(document);
+  auto title = escapeAttribute(preview.title);
+  auto description = escapeAttribute(preview.description);
+  setTitle(page, title);
+  setMetaContent(page, R"(<meta property="og:title")", title);
+  setMetaContent(page, R"(<meta name="twitter:title")", title);
+  setMetaContent(page, R"(<meta name="description")", description);
+  setMetaContent(page, R"(<meta property="og:description")", description);
+  setMetaContent(page, R"(<meta name="twitter:description")", description);
+  return page;
+}
 
 std::string contentSecurityPolicy(const EntryDocumentSettings& settings) {
   std::string connect = "connect-src 'self'";

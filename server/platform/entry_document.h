@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page_preview.h"
+
 namespace quillmere::platform {
 
 struct EntryDocumentSettings {
@@ -23,5 +25,11 @@ std::string contentSecurityPolicy(const EntryDocumentSettings& settings);
 
 // Fills "__QUILLMERE_CSP__" and "__QUILLMERE_BACKEND__" (attribute-escaped).
 std::string renderEntryDocument(std::string_view html, const EntryDocumentSettings& settings);
+
+// The rendered entry document with the page's title in <title> and in the
+// og:title and twitter:title tags, and its description in the description,
+// og:description and twitter:description tags, all HTML-escaped. A tag the
+// document lacks is added before </head>.
+std::string withPagePreview(std::string_view document, const PagePreview& preview);
 
 }  // namespace quillmere::platform

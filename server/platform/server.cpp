@@ -109,7 +109,7 @@ HttpResponse Server::handle(const HttpRequest& request) const {
     refused.body() = "Method not allowed";
     return refused;
   }
-  if (!path.starts_with("/v1/")) return serveAsset(site_, request);
+  if (!path.starts_with("/v1/")) return serveAsset(site_, request, previews_);
 
   if (!origins_.allows(request)) {
     return jsonError(http::status::forbidden, "permission-denied",

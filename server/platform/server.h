@@ -18,6 +18,7 @@
 #include "host_policy.h"
 #include "http_server.h"
 #include "origin_policy.h"
+#include "page_preview.h"
 
 namespace quillmere::platform {
 
@@ -43,6 +44,9 @@ class Server {
   // headers itself). HEAD is answered too; other methods get 405. Add them
   // before start().
   void addPublicRoute(std::string path, HttpHandler handler);
+  // Gives pages their own title and summary in the entry document served for
+  // their address (see page_preview.h). Set it before start().
+  void setPagePreviews(PagePreviewSource previews) { previews_ = std::move(previews); }
 
   // Prepares the data folder and starts listening; returns the bound port.
   // Throws std::runtime_error / std::system_error with a readable message.
@@ -66,6 +70,7 @@ class Server {
   std::set<std::string, std::less<>> slow_api_paths_;
   std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
+  PagePreviewSource previews_;
   struct PendingWebSocketRoute {
     std::string path;
     std::shared_ptr<WebSocketHandler> handler;

@@ -30,6 +30,7 @@ std::vector<std::string> interfaceShapes() {
       R"({"collection":"ideas/i1/comments","orderBy":[["timestamp","desc"]]})",
       R"({"collection":"ideas/i1/resources","orderBy":[["createdAt","desc"]]})",
       R"({"collection":"notifications","where":[["userId","==","u1"]]})",
+      R"({"collection":"collaborationProposals","where":[["toIdeaId","==","i1"],["proposingIcId","==","u1"]]})",
       R"({"collection":"users","where":[["username","==","someone"]],"limit":1})",
       R"({"collection":"users","where":[["__name__","in",["u1","u2"]]]})",
       R"({"collection":"users","where":[["role","in",["ic","executor"]],["domains","array-contains","Tech"],["commitment","==","Flexible"]],"orderBy":[["__name__"]],"limit":20})",

@@ -44,5 +44,22 @@ TEST(EntryDocument, BackendOriginIsAttributeEscaped) {
   EXPECT_EQ(page, R"(<meta content="http://a&quot;&gt;&lt;script&gt;">)");
 }
 
+TEST(EntryDocument, PagePreviewReplacesTheGenericTitleAndSummary) {
+  const std::string generic =
+      R"(<head><meta name="description" content="Generic summary" />)"
+      R"(<meta property="og:title" content="Generic" /><meta property="og:description" content="Generic summary" />)"
+      R"(<meta name="twitter:title" content="Generic" /><meta name="twitter:description" content="Generic summary" />)"
+      R"(<title>Generic</title></head>)";
+  auto page =
+      withPagePreview(generic, {.title = R"(A "B" <C> & D)", .description = "x\"><script>y"});
+  EXPECT_EQ(page.find("Generic"), std::string::npos) << page;
+  EXPECT_EQ(page, R"(<head><meta name="description" content="x&quot;&gt;&lt;script&gt;y" />)"
+                  R"(<meta property="og:title" content="A &quot;B&quot; &lt;C&gt; &amp; D" />)"
+                  R"(<meta property="og:description" content="x&quot;&gt;&lt;script&gt;y" />)"
+                  R"(<meta name="twitter:title" content="A &quot;B&quot; &lt;C&gt; &amp; D" />)"
+                  R"(<meta name="twitter:description" content="x&quot;&gt;&lt;script&gt;y" />)"
+                  R"(<title>A &quot;B&quot; &lt;C&gt; &amp; D</title></head>)");
+}
+
 }  // namespace
 }  // namespace quillmere::platform

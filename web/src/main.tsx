@@ -6,11 +6,13 @@ import { createRoot } from 'react-dom/client';
 import { App, preloadFirstView } from './App';
 import { startSessionCheck } from './core/auth/AuthContext';
 import { resolvedBackendOrigin } from './core/backend';
+import { adoptSharedLink } from './core/sharedLinks';
 import { registerServiceWorker } from './core/serviceWorker';
 import { startStore } from './core/store';
 
-// Start-up order: find the backend, open the store with its cache, check the stored session,
-// fetch the first view's code, then the worker.
+// Start-up order: take a shared page link into the app's address form, find the backend, open
+// the store with its cache, check the stored session, fetch the first view's code, then the worker.
+adoptSharedLink();
 resolvedBackendOrigin();
 startStore();
 startSessionCheck();

@@ -76,6 +76,8 @@ Value proposeCollaboration(const ops::CallContext& ctx, const Value& data) {
   return Value();
 }
 
+// In one transaction, so that two answers racing (two windows, a double
+// click) cannot both find the proposal pending: exactly one is taken.
 Value updateProposalStatus(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {"proposalId", "status", "userId"});
   auto proposal_id = args.id("proposalId");
@@ -83,42 +85,53 @@ Value updateProposalStatus(const ops::CallContext& ctx, const Value& data) {
   auto uid = args.id("userId");
   requireSelf(ctx.caller, uid);
   auto me = requireActiveAccount(ctx);
-  auto proposal = loadProposal(ctx, proposal_id);
-  auto from_id = textField(proposal.data, "fromIdeaId");
-  auto to_id = textField(proposal.data, "toIdeaId");
-  if (!ownsIdea(ctx, to_id)) {
-    throwDenied("Only the Idea Contributor of the proposed idea can answer this proposal.");
-  }
-  // An answer is final: declining an accepted proposal would leave the ideas
-  // linked under a "declined" proposal.
-  if (textField(proposal.data, "status") != "pending") {
-    throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
-                              "This proposal has already been answered.");
-  }
+  auto path = proposals().document(proposal_id);
+  ctx.store.runTransaction([&](store::Transaction& tx) {
+    auto proposal = tx.get(path);
+    if (!proposal) throwNotFound("Proposal not found.");
+    auto from_id = textField(proposal->data, "fromIdeaId");
+    auto to_id = textField(proposal->data, "toIdeaId");
+    auto read_idea = [&](const std::string& id) -> std::optional<store::Document> {
+      if (id.empty()) return std::nullopt;
+      std::optional<store::DocumentPath> idea_path;
+      try {
+        idea_path = store::CollectionPath::parse("ideas").document(id);
+      } catch (const store::StoreError& error) {
+        if (error.code() == ErrorCode::kInvalidArgument) return std::nullopt;
+        throw;
+      }
+      return tx.get(*idea_path);
+    };
+    auto to = read_idea(to_id);
+    if (!to || !isOwner(ctx.caller, to->data)) {
+      throwDenied("Only the Idea Contributor of the proposed idea can answer this proposal.");
+    }
+    // An answer is final: declining an accepted proposal would leave the
+    // ideas linked under a "declined" proposal.
+    if (textField(proposal->data, "status") != "pending") {
+      throw ops::OperationError(store::ErrorCode::kFailedPrecondition,
+                                "This proposal has already been answered.");
+    }
+    auto from = status == "accepted" ? read_idea(from_id) : std::nullopt;
 
-  store::WriteBatch batch;
-  batch.update(proposal.path, {store::FieldUpdate("status", status)});
-  if (status == "accepted") {
-    auto from = findIdea(ctx.store, from_id);
-    auto to = findIdea(ctx.store, to_id);
+    tx.update(path, {store::FieldUpdate("status", status)});
+    if (status != "accepted") return;
     // Linking needs both ideas; a vanished one is not recreated by the update.
-    if (from && to) {
-      batch.update(from->path, {},
-                   {store::FieldTransform::arrayUnion("collaboratingIdeaIds", {Value(to_id)})});
-      batch.update(to->path, {},
-                   {store::FieldTransform::arrayUnion("collaboratingIdeaIds", {Value(from_id)})});
+    if (from) {
+      tx.update(from->path, {},
+                {store::FieldTransform::arrayUnion("collaboratingIdeaIds", {Value(to_id)})});
+      tx.update(to->path, {},
+                {store::FieldTransform::arrayUnion("collaboratingIdeaIds", {Value(from_id)})});
     }
     if (from && me.exists) {
-      batch.add(
-          store::CollectionPath::parse("notifications"),
-          notificationRecord({textField(proposal.data, "proposingIcId"), uid,
-                              std::string(NT::CollaborationAccepted),
-                              me.displayName() + " accepted your collaboration proposal for " +
-                                  ideas::quotedTitle(from->data) + ".",
-                              ideas::ideaLink(from_id)}));
+      tx.add(store::CollectionPath::parse("notifications"),
+             notificationRecord({textField(proposal->data, "proposingIcId"), uid,
+                                 std::string(NT::CollaborationAccepted),
+                                 me.displayName() + " accepted your collaboration proposal for " +
+                                     ideas::quotedTitle(from->data) + ".",
+                                 ideas::ideaLink(from_id)}));
     }
-  }
-  ctx.store.commit(batch);
+  });
   return Value();
 }
 

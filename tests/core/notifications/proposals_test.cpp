@@ -1,6 +1,11 @@
 // Collaboration proposals between two ideas.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "team_world.h"
 
 namespace quillmere::testing {
@@ -109,6 +114,52 @@ TEST_F(Proposals, DecliningWritesTheStatusAlone) {
   EXPECT_EQ(doc("collaborationProposals/" + id).find("status")->string(), "declined");
   EXPECT_FALSE(doc("ideas/idea1").find("collaboratingIdeaIds"));
   EXPECT_TRUE(notificationsOf("owner", "collaboration-accepted").empty());
+}
+
+TEST_F(Proposals, AnswersRacingFromSeveralWindowsTakeExactlyOne) {
+  // Accepts and declines sent at once: each finds the proposal pending only
+  // if no other answer was stored before it, so exactly one is taken and the
+  // links agree with the stored status.
+  for (int round = 0; round < 10; ++round) {
+    seed("collaborationProposals/race" + std::to_string(round),
+         Value::Map{{"fromIdeaId", "idea1"},
+                    {"toIdeaId", "idea2"},
+                    {"proposingIcId", "owner"},
+                    {"message", "m"},
+                    {"status", "pending"},
+                    {"timestamp", "2026-01-01T00:00:00Z"}});
+    seed("ideas/idea1", [&] {
+      auto record = read("ideas/idea1")->map();
+      record.erase("collaboratingIdeaIds");
+      return record;
+    }());
+    const std::string id = "race" + std::to_string(round);
+    std::vector<std::string> taken(12);
+    std::latch ready(static_cast<std::ptrdiff_t>(taken.size()));
+    std::vector<std::thread> windows;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      windows.emplace_back([&, i] {
+        ready.arrive_and_wait();  // all send together
+        const char* status = i % 2 == 0 ? "accepted" : "declined";
+        auto outcome = call("updateProposalStatus",
+                            Value::Map{{"proposalId", id}, {"status", status}, {"userId", "other"}},
+                            as("other"));
+        if (outcome.ok) {
+          taken[i] = status;
+        } else if (outcome.code != "failed-precondition") {
+          taken[i] = "error: " + outcome.message;
+        }
+      });
+    }
+    for (auto& window : windows) window.join();
+    std::vector<std::string> answers;
+    for (const auto& answer : taken) {
+      if (!answer.empty()) answers.push_back(answer);
+    }
+    ASSERT_EQ(answers.size(), 1u) << "round " << round;
+    EXPECT_EQ(doc("collaborationProposals/" + id).find("status")->string(), answers[0]);
+    EXPECT_EQ(doc("ideas/idea1").find("collaboratingIdeaIds") != nullptr, answers[0] == "accepted");
+  }
 }
 
 TEST_F(Proposals, AFollowUpReplacesTheMessageAndTimeButKeepsTheStatus) {

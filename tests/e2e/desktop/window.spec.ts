@@ -102,6 +102,13 @@ test.describe('the desktop window', () => {
 
     await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
     await desktop.waitFor({ text: 'One place to decide the next move' });
+    // The room guide greets the first visit over the board; it is pressed once the entrance
+    // animation is over and the card has risen into place (the driver clicks where it finds it).
+    await desktop.waitGone({ testId: 'room-entrance-overlay' });
+    await desktop.waitFor({ text: 'First Time Here' });
+    await new Promise((done) => setTimeout(done, 500));
+    await desktop.click({ button: 'Got it', exact: true });
+    await desktop.waitGone({ text: 'First Time Here' });
     await desktop.click({ button: 'Sketch the kiosk stand' });
     await desktop.click({ button: 'Take Task', exact: true });
     await desktop.waitFor({ text: 'Task assigned to you!' });

@@ -52,10 +52,13 @@ async function windowOf(browser: Browser, server: RunningServer, who: SignedIn):
   return { context, page };
 }
 
+/** Opens the workshop and, on a first visit, sends the room guide away so the board can be used. */
 async function openWorkshop(page: Page, ideaId: string) {
   await page.goto(`/#/idea/${ideaId}/workshop`);
   await expect(page.getByRole('heading', { name: 'Team Workshop' })).toBeVisible();
   await expect(page.getByTestId('room-entrance-overlay')).toHaveCount(0);
+  const guide = page.getByRole('dialog', { name: 'Workshop Guide' });
+  if ((await guide.count()) > 0) await guide.getByRole('button', { name: 'Got it' }).click();
 }
 
 const column = (page: Page, status: 'todo' | 'doing' | 'done') => page.getByTestId(`column-${status}`);

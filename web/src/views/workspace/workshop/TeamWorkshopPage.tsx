@@ -10,6 +10,7 @@ import type { Idea } from '../../../core/types/idea';
 import type { Task } from '../../../core/types/task';
 import type { UserProfile } from '../../../core/types/user';
 import { AnalyticsEventType } from '../../../core/vocabulary.generated';
+import { AvatarGuide } from '../../shared/guide/AvatarGuide';
 import { IdeaRoom, type RoomState } from '../room/IdeaRoom';
 import { PlanVotePanel } from './PlanVotePanel';
 import { RoadmapStepList } from './RoadmapStepList';
@@ -143,6 +144,7 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
         handlers={tasks}
         onClose={clearSelection}
       />
+      <AvatarGuide roomType="team-workshop" ideaId={idea.id} userId={viewer.id} />
     </div>
   );
 }
