@@ -15,7 +15,9 @@ export function FullScreenToggle({ fullScreen, onToggle }: { fullScreen: boolean
       onClick={onToggle}
       className="rounded-lg border border-slate-300 px-2 py-1 text-slate-700 hover:bg-slate-100 dark:border-slate-600 dark:text-slate-200 dark:hover:bg-slate-700"
     >
-      {fullScreen ? '🗗' : '⛶'}
+      <svg viewBox="0 0 24 24" width="18" height="18" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true">
+        <path d={fullScreen ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5' : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5'} />
+      </svg>
     </button>
   );
 }

@@ -111,7 +111,7 @@ export function TimelineChart({ roadmap, milestones, startAt, zoom, onZoom }: Ti
             Task / Milestone
           </div>
           {Array.from({ length: layout.weeks }, (_, week) => (
-            <div role="columnheader" key={week} style={{ width: weekWidth }} className="shrink-0 border-l border-slate-200 px-1 py-2 text-center dark:border-slate-600">
+            <div role="columnheader" key={week} style={{ width: weekWidth }} className="shrink-0 truncate border-l border-slate-200 px-1 py-2 text-center text-xs dark:border-slate-600">
               {`Week ${week + 1}`}
             </div>
           ))}
