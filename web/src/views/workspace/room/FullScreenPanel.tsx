@@ -26,7 +26,8 @@ export function FullScreenPanel({ fullScreen, onExit, label, children }: { fullS
   useEffect(() => {
     if (!fullScreen) return;
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onExit();
+      // An Escape already handled inside the panel (ending a node edit) leaves full screen alone.
+      if (event.key === 'Escape' && !event.defaultPrevented) onExit();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
