@@ -10,6 +10,7 @@ bench/desktop_start.sh "$build" 5
 node bench/dashboard/dashboard_bench.mjs "$build"
 node bench/workshop/board_live_bench.mjs "$build"
 node bench/board/board_bench.mjs
+node bench/studio/studio_bench.mjs
 # The store at 100,000 ideas: every interface query shape, and publishIdea
 # through the server; on SQLite, then on a throwaway PostgreSQL server.
 "$build/bench/store/query_shapes_bench"

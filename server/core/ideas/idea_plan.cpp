@@ -55,6 +55,26 @@ Value::Map planToStore(const Value::Map& given, const Value& idea, bool propose)
   return plan;
 }
 
+// The plan's revision counts its saves. A save names the revision it was edited
+// from; one made from an older revision would overwrite another editor's save
+// unseen, so it is refused and the editor keeps their copy to merge by hand.
+std::int64_t revisionOf(const Value* plan, bool given) {
+  const auto* revision = plan ? plan->find("revision") : nullptr;
+  if (!revision || revision->isNull()) return 0;
+  if (revision->isNumber() && revision->number() >= 0 &&
+      revision->number() == static_cast<double>(static_cast<std::int64_t>(revision->number()))) {
+    return static_cast<std::int64_t>(revision->number());
+  }
+  if (given) throwInvalid("The plan has an invalid revision.");
+  return 0;
+}
+
+// The Idea Contributor, an editor, or a strategist (who need not be an executor).
+void requirePlanEditor(const api::Caller& caller, const Value& idea) {
+  if (caller.signedIn() && listContains(idea, "strategistIds", caller.uid)) return;
+  requireOwnerOrEditor(caller, idea);
+}
+
 Value saveIcPlan(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {"ideaId", "plan", "propose", "ideaTitle", "teamMemberIds", "proposerId"});
   auto proposer = args.id("proposerId");
@@ -64,45 +84,68 @@ Value saveIcPlan(const ops::CallContext& ctx, const Value& data) {
   bool propose = args.flag("propose");
   args.optionalText("ideaTitle", 500);
   auto members = args.idList("teamMemberIds");
-  auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
-  requireOwnerOrEditor(ctx.caller, idea.data);
-  if (propose && !me.exists) throwNotFound("Proposing user not found.");
+  auto path = ideaPath(args.id("ideaId"));
+  Value given_plan = given;
+  auto edited_from = revisionOf(&given_plan, true);
 
-  auto plan = planToStore(given, idea.data, propose);
+  Value idea_data;
+  std::int64_t revision = 0;
+  ctx.store.runTransaction([&](store::Transaction& tx) {
+    auto idea = tx.get(path);
+    if (!idea) throwNotFound("Idea not found.");
+    requirePlanEditor(ctx.caller, idea->data);
+    if (propose && !me.exists) throwNotFound("Proposing user not found.");
+    // What the save may not do is refused before whether it is stale.
+    auto plan = planToStore(given, idea->data, propose);
+    auto stored_revision = revisionOf(planOf(idea->data), false);
+    if (edited_from != stored_revision) {
+      throw ops::OperationError(
+          ErrorCode::kFailedPrecondition,
+          "Someone else saved this plan after you opened it, so your save was refused to keep "
+          "their changes. Your copy is still here: load the latest plan and add your changes "
+          "again.");
+    }
+    revision = stored_revision + 1;
+    plan["revision"] = revision;
+    tx.update(path, {store::FieldUpdate("icPlan", std::move(plan))});
+    idea_data = idea->data;
+  });
+
   // Only the idea's own team is notified, under the idea's stored title.
   std::vector<std::string> recipients;
   std::set<std::string> seen;
   if (propose) {
     for (const auto& member : members) {
-      bool on_team = member == textField(idea.data, "icUserId") ||
-                     listContains(idea.data, "executorIds", member);
+      bool on_team = member == textField(idea_data, "icUserId") ||
+                     listContains(idea_data, "executorIds", member);
       if (member != proposer && on_team && seen.insert(member).second) recipients.push_back(member);
     }
   }
   const auto message =
-      me.displayName() + " has proposed a new execution plan for " + quotedTitle(idea.data) + ".";
-  const auto link = ideaLink(idea.id());
+      me.displayName() + " has proposed a new execution plan for " + quotedTitle(idea_data) + ".";
+  const auto link = ideaLink(path.id());
 
   std::vector<store::WriteBatch> batches(1);
-  batches.front().update(idea.path, {store::FieldUpdate("icPlan", std::move(plan))});
   for (const auto& recipient : recipients) {
     if (batches.back().size() >= store::kMaxBatchWrites) batches.emplace_back();
     batches.back().add(
         store::CollectionPath::parse("notifications"),
         notificationRecord({recipient, proposer, std::string(NT::PlanProposed), message, link}));
   }
-  for (const auto& batch : batches) ctx.store.commit(batch);
+  for (const auto& batch : batches) {
+    if (batch.size() > 0) ctx.store.commit(batch);
+  }
 
   for (const auto& recipient : recipients) {
     runSideEffect("Failed to queue push notification for user " + recipient, [&] {
       ctx.effects.queuePushNotification(ctx,
-                                          {recipient, std::string(NT::PlanProposed), link, message,
-                                           Value::Map{{"ideaTitle", textField(idea.data, "title")},
-                                                      {"actorName", me.displayName()},
-                                                      {"ideaId", std::string(idea.id())}}});
+                                        {recipient, std::string(NT::PlanProposed), link, message,
+                                         Value::Map{{"ideaTitle", textField(idea_data, "title")},
+                                                    {"actorName", me.displayName()},
+                                                    {"ideaId", std::string(path.id())}}});
     });
   }
-  return Value();
+  return Value::Map{{"revision", revision}};
 }
 
 Value voteOnPlan(const ops::CallContext& ctx, const Value& data) {
@@ -171,9 +214,9 @@ Value voteOnPlan(const ops::CallContext& ctx, const Value& data) {
         if (!executor.isString()) continue;
         runSideEffect("Failed to notify an executor of the approved plan", [&] {
           ctx.effects.addNotification(ctx, {executor.string(), uid, std::string(NT::PlanApproved),
-                                              "The execution plan for " + quotedTitle(idea_data) +
-                                                  " has been approved by the majority.",
-                                              link});
+                                            "The execution plan for " + quotedTitle(idea_data) +
+                                                " has been approved by the majority.",
+                                            link});
         });
       }
     }

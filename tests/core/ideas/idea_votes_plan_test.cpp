@@ -170,5 +170,73 @@ TEST_F(IdeaPlan, ProposingStoresTheDeepCopyAndNotifiesTheTeamOnly) {
           as("owner"), "permission-denied");
 }
 
+Value planSave(std::string_view who, Value plan, bool propose = false) {
+  return Value::Map{{"ideaId", "idea1"},
+                    {"plan", std::move(plan)},
+                    {"propose", propose},
+                    {"teamMemberIds", Value::List{"owner", "member", "editor"}},
+                    {"proposerId", who}};
+}
+
+Value titled(std::string_view title, std::int64_t revision) {
+  return Value::Map{{"phases", Value::List{Value::Map{{"id", "p1"}, {"title", title}}}},
+                    {"revision", revision}};
+}
+
+std::string firstPhaseTitle(const Value& idea) {
+  return idea.find("icPlan")->find("phases")->list().at(0).find("title")->string();
+}
+
+// Two plan editors start from the same revision: the first save wins, the
+// second is refused instead of silently replacing it, and succeeds once made
+// from the revision it now knows.
+TEST_F(IdeaPlan, AStaleSaveIsRefusedAndTheStoredPlanKept) {
+  auto record = ideaRecord();
+  record["strategistIds"] = Value::List{"other"};  // a strategist who is not an executor
+  seed("ideas/idea1", record);
+  EXPECT_EQ(ok("saveIcPlan", planSave("owner", titled("Owner's plan", 0)), as("owner")),
+            (Value::Map{{"revision", 1}}));
+  auto message = refused("saveIcPlan", planSave("other", titled("Strategist's plan", 0)),
+                         as("other"), "failed-precondition");
+  EXPECT_NE(message.find("Someone else saved this plan"), std::string::npos) << message;
+  EXPECT_EQ(firstPhaseTitle(idea()), "Owner's plan");
+
+  // A vote changes the votes, not the revision the editors work from.
+  ok("saveIcPlan", planSave("owner", titled("Owner's plan", 1), true), as("owner"));
+  ok("voteOnPlan", Value::Map{{"ideaId", "idea1"}, {"userId", "member"}, {"vote", "approve"}},
+     as("member"));
+  EXPECT_EQ(ok("saveIcPlan", planSave("other", titled("Strategist's plan", 2)), as("other")),
+            (Value::Map{{"revision", 3}}));
+  auto stored = *idea().find("icPlan");
+  EXPECT_EQ(firstPhaseTitle(idea()), "Strategist's plan");
+  EXPECT_EQ(stored.find("approvals")->list(), (Value::List{"member"}));
+
+  refused("saveIcPlan", planSave("stranger", titled("Intruder", 3)), as("stranger"),
+          "permission-denied");
+  refused("saveIcPlan", planSave("owner", titled("Odd", -1)), as("owner"), "invalid-argument");
+}
+
+TEST_F(IdeaPlan, ProposingQueuesOnePushPerNotifiedMember) {
+  for (const char* uid : {"owner", "member", "editor"}) {
+    seed(std::string("users/") + uid,
+         Value::Map{{"displayName", uid}, {"fcmToken", "device-" + std::string(uid)}});
+  }
+  ok("saveIcPlan", planSave("owner", titled("Launch", 0), true), as("owner"));
+  for (const char* uid : {"member", "editor"}) {
+    auto pushes = idsWhere("push-notifications", "userId", uid);
+    ASSERT_EQ(pushes.size(), 1u) << uid;
+    auto push = *read("push-notifications/" + pushes.front());
+    EXPECT_EQ(push.find("fcmToken")->string(), "device-" + std::string(uid));
+    EXPECT_EQ(push.find("title")->string(), "🚀 Team Activity");
+    EXPECT_EQ(push.find("link")->string(), "/idea/idea1");
+    EXPECT_EQ(push.find("data")->find("ideaId")->string(), "idea1");
+    EXPECT_EQ(notificationsOf(uid, "plan-proposed").size(), 1u) << uid;
+  }
+  EXPECT_TRUE(idsWhere("push-notifications", "userId", "owner").empty());
+  // A draft save notifies nobody.
+  ok("saveIcPlan", planSave("owner", titled("Launch", 1)), as("owner"));
+  EXPECT_EQ(idsWhere("push-notifications", "userId", "member").size(), 1u);
+}
+
 }  // namespace
 }  // namespace quillmere::testing

@@ -122,6 +122,29 @@ test.describe('the desktop window', () => {
     expect(await inColumn('todo')).toBe(false);
   });
 
+  test('the Idea Contributor answers a key question, saves and proposes the plan, and reads the timeline', async ({ desktop, request }) => {
+    const owner = await signUpOverApi(request, 'Vale Vision', 'ic');
+    const roadmap = [{ action: 'Map the kiosk sites', tools: 'Walks', deliverable: 'A site list', duration: '2 weeks' }];
+    const idea = { title: 'Window Studio', overview: 'A plan shaped in the desktop window.', skillsRequired: ['Tech'], joinability: 'open', progressStage: 'Initial Team Building', aiReport: { summary: 's', executionRoadmap: roadmap } };
+    const ideaId = ((await call(request, owner, 'publishIdea', { idea })) as { id: string }).id;
+    const risk = 'What is the biggest risk or obstacle you foresee, and what is one small step you can take to de-risk it?';
+
+    await signInWindow(desktop, owner, `/#/idea/${ideaId}/vision-studio`);
+    await desktop.waitFor({ text: 'This is your creative sanctuary.' });
+    await desktop.click({ button: risk });
+    await desktop.fill({ label: risk }, 'Landlords may say no.');
+    await desktop.click({ button: 'Save Draft', exact: true });
+    await desktop.waitFor({ text: 'Draft saved!' });
+    await desktop.waitFor({ button: 'Propose to Team for Voting', exact: true });
+    await new Promise((done) => setTimeout(done, 400)); // presses are ignored for 300 ms after a save
+    await desktop.click({ button: 'Propose to Team for Voting', exact: true });
+    await desktop.waitFor({ text: 'Plan proposed to the team for voting!' });
+
+    await desktop.goto(`/#/idea/${ideaId}/workshop?tab=timeline`);
+    await desktop.waitFor({ text: 'New Execution Plan Proposed' });
+    await desktop.waitFor({ text: 'Week 2' });
+  });
+
   test('a pop-up the page opens posts back to its opener and closes', async ({ desktop }) => {
     // The Google sign-in window works this way: the server's callback page
     // tells the opener, then closes itself. A small page of the server stands

@@ -95,8 +95,8 @@ test.describe('team workshop', () => {
     await page.getByRole('button', { name: 'Open now' }).click();
     await expect(page.getByRole('tab', { name: /Timeline/ })).toHaveAttribute('aria-selected', 'true');
 
-    const steps = page.getByRole('list', { name: 'Roadmap steps' }).getByRole('listitem');
-    await steps.first().getByRole('button', { name: 'Generate tasks' }).click();
+    await page.getByRole('button', { name: 'List', exact: true }).click();
+    await page.getByRole('button', { name: '🤖 Gen Tasks' }).first().click();
     const created = page.getByText(/^Created \d+ tasks successfully!$/);
     await expect(created).toBeVisible({ timeout: 15_000 });
     const count = Number(/Created (\d+)/.exec((await created.textContent()) ?? '')?.[1]);

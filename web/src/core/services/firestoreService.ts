@@ -105,8 +105,8 @@ export async function saveIcPlan(
   ideaTitle: string,
   teamMemberIds: string[],
   proposerId: string,
-): Promise<void> {
-  await operations.saveIcPlan({
+): Promise<number> {
+  const saved = await operations.saveIcPlan({
     ideaId,
     plan: JSON.parse(JSON.stringify(plan)) as Partial<ICPlan>,
     propose,
@@ -114,6 +114,8 @@ export async function saveIcPlan(
     teamMemberIds,
     proposerId,
   });
+  // The revision the plan now has; the next save names it.
+  return saved.revision;
 }
 
 export async function voteOnPlan(ideaId: string, userId: string, vote: 'approve' | 'reject', reason = ''): Promise<void> {

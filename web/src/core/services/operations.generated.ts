@@ -179,7 +179,7 @@ export function declineInvitation(data: DeclineInvitationArguments): Promise<unk
   return callOperation<unknown>('declineInvitation', data);
 }
 
-/** account, self (proposer); owner or editor; cannot set "approved" */
+/** account, self (proposer); owner, editor or strategist; cannot set "approved"; `failed-precondition` when `plan.revision` is not the stored revision */
 export interface SaveIcPlanArguments {
   ideaId: string;
   plan: Partial<ICPlan>;
@@ -188,8 +188,8 @@ export interface SaveIcPlanArguments {
   teamMemberIds: string[];
   proposerId: string;
 }
-export function saveIcPlan(data: SaveIcPlanArguments): Promise<unknown> {
-  return callOperation<unknown>('saveIcPlan', data);
+export function saveIcPlan(data: SaveIcPlanArguments): Promise<{ revision: number }> {
+  return callOperation<{ revision: number }>('saveIcPlan', data);
 }
 
 /** account, self; member; `failed-precondition` without a plan */

@@ -55,6 +55,8 @@ export interface ICPlan {
   notes?: unknown;
   mindMapData?: MindMapNode;
   keyQuestions?: Record<string, string>;
+  /** Counts the plan's saves; a save names the revision it was edited from (the server refuses a stale one). */
+  revision?: number;
 }
 
 export interface TimelineEvent {

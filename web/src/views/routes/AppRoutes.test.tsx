@@ -27,6 +27,7 @@ vi.mock('../ideas/IdeaPage', () => standIn('Idea'));
 vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboarding'));
 vi.mock('../workspace/workshop/TeamWorkshopPage', () => standIn('Team workshop'));
 vi.mock('../city/PublicSquarePage', () => standIn('Public square'));
+vi.mock('../studios/VisionStudioPage', () => standIn('Vision studio'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };

@@ -1,11 +1,12 @@
 /**
- * The vote on the Idea Contributor's proposed execution plan: the plan's phases and steps, the
+ * The vote on the Idea Contributor's proposed execution plan: the plan as a flowchart, the
  * count of approvals, who approved and who asked for changes, and the vote buttons for executors
  * who have not voted yet.
  */
 import type { ICPlan } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
 import { PersonAvatar } from '../../ideas/detail/PersonAvatar';
+import { PlanFlowchart } from '../plan/PlanFlowchart';
 
 export interface PlanVotePanelProps {
   plan: ICPlan;
@@ -40,29 +41,6 @@ function PeopleList({ title, people }: { title: string; people: UserProfile[] })
   );
 }
 
-/** The plan's phases with their steps, in order (the flowchart view replaces this list). */
-function PlanSteps({ plan }: { plan: ICPlan }) {
-  const phases = plan.phases ?? [];
-  if (phases.length === 0) return <p className="text-sm text-slate-500 dark:text-slate-400">The plan has no phases yet.</p>;
-  return (
-    <ol className="grid gap-3 sm:grid-cols-2" aria-label="Plan phases">
-      {phases.map((phase, index) => (
-        <li key={phase.id} className="rounded-xl border border-slate-200 bg-white p-3 dark:border-slate-600 dark:bg-slate-900/50">
-          <p className="font-semibold text-slate-900 dark:text-white">{`${index + 1}. ${phase.title}`}</p>
-          {phase.description !== '' && <p className="mt-1 text-sm text-slate-600 dark:text-slate-300">{phase.description}</p>}
-          {(phase.steps ?? []).length > 0 && (
-            <ul className="mt-2 list-disc space-y-0.5 pl-5 text-sm text-slate-700 dark:text-slate-200">
-              {phase.steps.map((step) => (
-                <li key={step.id}>{step.text}</li>
-              ))}
-            </ul>
-          )}
-        </li>
-      ))}
-    </ol>
-  );
-}
-
 export function PlanVotePanel({ plan, icName, viewerIsIc, executorCount, teamMembers, canVote, hasVoted, onVote }: PlanVotePanelProps) {
   const approvals = plan.approvals ?? [];
   const rejections = plan.rejections ?? [];
@@ -77,7 +55,7 @@ export function PlanVotePanel({ plan, icName, viewerIsIc, executorCount, teamMem
         {`${viewerIsIc ? 'You have' : `${icName} has`} proposed a new plan for review. Executors must vote to approve it before work can continue.`}
       </p>
       <div className="mt-4">
-        <PlanSteps plan={plan} />
+        <PlanFlowchart plan={plan} />
       </div>
       <p className="mt-4 font-semibold text-slate-800 dark:text-slate-100">{`Current Votes (${approvals.length} / ${executorCount} Approved)`}</p>
       <div className="mt-2 grid grid-cols-1 gap-4 sm:grid-cols-2">

@@ -199,8 +199,9 @@ describe('counters, suggestion and tabs', () => {
     expect(screen.getByText('Review the next milestone')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Open now' }));
     expect(selectedTab().textContent).toContain('Timeline');
-    expect(screen.getByRole('button', { name: 'Generate tasks' })).toBeTruthy();
-    expect(screen.getByText('1. Interview ten users')).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'Project Timeline' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'List' }));
+    expect(screen.getByDisplayValue('Interview ten users')).toBeTruthy();
   });
 
   it('opens the chat from "Ask the team"', async () => {
@@ -289,21 +290,22 @@ describe('plan vote', () => {
 describe('task generation and board handlers', () => {
   const openTimeline = () => {
     open(owner, loaded(), '/idea/i1/workshop?tab=timeline');
-    fireEvent.click(screen.getByRole('button', { name: 'Generate tasks' }));
+    fireEvent.click(screen.getByRole('button', { name: 'List' }));
+    fireEvent.click(screen.getByRole('button', { name: '🤖 Gen Tasks' }));
   };
 
   it('creates one task per description, in order, and counts them', async () => {
     vi.mocked(generateTasksFromRoadmapStep).mockResolvedValue(['Draft questions', 'Book calls']);
     vi.mocked(createTask).mockImplementation(async (input) => ({ ...input, id: input.description }));
     openTimeline();
-    expect(screen.getByRole('button', { name: 'Generating...' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: '...' })).toHaveProperty('disabled', true);
     await waitFor(() => expect(addToast).toHaveBeenCalledWith('Created 2 tasks successfully!', 'success'));
     expect(generateTasksFromRoadmapStep).toHaveBeenCalledWith(expect.objectContaining({ action: 'Interview ten users', deliverable: 'Interview notes' }));
     expect(vi.mocked(createTask).mock.calls.map(([input]) => input)).toEqual([
       { ideaId: 'i1', description: 'Draft questions', status: 'todo', assigneeIds: [], priority: 'Medium' },
       { ideaId: 'i1', description: 'Book calls', status: 'todo', assigneeIds: [], priority: 'Medium' },
     ]);
-    expect(screen.getByRole('button', { name: 'Generate tasks' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: '🤖 Gen Tasks' })).toBeTruthy();
   });
 
   it('stops at a failed creation, keeps the earlier tasks and reports it', async () => {
@@ -315,7 +317,7 @@ describe('task generation and board handlers', () => {
     await waitFor(() => expect(addToast).toHaveBeenCalledWith('Failed to generate tasks.', 'error'));
     expect(createTask).toHaveBeenCalledTimes(2);
     expect(reportError).toHaveBeenCalledWith(expect.any(Error), expect.objectContaining({ component: 'TeamWorkshopPage', function: 'handleGenerateTasks' }));
-    expect(screen.getByRole('button', { name: 'Generate tasks' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: '🤖 Gen Tasks' })).toBeTruthy();
   });
 
   it('reports a refused move and tells the board to put the card back', async () => {

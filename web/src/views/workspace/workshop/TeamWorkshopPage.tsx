@@ -12,8 +12,8 @@ import type { UserProfile } from '../../../core/types/user';
 import { AnalyticsEventType } from '../../../core/vocabulary.generated';
 import { AvatarGuide } from '../../shared/guide/AvatarGuide';
 import { IdeaRoom, type RoomState } from '../room/IdeaRoom';
+import { ProjectTimeline } from '../timeline/ProjectTimeline';
 import { PlanVotePanel } from './PlanVotePanel';
-import { RoadmapStepList } from './RoadmapStepList';
 import { TabPlaceholder } from './TabPlaceholder';
 import { TaskDialogHost } from './TaskDialogHost';
 import { useTaskHandlers } from './useTaskHandlers';
@@ -120,13 +120,15 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
               />
             )}
             {activeTab === 'timeline' && (
-              <TabPlaceholder name="Timeline">
-                <RoadmapStepList
-                  roadmap={roadmap}
-                  generatingIndex={actions.generatingIndex}
-                  onGenerateTasks={(step, index) => void actions.handleGenerateTasks(step, index)}
-                />
-              </TabPlaceholder>
+              <ProjectTimeline
+                roadmap={roadmap}
+                timelineEvents={idea.timelineEvents}
+                ideaCreatedAt={idea.createdAt}
+                onGenerateTasks={(step, index) => void actions.handleGenerateTasks(step, index)}
+                isGeneratingTasksForStep={actions.generatingIndex}
+                isCurrentUserTheIC={roles.isIc}
+                onUpdateRoadmap={actions.handleUpdateRoadmap}
+              />
             )}
             {activeTab === 'guide' && <TabPlaceholder name="AI Guide" />}
             {activeTab === 'discussion' && <TabPlaceholder name="Chat" focusOnOpen={focusChat} />}
