@@ -264,13 +264,13 @@ function PageThree({ inputs }: { inputs: PdfInputs }) {
             <tr key={row.key}>
               <td style={{ ...cell, fontWeight: 700, color: '#000' }}>{row.label}</td>
               <td style={{ ...cell, color: SECONDARY }}>{report.ratingDescriptions?.[row.key]}</td>
-              <td style={rating}>{report.scores?.[row.key]}/10</td>
+              <td style={rating}>{`${report.scores?.[row.key]}/10`}</td>
             </tr>
           ))}
           <tr style={{ borderBottom: '2px solid #000', fontSize: '14pt', fontWeight: 700, color: '#000' }}>
             <td style={{ padding: 12 }}>Overall Score</td>
             <td style={{ padding: 12 }} />
-            <td style={{ padding: 12, textAlign: 'center' }}>{report.totalScore}/60</td>
+            <td style={{ padding: 12, textAlign: 'center' }}>{`${report.totalScore}/60`}</td>
           </tr>
         </tbody>
       </table>
@@ -279,7 +279,7 @@ function PageThree({ inputs }: { inputs: PdfInputs }) {
           <strong style={{ color: '#000' }}>AI Verdict:</strong> {report.aiVerdict}
         </div>
         <div>
-          <strong style={{ color: '#000' }}>AI Comment:</strong> &quot;{report.aiComment}&quot;
+          <strong style={{ color: '#000' }}>AI Comment:</strong> {`"${report.aiComment}"`}
         </div>
       </div>
     </div>
