@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { pdfFileName } from './pdfService';
+import { pdfFileName, usedFontFaces } from './pdfService';
 
 describe('pdfFileName', () => {
   it.each([
@@ -8,4 +8,19 @@ describe('pdfFileName', () => {
     ['Tabs\tand\nlines', 'Quillmere_Report_Tabs_and_lines.pdf'],
     [' Edge ', 'Quillmere_Report__Edge_.pdf'],
   ])('%o → %s', (title, name) => expect(pdfFileName(title)).toBe(name));
+});
+
+describe('usedFontFaces', () => {
+  const face = (weight: string) => `@font-face { font-family: "Poppins"; font-weight: ${weight}; src: url(data:font/woff2;base64,AA); }`;
+  it.each([
+    ['400', true],
+    ['700', true],
+    ['normal', true],
+    ['bold', true],
+    ['300', false],
+    ['500', false],
+    ['600', false],
+  ])('weight %s kept: %s', (weight, kept) => {
+    expect(usedFontFaces(face(weight)) !== '').toBe(kept);
+  });
 });

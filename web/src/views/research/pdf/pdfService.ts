@@ -19,6 +19,15 @@ export const FONT_SETTLE_MS = 500;
 
 const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/**
+ * Only the regular and bold faces are drawn on the pages; embedding the other weights would make
+ * every page picture carry (and decode) fonts it never uses.
+ */
+export function usedFontFaces(css: string): string {
+  const faces = css.match(/@font-face\s*{[^}]*}/g) ?? [];
+  return faces.filter((face) => !/font-weight:\s*(?:[1-35689]00|light|medium|semibold)\b/i.test(face)).join('\n');
+}
+
 /** One piece of a page's text with where it starts on the page, in inches from the top-left corner. */
 export interface TextRun {
   text: string;
@@ -78,7 +87,7 @@ export async function generateAndDownloadPdf(
         continue;
       }
       // The fonts are embedded once and reused for every page.
-      fontCss ??= await getFontEmbedCSS(element);
+      fontCss ??= usedFontFaces(await getFontEmbedCSS(element));
       const image = await toPng(element, { pixelRatio: 2, width: PAGE_WIDTH, height: PAGE_HEIGHT, fontEmbedCSS: fontCss, backgroundColor: '#FFFFFF' });
       if (placed > 0) pdf.addPage();
       pdf.addImage(image, 'PNG', 0, 0, pageWidth, pageHeight);

@@ -56,7 +56,7 @@ export const ResourceCard = memo(function ResourceCard({
   return (
     <li
       data-testid="resource-card"
-      className={`group relative rounded-xl border bg-white p-4 shadow-sm dark:bg-gray-800 ${selected ? 'border-cyan-500 ring-2 ring-cyan-400' : 'border-gray-200 dark:border-gray-700'}`}
+      className={`group relative rounded-xl border bg-white p-4 shadow-sm [contain-intrinsic-size:auto_150px] [content-visibility:auto] dark:bg-gray-800 ${selected ? 'border-cyan-500 ring-2 ring-cyan-400' : 'border-gray-200 dark:border-gray-700'}`}
     >
       {selectionMode && (
         <input

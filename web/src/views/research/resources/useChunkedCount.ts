@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
 
 /** Cards drawn in the first frame, and added per following frame. */
-export const FIRST_CHUNK = 60;
-export const NEXT_CHUNK = 120;
+export const FIRST_CHUNK = 24;
+export const NEXT_CHUNK = 40;
 
 /**
  * How many entries of a long list to draw now: a first screenful at once, then more on each
