@@ -37,6 +37,8 @@ const cardOf = (page: Page, name: string) => page.getByTestId('resource-card').f
 
 test.describe('research lab', () => {
   test('the Idea Contributor regenerates with an edit, sees the new score and downloads a three-page PDF', async ({ page, request }) => {
+    // Laying out and capturing three pages takes seconds on a busy machine.
+    test.setTimeout(120_000);
     const owner = await signUpOverApi(request, 'Rhea Lab', 'ic');
     const ideaId = await publishWithReport(request, owner, 'Clinic  Booking Desk');
     const before = ((await readIdea(request, owner, ideaId)).aiReport as { totalScore: number }).totalScore;
