@@ -26,6 +26,7 @@ vi.mock('../ideas/CreateIdeaPage', () => standIn('Create idea'));
 vi.mock('../ideas/IdeaPage', () => standIn('Idea'));
 vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboarding'));
 vi.mock('../workspace/workshop/TeamWorkshopPage', () => standIn('Team workshop'));
+vi.mock('../research/ResearchLabPage', () => standIn('Research lab'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };
