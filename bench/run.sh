@@ -25,3 +25,4 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   "$build/bench/admin/analytics_bench" --postgres "$(cat "$pg/conninfo")"
 fi
 node bench/accounts/accounts_bench.mjs "$build"
+node bench/research/research_lab_bench.mjs "$build"

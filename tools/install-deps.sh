@@ -19,7 +19,8 @@ packages=(
   fonts-noto-color-emoji
 )
 if [ "$purpose" = test ]; then
-  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql)
+  # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -8,7 +8,6 @@
 // who may read the idea when its Idea Contributor made the research lab's
 // resource tab visible (`researchLabVisibility.resourceLibrary`).
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "core/ideas/idea_access.h"
@@ -17,18 +16,12 @@
 namespace quillmere::core {
 namespace {
 
-// The team, and signed-in (not anonymous) outsiders who may read the idea
-// while its resource library is open; the idea is read once for both.
+// The idea is read once for the whole check.
 bool mayReadResources(const api::Caller& caller, std::string_view idea_id, store::Store& store) {
   if (caller.admin) return true;
   if (!caller.signedIn()) return false;
   auto idea = findIdea(store, idea_id);
-  if (!idea) return false;
-  if (isTeamMember(caller, idea->data)) return true;
-  if (caller.guest || !maySeeIdea(caller, idea->data)) return false;
-  const auto* open =
-      idea->data.find(std::array<std::string, 2>{"researchLabVisibility", "resourceLibrary"});
-  return open && open->type() == store::Value::Type::kBool && open->boolean();
+  return idea && mayReadResourceLibrary(caller, idea->data);
 }
 
 }  // namespace

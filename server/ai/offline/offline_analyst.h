@@ -13,8 +13,8 @@
 namespace quillmere::ai {
 
 inline constexpr const char* kOfflineSweepMessage =
-    "The research sweep searches the web, which the offline analyst cannot do. Ask an "
-    "administrator to configure an online AI provider (ai.provider = gemini or openai).";
+    "The research sweep searches the web, which the offline analyst cannot do. A web-capable AI "
+    "provider must be configured in the server's settings (ai.provider = gemini or openai).";
 
 class OfflineAnalyst : public Provider {
  public:

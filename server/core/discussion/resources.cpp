@@ -1,4 +1,8 @@
 // The idea's resource library (ideas/{id}/resources).
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/discussion/discussion_operations.h"
 #include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
@@ -18,6 +22,8 @@ constexpr std::size_t kMaxUrl = 4096;
 constexpr std::size_t kMaxDescription = 10'000;
 constexpr std::size_t kMaxImageUrl = 512 * 1024;
 constexpr std::string_view kSources[] = {"ai", "user"};
+// One bulk delete removes at most this many resources (one store write).
+constexpr std::size_t kMaxBulkDelete = 500;
 
 // The library fields a caller may set, checked; null fields are left out.
 Value::Map checkedResourceFields(const Value& given, bool creating) {
@@ -146,12 +152,47 @@ Value deleteResource(const ops::CallContext& ctx, const Value& data) {
   return Value();
 }
 
+// All named resources or none: every one the caller may not change refuses the
+// whole call before anything is written. Ids named twice count once; resources
+// already gone (deleted meanwhile by someone else) are skipped.
+Value deleteResources(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"ideaId", "resourceIds"});
+  auto idea_id = args.id("ideaId");
+  const auto* given = args.find("resourceIds");
+  if (!given || !given->isList()) throwInvalid("\"resourceIds\" must be a list.");
+  if (given->list().size() > kMaxBulkDelete) {
+    throwInvalid("At most " + std::to_string(kMaxBulkDelete) +
+                 " resources can be deleted at once.");
+  }
+  std::vector<std::string> ids;
+  for (const auto& entry : given->list()) {
+    if (!entry.isString()) throwInvalid("\"resourceIds\" must hold resource ids.");
+    requireValidId(entry.string(), "resourceIds");
+    if (std::ranges::find(ids, entry.string()) == ids.end()) ids.push_back(entry.string());
+  }
+  requireActiveAccount(ctx);
+  auto idea = loadIdea(ctx.store, idea_id, "Idea not found.");
+  store::WriteBatch batch;
+  double removed = 0;
+  for (const auto& id : ids) {
+    auto resource = ctx.store.get(resourcesOf(idea_id).document(id));
+    if (!resource) continue;
+    requireCanChange(ctx, LoadedResource{idea, *resource});
+    batch.remove(resource->path);
+    ++removed;
+  }
+  if (removed > 0) ctx.store.commit(batch);
+  return removed;
+}
+
 Value toggleResourceUpvote(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {"ideaId", "resourceId", "userId"});
   requireSelf(ctx.caller, args.id("userId"));
   requireActiveAccount(ctx);
   auto idea = loadIdea(ctx.store, args.id("ideaId"), "Idea not found.");
-  if (!ctx.caller.admin) requireMember(ctx.caller, idea.data);
+  if (!mayReadResourceLibrary(ctx.caller, idea.data)) {
+    throwDenied("Only those who can see this idea's resource library can upvote its resources.");
+  }
   auto resource = ctx.store.get(resourcesOf(idea.id()).document(args.id("resourceId")));
   if (!resource) return Value();
   Value uid(ctx.caller.uid);
@@ -170,6 +211,7 @@ void addResourceOperations(ops::Operations& ops) {
   ops.add("addResource", addResource);
   ops.add("updateResource", updateResource);
   ops.add("deleteResource", deleteResource);
+  ops.add("deleteResources", deleteResources);
   ops.add("toggleResourceUpvote", toggleResourceUpvote);
 }
 

@@ -1,5 +1,8 @@
 #include "core/ideas/idea_access.h"
 
+#include <array>
+#include <string>
+
 #include "core/ops_support/access.h"
 #include "core/vocabulary/vocabulary.h"
 
@@ -59,6 +62,16 @@ bool maySeeIdea(const api::Caller& caller, const store::Value& idea) {
 
 void requireMaySeeIdea(const api::Caller& caller, const store::Value& idea) {
   if (!maySeeIdea(caller, idea)) ops_support::throwDenied("This idea is private.");
+}
+
+bool mayReadResourceLibrary(const api::Caller& caller, const store::Value& idea) {
+  if (caller.admin) return true;
+  if (!caller.signedIn()) return false;
+  if (isTeamMember(caller, idea)) return true;
+  if (caller.guest || !maySeeIdea(caller, idea)) return false;
+  const auto* open =
+      idea.find(std::array<std::string, 2>{"researchLabVisibility", "resourceLibrary"});
+  return open && open->type() == store::Value::Type::kBool && open->boolean();
 }
 
 void requireOwner(const api::Caller& caller, const store::Value& idea, bool admin_allowed) {

@@ -52,6 +52,12 @@ void requireOwner(const api::Caller& caller, const store::Value& idea, bool admi
 // The owner or an editor; administrators too when `admin_allowed`.
 void requireOwnerOrEditor(const api::Caller& caller, const store::Value& idea,
                           bool admin_allowed = false);
+// Whether the caller may read the idea's resource library (and so upvote its
+// entries): administrators and the team always; signed-in, not anonymous
+// outsiders who may see the idea while its Idea Contributor keeps the
+// research lab's resource tab open (`researchLabVisibility.resourceLibrary`).
+bool mayReadResourceLibrary(const api::Caller& caller, const store::Value& idea);
+
 // A member of the idea's team.
 void requireMember(const api::Caller& caller, const store::Value& idea);
 

@@ -190,5 +190,89 @@ TEST_F(Discussion, ResourcesAreAddedWithoutEmptyFieldsAndChangedByEditorsOrTheir
   EXPECT_FALSE(read(path));
 }
 
+class ResourceLibrary : public Discussion {
+ protected:
+  std::string addAs(std::string_view uid, std::string_view name) {
+    return ok("addResource",
+              Value::Map{{"ideaId", "idea1"},
+                         {"resource", Value::Map{{"name", name}, {"url", "https://x.example"}}}},
+              as(uid))
+        .string();
+  }
+  Value bulk(const Value::List& ids) {
+    return Value::Map{{"ideaId", "idea1"}, {"resourceIds", ids}};
+  }
+  bool exists(const std::string& id) { return read("ideas/idea1/resources/" + id).has_value(); }
+  void setLibraryOpen(bool open) {
+    auto idea = doc("ideas/idea1").map();
+    idea["researchLabVisibility"] =
+        Value::Map{{"analysis", false}, {"executionPreparation", false}, {"resourceLibrary", open}};
+    seed("ideas/idea1", idea);
+  }
+};
+
+TEST_F(ResourceLibrary, BulkDeleteRemovesEveryNamedResourceInOneCallSkippingOnesAlreadyGone) {
+  auto a = addAs("owner", "A");
+  auto b = addAs("editor", "B");
+  auto kept = addAs("owner", "Kept");
+  auto removed = ok("deleteResources", bulk({a, b, a, "gone"}), as("editor"));
+  EXPECT_EQ(removed.number(), 2);
+  EXPECT_FALSE(exists(a));
+  EXPECT_FALSE(exists(b));
+  EXPECT_TRUE(exists(kept));
+  EXPECT_EQ(ok("deleteResources", bulk({}), as("owner")).number(), 0);
+}
+
+TEST_F(ResourceLibrary, BulkDeleteIsRefusedWholeWhenAnyResourceIsNotTheCallersToRemove) {
+  auto owners = addAs("owner", "Owner's");
+  auto editors = addAs("editor", "Editor's");
+  // Demoted but still on the team: the former editor may remove only what they added.
+  auto idea = doc("ideas/idea1").map();
+  idea["editorIds"] = Value::List{};
+  seed("ideas/idea1", idea);
+  refused("deleteResources", bulk({editors, owners}), as("editor"), "permission-denied");
+  EXPECT_TRUE(exists(editors));  // nothing of a refused call is written
+  EXPECT_TRUE(exists(owners));
+  EXPECT_EQ(ok("deleteResources", bulk({editors}), as("editor")).number(), 1);
+
+  const std::vector<std::pair<std::string, std::string>> callers = {
+      {"member", "permission-denied"},
+      {"stranger", "permission-denied"},
+  };
+  for (const auto& [uid, code] : callers) {
+    refused("deleteResources", bulk({owners}), as(uid), code);
+  }
+  refused("deleteResources", bulk({owners}), asGuest("guest"), "permission-denied");
+  refused("deleteResources", Value::Map{{"ideaId", "idea1"}, {"resourceIds", "x"}}, as("owner"),
+          "invalid-argument");
+  refused("deleteResources", bulk({"a/b"}), as("owner"), "invalid-argument");
+  EXPECT_TRUE(exists(owners));
+  EXPECT_EQ(ok("deleteResources", bulk({owners}), asAdmin("admin")).number(), 1);
+}
+
+TEST_F(ResourceLibrary, OutsidersUpvoteOnlyWhileTheLibraryIsOpenToThemAndGuestsNever) {
+  auto id = addAs("owner", "Figma");
+  auto path = "ideas/idea1/resources/" + id;
+  auto upvote = [&](std::string_view uid) {
+    return Value::Map{{"ideaId", "idea1"}, {"resourceId", id}, {"userId", uid}};
+  };
+  setLibraryOpen(false);
+  refused("toggleResourceUpvote", upvote("stranger"), as("stranger"), "permission-denied");
+  ok("toggleResourceUpvote", upvote("member"), as("member"));  // the team always
+  setLibraryOpen(true);
+  ok("toggleResourceUpvote", upvote("stranger"), as("stranger"));
+  ok("toggleResourceUpvote", upvote("stranger"), as("stranger"));
+  ok("toggleResourceUpvote", upvote("stranger"), as("stranger"));
+  EXPECT_TRUE(contains(doc(path), "upvotes", "stranger"));
+  EXPECT_EQ(doc(path).find("upvotes")->list().size(), 2u);  // member and stranger, once each
+  refused("toggleResourceUpvote", upvote("guest"), asGuest("guest"), "permission-denied");
+  refused("toggleResourceUpvote", upvote("member"), as("stranger"), "permission-denied");
+  // A private idea is closed to outsiders whatever the switch says.
+  auto idea = doc("ideas/idea1").map();
+  idea["visibility"] = "private";
+  seed("ideas/idea1", idea);
+  refused("toggleResourceUpvote", upvote("other"), as("other"), "permission-denied");
+}
+
 }  // namespace
 }  // namespace quillmere::testing

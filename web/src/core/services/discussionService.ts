@@ -61,6 +61,11 @@ export async function deleteResource(ideaId: string, resourceId: string): Promis
   await operations.deleteResource({ ideaId, resourceId });
 }
 
+/** Deletes the named resources in one server write, all or none; answers how many were removed. */
+export function deleteResources(ideaId: string, resourceIds: string[]): Promise<number> {
+  return operations.deleteResources({ ideaId, resourceIds });
+}
+
 export async function toggleResourceUpvote(ideaId: string, resourceId: string, userId: string): Promise<void> {
   await operations.toggleResourceUpvote({ ideaId, resourceId, userId });
 }

@@ -415,7 +415,16 @@ export function deleteResource(data: DeleteResourceArguments): Promise<unknown> 
   return callOperation<unknown>('deleteResource', data);
 }
 
-/** account, self; member or admin */
+/** account; owner, editor, admin, or the adder while a member, for every named resource */
+export interface DeleteResourcesArguments {
+  ideaId: string;
+  resourceIds: string[];
+}
+export function deleteResources(data: DeleteResourcesArguments): Promise<number> {
+  return callOperation<number>('deleteResources', data);
+}
+
+/** account, self; member or admin, or an outsider who may see the idea while its resource library is open to outsiders */
 export interface ToggleResourceUpvoteArguments {
   ideaId: string;
   resourceId: string;

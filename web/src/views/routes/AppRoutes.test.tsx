@@ -28,6 +28,7 @@ vi.mock('../workspace/ExecutorOnboardingPage', () => standIn('Executor onboardin
 vi.mock('../workspace/workshop/TeamWorkshopPage', () => standIn('Team workshop'));
 vi.mock('../city/PublicSquarePage', () => standIn('Public square'));
 vi.mock('../studios/VisionStudioPage', () => standIn('Vision studio'));
+vi.mock('../research/ResearchLabPage', () => standIn('Research lab'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };

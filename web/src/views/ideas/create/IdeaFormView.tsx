@@ -49,7 +49,7 @@ function Field({ label, htmlFor, children }: { label: string; htmlFor?: string; 
 }
 
 /** The default building of the ticked domains, or none while no domain is ticked. */
-function useRecommendedBuilding(domains: string[] | undefined): BuildingType | undefined {
+export function useRecommendedBuilding(domains: string[] | undefined): BuildingType | undefined {
   const [recommended, setRecommended] = useState<BuildingType | undefined>(undefined);
   const key = (domains ?? []).join('\n');
   useEffect(() => {

@@ -6,11 +6,12 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Link, useParams } from 'react-router-dom';
 import { useAuth } from '../../../core/auth/AuthContext';
-import type { Idea } from '../../../core/types/idea';
+import type { Idea, IdeaInput } from '../../../core/types/idea';
 import { DoorKnockModal } from '../../city/DoorKnockModal';
 import { CollaborationModal } from '../../shared/collaboration/CollaborationModal';
 import { ideaCardAction } from '../../shared/ideaCardAction';
 import { useJoinFlow } from '../../shared/useJoinFlow';
+import { EditIdeaModal } from '../edit/EditIdeaModal';
 import { ActionRequiredBox } from './ActionRequiredBox';
 import { CollaboratingIdeas } from './CollaboratingIdeas';
 import { IdeaBuilding } from './IdeaBuilding';
@@ -114,6 +115,7 @@ export function IdeaDetailPage() {
             onOpenSettings={() => setSettingsOpen(true)}
             onArchive={() => actions.openConfirmation('archive')}
             onLeave={() => actions.openConfirmation('leave')}
+            onEdit={() => actions.setEditOpen(true)}
           />
           {needsAction(idea, roles, data.incomingProposals.length) && <ActionRequiredBox onReview={() => setSettingsOpen(true)} />}
           {sections.invitation && (
@@ -215,6 +217,14 @@ export function IdeaDetailPage() {
           viewerId={roles.uid}
           canEdit={roles.canEdit}
           onTeam={roles.isTeamMember}
+        />
+      )}
+      {sections.editButton && (
+        <EditIdeaModal
+          isOpen={actions.isEditOpen}
+          onClose={() => actions.setEditOpen(false)}
+          idea={idea}
+          onSave={(edits) => actions.handleSaveChangesToIdea(edits as IdeaInput)}
         />
       )}
       <IdeaConfirmations open={actions.confirmation} busy={actions.busy} onClose={actions.closeConfirmation} onConfirm={confirm} />

@@ -17,11 +17,13 @@ export interface IdeaHeaderCardProps {
   onOpenSettings: () => void;
   onArchive: () => void;
   onLeave: () => void;
+  /** Opens "Edit Idea Details"; shown to team members who can edit. */
+  onEdit?: () => void;
 }
 
 const buttonClass = 'rounded-lg px-3 py-2 text-sm font-semibold shadow-sm transition';
 
-export function IdeaHeaderCard({ idea, icUser, teamMembers, sections, onStageChange, onOpenSettings, onArchive, onLeave }: IdeaHeaderCardProps) {
+export function IdeaHeaderCard({ idea, icUser, teamMembers, sections, onStageChange, onOpenSettings, onArchive, onLeave, onEdit }: IdeaHeaderCardProps) {
   const { shown, more } = teamAvatars(teamMembers);
   return (
     <section className="rounded-2xl bg-white p-6 shadow-md dark:bg-slate-800">
@@ -63,6 +65,11 @@ export function IdeaHeaderCard({ idea, icUser, teamMembers, sections, onStageCha
             )}
           </div>
           <div className="ml-auto flex flex-wrap gap-2">
+            {sections.editButton && onEdit !== undefined && (
+              <button type="button" onClick={onEdit} className={`${buttonClass} bg-cyan-600 text-white hover:bg-cyan-700`}>
+                Edit Idea Details
+              </button>
+            )}
             <button type="button" onClick={onOpenSettings} className={`${buttonClass} bg-slate-100 text-slate-800 hover:bg-slate-200 dark:bg-slate-700 dark:text-slate-100`}>
               Team Settings
             </button>

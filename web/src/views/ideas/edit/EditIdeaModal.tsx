@@ -1,0 +1,202 @@
+/**
+ * "Edit Idea Details": the public face of an idea after creation (title, cover image, texts,
+ * domains, building style, how executors join, confidentiality). The working copy is rebuilt from
+ * the stored idea whenever the dialog opens or the record changes while it is open. The server
+ * rebuilds the search keywords from the saved title, description and domains.
+ */
+import { useEffect, useRef, useState, type ChangeEvent } from 'react';
+import type { Idea } from '../../../core/types/idea';
+import { Domain_VALUES, type BuildingType, type IdeaJoinability } from '../../../core/vocabulary';
+import { DialogActions } from '../../frame/DialogActions';
+import { Modal } from '../../frame/Modal';
+import { BuildingTypeSelector } from '../../shared/BuildingTypeSelector';
+import { ATTACHMENT_MESSAGES, coverImageError, readAsDataUrl } from '../create/attachmentRules';
+import { useRecommendedBuilding } from '../create/IdeaFormView';
+import { toggleValue } from '../report/regenerationDraft';
+import { COVER_TOO_LARGE_FOR_RECORD, coverExceedsRecordBound, editsOf, withConfidentiality, workingCopyOf, type EditableIdea, type IdeaEdits } from './editIdeaRules';
+
+export interface EditIdeaModalProps {
+  isOpen: boolean;
+  onClose: () => void;
+  idea: Idea;
+  /** Stores the edits; the dialog waits for it. The caller closes the dialog on success. */
+  onSave: (edits: IdeaEdits) => Promise<void>;
+}
+
+const FIELD = 'mt-1 w-full rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm dark:border-gray-600 dark:bg-gray-700 dark:text-gray-100';
+const LABEL = 'block text-sm font-medium text-gray-700 dark:text-gray-300';
+
+const JOIN_OPTIONS: readonly { value: IdeaJoinability; title: string; hint: string }[] = [
+  { value: 'open', title: 'Open to Join', hint: 'Anyone can join immediately' },
+  { value: 'knock', title: '🚪 Knock to Join', hint: 'Executors request, you approve' },
+  { value: 'invite-only', title: 'Invite Only', hint: 'You must invite Executors' },
+];
+
+export function EditIdeaModal({ isOpen, onClose, idea, onSave }: EditIdeaModalProps) {
+  const [copy, setCopy] = useState<EditableIdea>(() => workingCopyOf(idea));
+  const [imageError, setImageError] = useState('');
+  const [saving, setSaving] = useState(false);
+  const fileInput = useRef<HTMLInputElement>(null);
+  const recommended = useRecommendedBuilding(copy.skillsRequired);
+
+  useEffect(() => {
+    if (!isOpen) return;
+    setCopy(workingCopyOf(idea));
+    setImageError('');
+  }, [isOpen, idea]);
+
+  const edit = (change: Partial<EditableIdea>) => setCopy((current) => withConfidentiality({ ...current, ...change }));
+
+  const pickImage = async (event: ChangeEvent<HTMLInputElement>) => {
+    const file = event.target.files?.[0];
+    event.target.value = '';
+    if (file === undefined) return;
+    const problem = coverImageError(file);
+    if (problem !== null) {
+      setImageError(problem);
+      return;
+    }
+    try {
+      const dataUrl = await readAsDataUrl(file);
+      const { coverImageUrl: _stored, ...rest } = idea;
+      if (coverExceedsRecordBound(copy, dataUrl, rest)) {
+        setImageError(COVER_TOO_LARGE_FOR_RECORD);
+        return;
+      }
+      setImageError('');
+      edit({ coverImageUrl: dataUrl });
+    } catch {
+      setImageError(ATTACHMENT_MESSAGES.readFailed(file.name));
+    }
+  };
+
+  const save = async () => {
+    if (saving) return;
+    setSaving(true);
+    try {
+      await onSave(editsOf(copy));
+    } catch {
+      // The idea page reports the failure; the dialog stays open with the edits.
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Modal isOpen={isOpen} onClose={onClose} maxWidth="max-w-2xl">
+      <h2 className="text-xl font-bold text-gray-900 dark:text-gray-100">Edit Idea Details</h2>
+      <p className="mt-1 text-sm text-gray-600 dark:text-gray-400">
+        Refine the core details of your idea. Changes will be visible to everyone on the team and public page.
+      </p>
+      <div className="mt-4 max-h-[70vh] space-y-5 overflow-y-auto pr-1">
+        <label className={LABEL}>
+          💡 Idea Title
+          <input type="text" className={FIELD} value={copy.title ?? ''} onChange={(event) => edit({ title: event.target.value })} />
+        </label>
+
+        <div>
+          <span className={LABEL}>Cover Image</span>
+          <div className="mt-1 flex flex-wrap items-center gap-4">
+            <div className="flex h-24 w-40 items-center justify-center overflow-hidden rounded-lg border border-dashed border-gray-300 bg-gray-50 text-xs text-gray-400 dark:border-gray-600 dark:bg-gray-700">
+              {copy.coverImageUrl ? <img src={copy.coverImageUrl} alt="Cover" className="h-full w-full object-cover" /> : 'Image Preview'}
+            </div>
+            <div className="flex flex-col gap-2">
+              <button
+                type="button"
+                onClick={() => fileInput.current?.click()}
+                className="rounded-lg border border-cyan-600 px-3 py-1.5 text-sm font-medium text-cyan-700 hover:bg-cyan-50 dark:text-cyan-300 dark:hover:bg-cyan-900/30"
+              >
+                {copy.coverImageUrl ? 'Change Image' : 'Upload Image'}
+              </button>
+              {copy.coverImageUrl && (
+                <button type="button" onClick={() => edit({ coverImageUrl: undefined })} className="text-sm text-red-600 hover:underline dark:text-red-400">
+                  Remove
+                </button>
+              )}
+            </div>
+            <input ref={fileInput} type="file" accept="image/*" className="hidden" data-testid="edit-cover-input" onChange={(event) => void pickImage(event)} />
+          </div>
+          <p className="mt-1 text-xs text-gray-500 dark:text-gray-400">Recommended: a landscape image (e.g., 16:9). Max 700KB.</p>
+          {imageError !== '' && (
+            <p role="alert" className="mt-1 text-sm text-red-600 dark:text-red-400">
+              {imageError}
+            </p>
+          )}
+        </div>
+
+        <label className={LABEL}>
+          Idea Description
+          <textarea rows={4} className={FIELD} value={copy.overview ?? ''} onChange={(event) => edit({ overview: event.target.value })} />
+        </label>
+        <label className={LABEL}>
+          Deliverables
+          <textarea rows={3} className={FIELD} value={copy.deliverables ?? ''} onChange={(event) => edit({ deliverables: event.target.value })} />
+        </label>
+
+        <fieldset>
+          <legend className={LABEL}>Primary Domain(s)</legend>
+          <div className="mt-2 grid grid-cols-1 gap-1 sm:grid-cols-2">
+            {Domain_VALUES.map((domain) => (
+              <label key={domain} className="flex items-center gap-2 text-sm text-gray-700 dark:text-gray-300">
+                <input
+                  type="checkbox"
+                  checked={copy.skillsRequired?.includes(domain) ?? false}
+                  onChange={(event) => edit({ skillsRequired: toggleValue(copy.skillsRequired, domain, event.target.checked) })}
+                />
+                {domain}
+              </label>
+            ))}
+          </div>
+        </fieldset>
+
+        <BuildingTypeSelector
+          selectedType={copy.buildingType}
+          onSelect={(buildingType: BuildingType) => edit({ buildingType })}
+          recommendedType={(copy.skillsRequired ?? []).length > 0 ? recommended : undefined}
+        />
+
+        <fieldset>
+          <legend className={LABEL}>Executor Access</legend>
+          <div className="mt-2 grid gap-2 sm:grid-cols-3">
+            {JOIN_OPTIONS.map((option) => {
+              const disabled = option.value === 'open' && copy.isConfidential === true;
+              return (
+                <label
+                  key={option.value}
+                  className={`flex cursor-pointer flex-col rounded-lg border p-3 text-sm ${copy.joinability === option.value ? 'border-cyan-500 bg-cyan-50 dark:bg-cyan-900/30' : 'border-gray-200 dark:border-gray-600'} ${disabled ? 'cursor-not-allowed opacity-50' : ''}`}
+                >
+                  <span className="flex items-center gap-2 font-medium text-gray-900 dark:text-gray-100">
+                    <input
+                      type="radio"
+                      name="edit-joinability"
+                      value={option.value}
+                      checked={copy.joinability === option.value}
+                      disabled={disabled}
+                      onChange={() => edit({ joinability: option.value })}
+                    />
+                    {option.title}
+                  </span>
+                  <span className="mt-1 text-xs text-gray-500 dark:text-gray-400">{option.hint}</span>
+                </label>
+              );
+            })}
+          </div>
+          <label className="mt-3 flex items-center gap-2 text-sm text-gray-700 dark:text-gray-300">
+            <input type="checkbox" checked={copy.isConfidential === true} onChange={(event) => edit({ isConfidential: event.target.checked })} />
+            This idea is confidential
+          </label>
+        </fieldset>
+      </div>
+      <DialogActions onCancel={onClose} busy={saving}>
+        <button
+          type="button"
+          onClick={() => void save()}
+          disabled={saving}
+          className="rounded-lg bg-cyan-600 px-4 py-2 text-sm font-semibold text-white hover:bg-cyan-700 disabled:opacity-50"
+        >
+          {saving ? 'Saving...' : 'Save Changes'}
+        </button>
+      </DialogActions>
+    </Modal>
+  );
+}
