@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "core/files/file_store.h"
+#include "core/files/file_sweeper.h"
 #include "core/ops_support/side_effects.h"
 #include "platform/auth/account_service.h"
 #include "platform/auth/google_sign_in.h"
@@ -66,8 +68,11 @@ class Backend {
   store::Store& store() { return *store_; }
   // Valid between start() and stop().
   auth::AccountService& accounts() { return *accounts_; }
+  core::files::FileStore& files() { return *files_; }
 
  private:
+  void startFileStore();
+
   platform::Server server_;
   live::ReadRules rules_;
   std::unique_ptr<api::CallerResolver> callers_;
@@ -80,6 +85,8 @@ class Backend {
   std::unique_ptr<auth::GoogleSignIn> google_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;
+  std::unique_ptr<core::files::FileStore> files_;
+  std::unique_ptr<core::files::FileSweeper> sweeper_;
 };
 
 }  // namespace quillmere

@@ -43,6 +43,9 @@ class Server {
   // headers itself). HEAD is answered too; other methods get 405. Add them
   // before start().
   void addPublicRoute(std::string path, HttpHandler handler);
+  // Lets requests to the exact `path` carry bodies of up to `bytes` (1 MiB
+  // otherwise). Call before start().
+  void setBodyLimit(std::string path, std::size_t bytes);
 
   // Prepares the data folder and starts listening; returns the bound port.
   // Throws std::runtime_error / std::system_error with a readable message.
@@ -64,6 +67,7 @@ class Server {
   std::set<std::string, std::less<>> slow_api_paths_;
   std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
+  HttpLimits limits_;
   struct PendingWebSocketRoute {
     std::string path;
     std::shared_ptr<WebSocketHandler> handler;

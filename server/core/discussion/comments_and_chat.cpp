@@ -223,6 +223,7 @@ void addCommentAndChatOperations(ops::Operations& ops) {
 void addDiscussionOperations(ops::Operations& ops) {
   discussion::addCommentAndChatOperations(ops);
   discussion::addResourceOperations(ops);
+  discussion::addTeamChatOperations(ops);
 }
 
 }  // namespace quillmere::core
