@@ -21,6 +21,7 @@ import { WorkshopHeader } from './WorkshopHeader';
 import { milestones, roadmapOf, structuredReport, suggestion, tabFromAddress, taskCounters, workshopRoles, type WorkshopTab } from './workshopRules';
 import { WorkspaceTabs } from './WorkspaceTabs';
 
+const TeamChat = lazy(() => import('../chat/TeamChat').then((module) => ({ default: module.TeamChat })));
 const KanbanBoard = lazy(() => import('../board/KanbanBoard').then((module) => ({ default: module.KanbanBoard })));
 
 const COMPONENT = 'TeamWorkshopPage';
@@ -128,7 +129,9 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
               </TabPlaceholder>
             )}
             {activeTab === 'guide' && <TabPlaceholder name="AI Guide" />}
-            {activeTab === 'discussion' && <TabPlaceholder name="Chat" focusOnOpen={focusChat} />}
+            {activeTab === 'discussion' && (
+              <TeamChat idea={idea} currentUserId={viewer.id} teamMembers={data.teamMembers} focusInput={focusChat} />
+            )}
           </Suspense>
         </div>
       </section>
