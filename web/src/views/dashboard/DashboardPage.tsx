@@ -6,6 +6,7 @@ import { findPublicIdeas, updateIdeaStatus } from '../../core/services/firestore
 import { findPeople } from '../../core/services/userProfiles';
 import type { QueryDocumentSnapshot } from '../../core/store';
 import { useToast } from '../../core/toast/ToastContext';
+import { CityChatPanel } from '../city/chat/CityChatPanel';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import type { IdeaCardProps } from '../shared/IdeaCard';
@@ -201,7 +202,7 @@ export default function DashboardPage() {
           />
         );
       case 'city-chat':
-        return <PanelNotBuilt name="City Chat" />;
+        return <CityChatPanel currentUser={currentUser} />;
       case 'activity':
         return <PanelNotBuilt name="Activity" />;
       case 'admin':
