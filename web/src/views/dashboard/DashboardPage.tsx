@@ -6,6 +6,7 @@ import { findPublicIdeas, updateIdeaStatus } from '../../core/services/firestore
 import { findPeople } from '../../core/services/userProfiles';
 import type { QueryDocumentSnapshot } from '../../core/store';
 import { useToast } from '../../core/toast/ToastContext';
+import { CityActivityPanel } from '../city/chat/CityActivityPanel';
 import { CityChatPanel } from '../city/chat/CityChatPanel';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
@@ -204,7 +205,7 @@ export default function DashboardPage() {
       case 'city-chat':
         return <CityChatPanel currentUser={currentUser} />;
       case 'activity':
-        return <PanelNotBuilt name="Activity" />;
+        return <CityActivityPanel />;
       case 'admin':
         return currentUser?.isAdmin ? <PanelNotBuilt name="Admin Panel" /> : null;
     }
