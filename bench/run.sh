@@ -16,6 +16,7 @@ node bench/studio/studio_bench.mjs
 "$build/bench/store/query_shapes_bench"
 "$build/bench/live/live_load" publish
 "$build/bench/admin/analytics_bench"
+"$build/bench/chat/chat_bench"
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   pg=$(mktemp -d)
   trap 'tests/support/postgres.sh stop "$pg"; rm -rf "$pg"' EXIT

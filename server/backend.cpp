@@ -8,17 +8,21 @@
 
 #include "admin/admin_operations.h"
 #include "ai/ai_operations.h"
+#include "city/city_chat.h"
 #include "core/discussion/discussion_operations.h"
 #include "core/experience/experience.h"
+#include "core/files/file_bytes.h"
 #include "core/ideas/idea_operations.h"
 #include "core/ideas/idea_page_preview.h"
 #include "core/interface_query_fields.h"
 #include "core/notifications/notification_operations.h"
 #include "core/operations/registration_check.h"
+#include "core/ops_support/stored_address.h"
 #include "core/profile_services.h"
 #include "core/profiles/create_profile.h"
 #include "core/read_rules.h"
 #include "core/tasks/task_operations.h"
+#include "notify/announcements.h"
 #include "notify/push_queue.h"
 #include "platform/auth/auth_routes.h"
 #include "platform/metrics/monitoring_routes.h"
@@ -86,6 +90,8 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   core::addTaskOperations(operations_);
   core::addDiscussionOperations(operations_);
   admin::addAdminOperations(operations_);
+  city::addCityChatOperations(operations_);
+  notify::addAnnouncementOperations(operations_);
   core::addProfileServices(operations_, server_, server_.config());
   core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
@@ -180,7 +186,7 @@ std::uint16_t Backend::start() {
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
   server_.addApiRoute("/v1/query", [this](const auto& request) { return reads_->query(request); });
-  server_.addApiPrefixRoute(std::string(ops::Operations::kPathPrefix), [this](const auto& request) {
+  auto call = [this](const platform::HttpRequest& request) {
     auto target = request.target();
     auto name = target.substr(0, target.find('?')).substr(ops::Operations::kPathPrefix.size());
     auto started = std::chrono::steady_clock::now();
@@ -195,7 +201,12 @@ std::uint16_t Backend::start() {
       metrics_.add("quillmere_operation_errors_total", labels);
     }
     return response;
-  });
+  };
+  server_.addApiPrefixRoute(std::string(ops::Operations::kPathPrefix), call);
+  // An announcement to everyone writes a notification per user: it runs on a
+  // worker thread so the I/O threads keep answering meanwhile.
+  server_.addSlowApiRoute(std::string(ops::Operations::kPathPrefix) + "createAnnouncement", call);
+  startFileStore();
   metrics::addMonitoringRoutes(server_, metrics_, [this] { checkReady(); });
   auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
   // Live connections signed in with a session that ends sign out at once.
@@ -206,7 +217,7 @@ std::uint16_t Backend::start() {
   // fails here only costs the preview, never the page.
   server_.setPagePreviews([this](std::string_view path) -> std::optional<platform::PagePreview> {
     try {
-      return core::publicSquarePreview(*store_, path);
+      return core::publicSquarePreview(*measured_, path);
     } catch (const std::exception& error) {
       spdlog::warn("page preview: {}", error.what());
       return std::nullopt;
@@ -215,8 +226,35 @@ std::uint16_t Backend::start() {
   return server_.start();
 }
 
+// Files live in the data folder beside the SQLite file, or in the PostgreSQL
+// database that every server shares.
+void Backend::startFileStore() {
+  const auto& config = server_.config();
+  std::unique_ptr<core::files::FileBytes> bytes;
+  if (config.store_postgres.empty()) {
+    bytes = std::make_unique<core::files::DiskFileBytes>(config.data_dir / "files");
+  } else {
+    bytes = std::make_unique<core::files::PostgresFileBytes>(config.store_postgres);
+  }
+  core::files::FileSettings settings{
+      .max_bytes = std::size_t{std::max(1u, config.files.max_mb)} * 1024 * 1024,
+      .grace_ms = std::int64_t{config.files.sweep_hours} * 3'600'000};
+  files_ = std::make_unique<core::files::FileStore>(*measured_, rules_, *callers_, std::move(bytes),
+                                                    settings);
+  // A little over the limit still reaches the store, which answers with a
+  // clear message; far larger bodies are cut off by the HTTP layer.
+  server_.setBodyLimit("/v1/files", settings.max_bytes + 1024 * 1024);
+  server_.addSlowApiRoute("/v1/files",
+                          [this](const auto& request) { return files_->upload(request); });
+  server_.addApiPrefixRoute(std::string(core::ops_support::kFileRoute),
+                            [this](const auto& request) { return files_->download(request); });
+  sweeper_ = std::make_unique<core::files::FileSweeper>(*files_, std::chrono::hours(1));
+}
+
 void Backend::stop() {
   server_.stop();
+  sweeper_.reset();
+  files_.reset();
   if (accounts_) accounts_->sessions().setEndedListener(nullptr);  // before the hub goes
   hub_.reset();
   reads_.reset();

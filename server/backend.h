@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "core/files/file_store.h"
+#include "core/files/file_sweeper.h"
 #include "core/ops_support/side_effects.h"
 #include "platform/api/caller_resolver.h"
 #include "platform/auth/account_service.h"
@@ -70,10 +72,12 @@ class Backend {
   metrics::Registry& metrics() { return metrics_; }
   // Valid between start() and stop().
   auth::AccountService& accounts() { return *accounts_; }
+  core::files::FileStore& files() { return *files_; }
 
  private:
   void declareMetrics();
   void checkReady();
+  void startFileStore();
 
   metrics::Registry metrics_;  // outlives the routes that read it
   platform::Server server_;
@@ -90,6 +94,8 @@ class Backend {
   std::unique_ptr<auth::GoogleSignIn> google_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;
+  std::unique_ptr<core::files::FileStore> files_;
+  std::unique_ptr<core::files::FileSweeper> sweeper_;
 };
 
 }  // namespace quillmere

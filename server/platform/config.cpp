@@ -162,6 +162,10 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     ai.model_flash = value;
   } else if (key == "ai.calls_per_hour") {
     ai.calls_per_hour = parseNumber<unsigned>(key, value, 1000000);
+  } else if (key == "files.max_mb") {
+    files.max_mb = parseNumber<unsigned>(key, value, 64);
+  } else if (key == "files.sweep_hours") {
+    files.sweep_hours = parseNumber<unsigned>(key, value, 24 * 365);
   } else {
     throw ConfigError("unknown setting \"" + key + "\"");
   }
@@ -248,7 +252,9 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "ai.api_key",
                                                "ai.model_pro",
                                                "ai.model_flash",
-                                               "ai.calls_per_hour"};
+                                               "ai.calls_per_hour",
+                                               "files.max_mb",
+                                               "files.sweep_hours"};
   for (char** entry = environment; entry && *entry; ++entry) {
     std::string_view variable(*entry);
     auto equals = variable.find('=');

@@ -109,6 +109,13 @@ struct ServerConfig {
     unsigned calls_per_hour = 120;  // per account; 0 lifts the limit
   } ai;
 
+  // The file store: the largest upload (in MiB, at least 1) and how long an
+  // upload no record holds is kept before it is swept.
+  struct Files {
+    unsigned max_mb = 5;
+    unsigned sweep_hours = 24;
+  } files;
+
   // Applies one `key = value` setting; throws ConfigError on an unknown key
   // or a bad value.
   void set(const std::string& key, const std::string& value);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ using SlowRequestCheck = std::function<bool(const HttpRequest&)>;
 struct HttpLimits {
   std::size_t max_header_bytes = 16 * 1024;
   std::size_t max_body_bytes = 1024 * 1024;
+  // Exact request paths (query ignored) that accept larger bodies, such as
+  // file uploads.
+  std::map<std::string, std::size_t, std::less<>> body_limits_by_path;
   // Waiting for the next request on an open connection.
   unsigned idle_timeout_seconds = 60;
   // From a connection's first byte (or its opening) to the end of the

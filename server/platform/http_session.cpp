@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
@@ -55,7 +56,7 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
     if (closing_) return doClose();
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.limits.max_header_bytes));
-    parser_->body_limit(server_.limits.max_body_bytes);
+    parser_->body_limit(largestBodyLimit());
     reading_ = true;
     // Between requests the connection may idle; once a request has begun
     // (or on a new connection) its headers must arrive within the header
@@ -79,12 +80,39 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
     http::async_read_header(
         stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
           if (ec || self->parser_->is_done()) return self->onRead(ec);
+          if (!self->applyBodyLimit()) return;
           self->stream_.expires_after(
               std::chrono::seconds(self->server_.limits.idle_timeout_seconds));
           http::async_read(
               self->stream_, self->buffer_, *self->parser_,
               [self](beast::error_code body_ec, std::size_t) { self->onRead(body_ec); });
         });
+  }
+
+  // Some paths take larger bodies than the default; the limit is known once
+  // the request line has been read.
+  // The parser checks a declared length against its limit while reading the
+  // headers, so it starts with the largest limit and the path's own limit is
+  // applied here. False (with the answer under way) when the body is too large.
+  bool applyBodyLimit() {
+    const auto& by_path = server_.limits.body_limits_by_path;
+    if (by_path.empty()) return true;
+    auto target = parser_->get().target();
+    auto found = by_path.find(target.substr(0, target.find('?')));
+    auto limit = found != by_path.end() ? found->second : server_.limits.max_body_bytes;
+    if (auto length = parser_->content_length(); length && *length > limit) {
+      onRead(http::error::body_limit);
+      return false;
+    }
+    parser_->body_limit(limit);
+    return true;
+  }
+
+  std::size_t largestBodyLimit() const {
+    auto largest = server_.limits.max_body_bytes;
+    for (const auto& [path, limit] : server_.limits.body_limits_by_path)
+      largest = std::max(largest, limit);
+    return largest;
   }
 
   void onRead(beast::error_code ec) {

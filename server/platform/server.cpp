@@ -31,7 +31,7 @@ std::uint16_t Server::start() {
   prepareDataDir(config_.data_dir);
 
   http_ = std::make_unique<HttpServer>([this](const HttpRequest& r) { return handle(r); },
-                                       config_.threads);
+                                       config_.threads, limits_);
   if (!slow_api_paths_.empty()) {
     http_->runOffIoThreads(
         [this](const HttpRequest& r) {
@@ -81,6 +81,10 @@ void Server::addApiPrefixRoute(std::string prefix, HttpHandler handler) {
 
 void Server::addPublicRoute(std::string path, HttpHandler handler) {
   public_routes_[std::move(path)] = std::move(handler);
+}
+
+void Server::setBodyLimit(std::string path, std::size_t bytes) {
+  limits_.body_limits_by_path[std::move(path)] = bytes;
 }
 
 void Server::addWebSocketRoute(std::string path, std::shared_ptr<WebSocketHandler> handler,

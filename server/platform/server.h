@@ -47,6 +47,9 @@ class Server {
   // Gives pages their own title and summary in the entry document served for
   // their address (see page_preview.h). Set it before start().
   void setPagePreviews(PagePreviewSource previews) { previews_ = std::move(previews); }
+  // Lets requests to the exact `path` carry bodies of up to `bytes` (1 MiB
+  // otherwise). Call before start().
+  void setBodyLimit(std::string path, std::size_t bytes);
 
   // Prepares the data folder and starts listening; returns the bound port.
   // Throws std::runtime_error / std::system_error with a readable message.
@@ -71,6 +74,7 @@ class Server {
   std::vector<std::pair<std::string, HttpHandler>> api_prefix_routes_;
   std::map<std::string, HttpHandler, std::less<>> public_routes_;
   PagePreviewSource previews_;
+  HttpLimits limits_;
   struct PendingWebSocketRoute {
     std::string path;
     std::shared_ptr<WebSocketHandler> handler;

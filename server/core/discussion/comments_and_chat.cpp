@@ -220,6 +220,7 @@ void addCommentAndChatOperations(ops::Operations& ops) {
 void addDiscussionOperations(ops::Operations& ops) {
   discussion::addCommentAndChatOperations(ops);
   discussion::addResourceOperations(ops);
+  discussion::addTeamChatOperations(ops);
 }
 
 }  // namespace quillmere::core

@@ -18,6 +18,7 @@ void addDiscussionOperations(ops::Operations& ops);
 namespace discussion {
 void addCommentAndChatOperations(ops::Operations& ops);
 void addResourceOperations(ops::Operations& ops);
+void addTeamChatOperations(ops::Operations& ops);
 }  // namespace discussion
 
 }  // namespace quillmere::core

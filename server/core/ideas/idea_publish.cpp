@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "city/street_address.h"
+#include "core/files/file_claims.h"
 #include "core/ideas/building_types.h"
 #include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
@@ -147,6 +148,8 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
   if (!idea) throwInvalid("\"idea\" is required.");
   auto fields = checkIdeaFields(*idea, IdeaWrite::kPublish);
   checkCreatorFields(fields, ctx.caller);
+  // Attachments and the cover may be files of the file store: only the author's own uploads.
+  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields));
   auto key = args.optionalText("idempotencyKey", 64);
   std::optional<store::DocumentPath> receipt;
   if (key) receipt = receiptPath(ctx.caller, *key);
@@ -189,6 +192,7 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   if (!given) throwInvalid("\"fields\" is required.");
   auto fields = checkIdeaFields(*given, IdeaWrite::kDraft);
   checkCreatorFields(fields, ctx.caller);
+  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields));
   if (const auto* status = present(fields, "status");
       status && status->string() != vocab::IdeaStatus::Draft) {
     throwInvalid("A draft keeps the status \"draft\".");

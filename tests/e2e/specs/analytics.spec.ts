@@ -1,22 +1,10 @@
 // The analytics page: an administrator reads the figures after several accounts used the
 // product, sorts and filters the ideas table and exports it; anyone else is turned away.
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import type { APIRequestContext, Page } from '@playwright/test';
-import { expect, test, type RunningServer } from '../fixtures';
+import { expect, test } from '../fixtures';
+import { grantAdmin } from '../adminRights';
 import { call, callError, signInPage, signUpOverApi, type SignedIn } from '../people';
-
-const serverBinary = process.env.QUILLMERE_SERVER ?? resolve(import.meta.dirname, '../../../build/server/quillmere-server');
-
-/** Makes `who` an administrator the way an operator does: the server's admin command on its data. */
-async function grantAdmin(server: RunningServer, request: APIRequestContext, who: SignedIn) {
-  execFileSync(serverBinary, ['--data-dir', server.dataDir, 'admin', 'grant', who.email]);
-  // Sessions are remembered for a few seconds; wait until the server sees the new right.
-  await expect
-    .poll(async () => callError(request, who, 'getComprehensiveAnalytics', {}), { timeout: 15_000 })
-    .toBeUndefined();
-}
 
 async function publish(request: APIRequestContext, owner: SignedIn, title: string, stage: string, confidential = false) {
   await call(request, owner, 'publishIdea', {

@@ -97,6 +97,32 @@ test.describe('create an idea', () => {
     expect(await page.evaluate((key) => localStorage.getItem(key), `autosave-create-idea-${ada.uid}`)).toBeNull();
   });
 
+  test('a new idea with five 5 MB attachments publishes and its files download intact', async ({ page, request }) => {
+    const bea = await signUpOverApi(request, 'Bea Files', 'ic');
+    await signInPage(page, bea);
+    await openFullForm(page);
+    await fillRequired(page, { title: 'Blueprint Vault: plans for every building', overview: 'A shared vault of building plans and permits for small construction firms.' });
+    const files = [0, 1, 2, 3, 4].map((n) => {
+      const buffer = Buffer.alloc(5 * 1024 * 1024, n + 1);
+      buffer.write('%PDF-1.4', 0);
+      return { name: `plan-${n}.pdf`, mimeType: 'application/pdf', buffer };
+    });
+    await page.getByTestId('attachments-input').setInputFiles(files);
+    await expect(page.getByText('Attached files (5/5):')).toBeVisible({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Generate AI Report & Preview' }).click();
+    await page.getByRole('button', { name: 'Confirm & Create Idea' }).click({ timeout: 20_000 });
+    await expect(page).toHaveURL(/#\/idea\/[^?]+\?tour=true$/);
+
+    const ideaId = ideaIdFromUrl(page);
+    const stored = (await readIdea(request, bea, ideaId))?.attachments as { name: string; dataUrl: string }[];
+    expect(stored.map((attachment) => attachment.name)).toEqual(files.map((file) => file.name));
+    for (const [index, attachment] of stored.entries()) {
+      const file = await request.get(`${attachment.dataUrl}?in=ideas/${ideaId}`, { headers: { Authorization: `Bearer ${bea.token}` } });
+      expect(file.ok()).toBe(true);
+      expect(Buffer.compare(Buffer.from(await file.body()), files[index].buffer)).toBe(0);
+    }
+  });
+
   test('the full form generates a report, previews it and publishes the idea onto its street', async ({ page, request }) => {
     const ada = await signUpOverApi(request, 'Ada Full', 'ic');
     await signInPage(page, ada);
@@ -118,7 +144,12 @@ test.describe('create an idea', () => {
     const stored = await readIdea(request, ada, ideaIdFromUrl(page));
     expect(stored).toMatchObject({ title, status: 'active', progressStage: 'Initial Team Building', executorIds: [ada.uid] });
     expect((stored?.aiReport as { totalScore: number }).totalScore).toBeGreaterThanOrEqual(10);
-    expect(stored?.attachments).toEqual([{ name: 'menu.pdf', type: 'application/pdf', dataUrl: 'data:application/pdf;base64,JVBERi0xLjQgbWVudQ==' }]);
+    // The file lives in the server's file store; the idea holds its address.
+    expect(stored?.attachments).toEqual([{ name: 'menu.pdf', type: 'application/pdf', dataUrl: expect.stringMatching(/^\/v1\/files\/[0-9a-f]{32}$/) }]);
+    const address = (stored?.attachments as { dataUrl: string }[])[0].dataUrl;
+    const file = await request.get(`${address}?in=ideas/${ideaIdFromUrl(page)}`, { headers: { Authorization: `Bearer ${ada.token}` } });
+    expect(Buffer.from(await file.body()).toString()).toBe('%PDF-1.4 menu');
+    expect(file.headers()['content-disposition']).toContain('attachment; filename="menu.pdf"');
 
     await page.goto('/#/?tab=my-ideas');
     await expect(page.getByRole('heading', { name: 'My Created Ideas' })).toBeVisible();

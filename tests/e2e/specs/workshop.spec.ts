@@ -3,34 +3,10 @@
 // open-idea move rule, the plan vote's double-click guard, and who is kept out.
 import { execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
-import type { APIRequestContext, Browser, BrowserContext, Locator, Page } from '@playwright/test';
-import { expect, test, type RunningServer } from '../fixtures';
+import type { APIRequestContext, Locator, Page } from '@playwright/test';
+import { expect, test } from '../fixtures';
 import { call, signInPage, signUpOverApi, type SignedIn } from '../people';
-
-const ROADMAP = [
-  { action: 'Interview ten clinic managers', tools: 'Video calls', deliverable: 'Interview notes with the top three pains', duration: '2 weeks' },
-  { action: 'Build the booking prototype', tools: 'React', deliverable: 'A clickable prototype', duration: '3 weeks' },
-];
-
-async function publish(request: APIRequestContext, owner: SignedIn, title: string, joinability: 'open' | 'knock' = 'open'): Promise<string> {
-  const idea = {
-    title,
-    overview: `${title}: an idea published for a workshop journey.`,
-    icUserId: owner.uid,
-    skillsRequired: ['Tech'],
-    joinability,
-    progressStage: 'Initial Team Building',
-    aiReport: { summary: `${title} summary`, executionRoadmap: ROADMAP },
-  };
-  return ((await call(request, owner, 'publishIdea', { idea })) as { id: string }).id;
-}
-
-async function executorOn(request: APIRequestContext, name: string, ideaId: string): Promise<SignedIn> {
-  const who = await signUpOverApi(request, name, 'executor');
-  await call(request, who, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });
-  await call(request, who, 'joinIdea', { ideaId, userId: who.uid });
-  return who;
-}
+import { executorOn, openWorkshop, publish, ROADMAP, windowOf } from '../workshopTeam';
 
 async function createTask(request: APIRequestContext, who: SignedIn, ideaId: string, description: string, extra: Record<string, unknown> = {}): Promise<string> {
   const task = { ideaId, description, status: 'todo', priority: 'Medium', assigneeIds: [], ...extra };
@@ -44,22 +20,6 @@ async function readDoc(request: APIRequestContext, who: SignedIn, path: string):
 }
 
 const xpOf = async (request: APIRequestContext, who: SignedIn) => Number((await readDoc(request, who, `users/${who.uid}`))?.xp ?? 0);
-
-async function windowOf(browser: Browser, server: RunningServer, who: SignedIn): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext({ baseURL: server.origin });
-  const page = await context.newPage();
-  await signInPage(page, who);
-  return { context, page };
-}
-
-/** Opens the workshop and, on a first visit, sends the room guide away so the board can be used. */
-async function openWorkshop(page: Page, ideaId: string) {
-  await page.goto(`/#/idea/${ideaId}/workshop`);
-  await expect(page.getByRole('heading', { name: 'Team Workshop' })).toBeVisible();
-  await expect(page.getByTestId('room-entrance-overlay')).toHaveCount(0);
-  const guide = page.getByRole('dialog', { name: 'Workshop Guide' });
-  if ((await guide.count()) > 0) await guide.getByRole('button', { name: 'Got it' }).click();
-}
 
 const column = (page: Page, status: 'todo' | 'doing' | 'done') => page.getByTestId(`column-${status}`);
 const card = (scope: Page | Locator, text: string) => scope.getByTestId('task-card').filter({ hasText: text });

@@ -3,7 +3,7 @@
 import type { AIReport, RoadmapStep } from '../types/aiReport';
 import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
-import type { ResourceInput, ResourceUpdate } from '../types/discussion';
+import type { ChatAttachment, ResourceInput, ResourceUpdate } from '../types/discussion';
 import type { ICPlan, Idea, IdeaInput } from '../types/idea';
 import type { Task, TaskInput, TaskUpdate } from '../types/task';
 import type { UserProfileData, UserRole } from '../types/user';
@@ -387,6 +387,18 @@ export function clearTypingStatus(data: ClearTypingStatusArguments): Promise<unk
   return callOperation<unknown>('clearTypingStatus', data);
 }
 
+/** account, self; member. The text is cleaned as the interface's validator cleans it (at most 5,000 characters; may be empty with an attachment); the attachment must be a file of the file store the caller uploaded */
+export interface SendTeamMessageArguments {
+  ideaId: string;
+  userId: string;
+  text: string;
+  replyToMessageId?: string;
+  attachment?: ChatAttachment;
+}
+export function sendTeamMessage(data: SendTeamMessageArguments): Promise<{ id: string }> {
+  return callOperation<{ id: string }>('sendTeamMessage', data);
+}
+
 /** account; owner, editor or admin */
 export interface AddResourceArguments {
   ideaId: string;
@@ -624,6 +636,56 @@ export interface GetChatbotResponseArguments {
 }
 export function getChatbotResponse(data: GetChatbotResponseArguments): Promise<AssistantAnswer> {
   return callOperation<AssistantAnswer>('getChatbotResponse', data);
+}
+
+// City chat
+
+/** account, self (guests only watch); the text cleaned as the interface's validator cleans it, at most 1,000 characters */
+export interface SendCityMessageArguments {
+  userId: string;
+  text: string;
+}
+export function sendCityMessage(data: SendCityMessageArguments): Promise<{ id: string }> {
+  return callOperation<{ id: string }>('sendCityMessage', data);
+}
+
+// Announcements
+
+/** administrators, self as `createdBy`; `link` an in-application path, `expiresAt` ISO text */
+export interface CreateAnnouncementArguments {
+  title: string;
+  message: string;
+  priority: string;
+  createdBy: string;
+  expiresAt?: string;
+  isPinned?: boolean;
+  targetAudience?: string;
+  link?: string;
+}
+export function createAnnouncement(data: CreateAnnouncementArguments): Promise<string> {
+  return callOperation<string>('createAnnouncement', data);
+}
+
+/** anyone signed in */
+export function getActiveAnnouncements(): Promise<Record<string, unknown>[]> {
+  return callOperation<Record<string, unknown>[]>('getActiveAnnouncements', {});
+}
+
+/** administrators */
+export interface DeleteAnnouncementArguments {
+  announcementId: string;
+}
+export function deleteAnnouncement(data: DeleteAnnouncementArguments): Promise<unknown> {
+  return callOperation<unknown>('deleteAnnouncement', data);
+}
+
+/** administrators */
+export interface ToggleAnnouncementPinArguments {
+  announcementId: string;
+  isPinned: boolean;
+}
+export function toggleAnnouncementPin(data: ToggleAnnouncementPinArguments): Promise<unknown> {
+  return callOperation<unknown>('toggleAnnouncementPin', data);
 }
 
 // Usage analytics

@@ -48,3 +48,15 @@ export type ResourceInput = {
 
 /** The fields the library's edit dialog changes. */
 export type ResourceUpdate = Partial<Omit<Resource, 'id' | 'ideaId' | 'createdAt' | 'addedBy' | 'upvotes'>>;
+
+/** A file attached to a team chat message; new messages hold a file-store address in `downloadUrl`. */
+export interface ChatAttachment {
+  name: string;
+  type?: string;
+  mimeType?: string;
+  size?: number;
+  downloadUrl?: string;
+  /** Older messages carry the whole file inline. */
+  dataUrl?: string;
+  webViewLink?: string;
+}

@@ -108,7 +108,7 @@ describe('DashboardPage', () => {
     expect(screen.getByRole('tab', { name: 'Explore' }).getAttribute('aria-selected')).toBe('true');
     fireEvent.click(screen.getByRole('tab', { name: 'City Chat' }));
     expect(where()).toBe('REPLACE /?tab=city-chat');
-    expect(screen.getByText('The City Chat panel is not built yet.')).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'City Chat' })).toBeTruthy();
     fireEvent.click(screen.getByRole('tab', { name: 'Explore' }));
     expect(where()).toBe('REPLACE /');
   });

@@ -6,6 +6,8 @@ import { findPublicIdeas, updateIdeaStatus } from '../../core/services/firestore
 import { findPeople } from '../../core/services/userProfiles';
 import type { QueryDocumentSnapshot } from '../../core/store';
 import { useToast } from '../../core/toast/ToastContext';
+import { CityActivityPanel } from '../city/chat/CityActivityPanel';
+import { CityChatPanel } from '../city/chat/CityChatPanel';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import type { IdeaCardProps } from '../shared/IdeaCard';
@@ -201,9 +203,9 @@ export default function DashboardPage() {
           />
         );
       case 'city-chat':
-        return <PanelNotBuilt name="City Chat" />;
+        return <CityChatPanel currentUser={currentUser} />;
       case 'activity':
-        return <PanelNotBuilt name="Activity" />;
+        return <CityActivityPanel />;
       case 'admin':
         return currentUser?.isAdmin ? <PanelNotBuilt name="Admin Panel" /> : null;
     }

@@ -1,4 +1,5 @@
 /** The cover image and attached files of the full form: size and count limits, and reading them. */
+import { uploadFile } from '../../../core/services/fileStore';
 import type { IdeaAttachment } from '../../../core/types/idea';
 
 export const MAX_FILE_BYTES = 5 * 1024 * 1024;
@@ -23,6 +24,12 @@ export const readAsDataUrl: ReadDataUrl = (file) =>
     reader.readAsDataURL(file);
   });
 
+/**
+ * Uploads a file to the server's file store and answers its address, which the attachment keeps
+ * where older ideas keep the whole file inline: ideas stay small whatever their files weigh.
+ */
+export const uploadToFileStore: ReadDataUrl = async (file) => (await uploadFile(file)).url;
+
 /** Why a picked cover image is refused, or null when it may be read. */
 export function coverImageError(file: Pick<File, 'size' | 'type'>): string | null {
   if (file.size > MAX_FILE_BYTES) return ATTACHMENT_MESSAGES.coverTooLarge;
@@ -43,7 +50,7 @@ export interface AttachmentReadResult {
 export async function readAttachments(
   presentCount: number,
   files: readonly File[],
-  read: ReadDataUrl = readAsDataUrl,
+  read: ReadDataUrl = uploadToFileStore,
 ): Promise<AttachmentReadResult> {
   if (presentCount + files.length > MAX_ATTACHMENTS) return { added: [], errors: [ATTACHMENT_MESSAGES.tooMany] };
   const added: IdeaAttachment[] = [];

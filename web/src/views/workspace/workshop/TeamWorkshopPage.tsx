@@ -22,6 +22,7 @@ import { WorkshopHeader } from './WorkshopHeader';
 import { milestones, roadmapOf, structuredReport, suggestion, tabFromAddress, taskCounters, workshopRoles, type WorkshopTab } from './workshopRules';
 import { WorkspaceTabs } from './WorkspaceTabs';
 
+const TeamChat = lazy(() => import('../chat/TeamChat').then((module) => ({ default: module.TeamChat })));
 const KanbanBoard = lazy(() => import('../board/KanbanBoard').then((module) => ({ default: module.KanbanBoard })));
 
 const COMPONENT = 'TeamWorkshopPage';
@@ -131,7 +132,9 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
               />
             )}
             {activeTab === 'guide' && <TabPlaceholder name="AI Guide" />}
-            {activeTab === 'discussion' && <TabPlaceholder name="Chat" focusOnOpen={focusChat} />}
+            {activeTab === 'discussion' && (
+              <TeamChat idea={idea} currentUserId={viewer.id} teamMembers={data.teamMembers} focusInput={focusChat} />
+            )}
           </Suspense>
         </div>
       </section>

@@ -1,0 +1,132 @@
+/** One message of the team thread: sender, time, reply and pin buttons, quoted reply, attachment and text. */
+import { Fragment, type ReactNode } from 'react';
+import { Link } from 'react-router-dom';
+import { resolveAvatarUrl } from '../../../core/avatarUrl';
+import { downloadFile, FILE_ROUTE, useFileUrl } from '../../../core/services/fileStore';
+import type { ChatAttachment } from '../../../core/types/discussion';
+import type { UserProfile } from '../../../core/types/user';
+import { formatTimeAgo } from '../../../core/utils/relativeTime';
+import { unescapeHtml } from '../../../core/utils/validateInput';
+import { matchMember, mentionTokens } from './mentions';
+import { attachmentAddress, attachmentType, type TeamMessage } from './teamMessage';
+
+const cut = (text: string, length: number) => (text.length > length ? `${text.slice(0, length)}...` : text);
+
+/** Mentions of team members become profile links; unknown ones are highlighted; **bold** is bold. */
+export function formatMessageText(text: string, members: readonly UserProfile[]): ReactNode[] {
+  const plain = unescapeHtml(text);
+  const parts: ReactNode[] = [];
+  let position = 0;
+  const pushPlain = (segment: string) => {
+    segment.split(/(\*\*[^*]+\*\*)/).forEach((piece) => {
+      if (piece.startsWith('**') && piece.endsWith('**') && piece.length > 4) parts.push(<strong key={parts.length}>{piece.slice(2, -2)}</strong>);
+      else if (piece !== '') parts.push(<Fragment key={parts.length}>{piece}</Fragment>);
+    });
+  };
+  for (const { start, end, token } of mentionTokens(plain)) {
+    pushPlain(plain.slice(position, start));
+    const member = matchMember(token, members);
+    parts.push(
+      member ? (
+        <Link key={parts.length} to={`/profile/${member.id}`} className="font-semibold text-indigo-600 hover:underline dark:text-indigo-300">
+          @{member.displayName}
+        </Link>
+      ) : (
+        <mark key={parts.length} className="rounded bg-amber-100 px-0.5 dark:bg-amber-700/40 dark:text-amber-100">
+          @{token}
+        </mark>
+      ),
+    );
+    position = end;
+  }
+  pushPlain(plain.slice(position));
+  return parts;
+}
+
+function Attachment({ attachment, recordPath }: { attachment: ChatAttachment; recordPath: string }) {
+  const address = attachmentAddress(attachment);
+  const shown = useFileUrl(attachmentType(attachment).startsWith('image/') ? address : undefined, recordPath);
+  if (shown !== undefined) {
+    return (
+      <a href={shown} target="_blank" rel="noopener noreferrer" title={`View ${attachment.name}`}>
+        <img src={shown} alt={attachment.name} className="mb-2 max-h-60 max-w-full rounded-lg" />
+      </a>
+    );
+  }
+  const downloadable = address !== undefined && (address.startsWith(FILE_ROUTE) || address.startsWith('data:'));
+  return (
+    <div className="mb-2 flex items-center gap-2 rounded-lg bg-black/5 px-3 py-2 text-sm dark:bg-white/10">
+      <span aria-hidden="true">📄</span>
+      <span className="min-w-0 flex-1 truncate">{attachment.name}</span>
+      {downloadable ? (
+        <button type="button" className="font-semibold underline" onClick={() => void downloadFile(address, recordPath, attachment.name)}>
+          Download
+        </button>
+      ) : (
+        <a href={address ?? '#'} target="_blank" rel="noopener noreferrer" className="font-semibold underline">
+          Open
+        </a>
+      )}
+    </div>
+  );
+}
+
+export interface MessageBubbleProps {
+  message: TeamMessage;
+  ideaId: string;
+  own: boolean;
+  sender: UserProfile | undefined;
+  members: readonly UserProfile[];
+  highlighted: boolean;
+  canPin: boolean;
+  onReply: () => void;
+  onPin: () => void;
+}
+
+export function MessageBubble({ message, ideaId, own, sender, members, highlighted, canPin, onReply, onPin }: MessageBubbleProps) {
+  const recordPath = `ideas/${ideaId}/messages/${message.id}`;
+  if (message.type === 'system_proposal') {
+    return (
+      <li id={`message-${message.id}`} className="text-center text-xs text-slate-500 dark:text-slate-400">
+        {formatMessageText(message.text, members)} · {formatTimeAgo(message.timestamp)}
+      </li>
+    );
+  }
+  const repliedTo = members.find((member) => member.id === message.replyToMessageSenderId);
+  return (
+    <li id={`message-${message.id}`} className={`flex gap-2 ${own ? 'justify-end' : ''}`}>
+      {!own && (
+        <Link to={`/profile/${message.userId}`} className="shrink-0">
+          <img src={resolveAvatarUrl(sender?.avatarUrl)} alt={sender?.displayName ?? 'User'} className="h-8 w-8 rounded-full bg-slate-200 object-cover" />
+        </Link>
+      )}
+      <div
+        className={`max-w-[80%] rounded-2xl px-3 py-2 transition-colors ${
+          own ? 'bg-indigo-600 text-white' : 'bg-slate-100 text-slate-800 dark:bg-slate-700 dark:text-slate-100'
+        } ${highlighted ? 'ring-4 ring-amber-400' : ''}`}
+      >
+        <div className="mb-1 flex items-center gap-2 text-xs opacity-80">
+          {!own && <span className="font-semibold">{sender?.displayName ?? 'Unknown User'}</span>}
+          <span>{formatTimeAgo(message.timestamp)}</span>
+          <button type="button" title="Reply to this message" aria-label="Reply to this message" onClick={onReply} className="hover:opacity-100">
+            ↩
+          </button>
+          {canPin && (
+            <button type="button" title="Pin this message" aria-label="Pin this message" onClick={onPin} className="hover:opacity-100">
+              📌
+            </button>
+          )}
+        </div>
+        {message.replyToMessageId && message.replyToMessageText !== undefined && (
+          <blockquote className="mb-1 border-l-2 border-current pl-2 text-xs opacity-80">
+            {repliedTo ? `Replying to ${repliedTo.displayName}` : 'Replying to message'}
+            <br />
+            {cut(unescapeHtml(message.replyToMessageText), 50)}
+          </blockquote>
+        )}
+        {message.attachment && <Attachment attachment={message.attachment} recordPath={recordPath} />}
+        {message.text !== '' && <p className="text-sm break-words whitespace-pre-wrap">{formatMessageText(message.text, members)}</p>}
+      </div>
+    </li>
+  );
+}
