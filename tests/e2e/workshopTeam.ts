@@ -46,6 +46,6 @@ export async function openWorkshop(page: Page, ideaId: string) {
 /** Waits for the room guide to settle: on a first visit it covers the room and is sent away. */
 export async function dismissRoomGuide(page: Page, name: string) {
   const guide = page.getByRole('dialog', { name });
-  await expect(guide.or(page.getByRole('button', { name: 'Show Room Guide' }))).toBeVisible();
+  await expect(guide.or(page.getByRole('button', { name: 'Show Room Guide' })).first()).toBeVisible();
   if (await guide.isVisible()) await guide.getByRole('button', { name: 'Got it' }).click();
 }

@@ -22,6 +22,17 @@ async function signInWindow(desktop: DesktopWindow, who: SignedIn, path: string)
   await desktop.goto(path);
 }
 
+// A room's guide greets the first visit over the room; it is pressed once the
+// entrance animation is over and the card has risen into place (the driver
+// clicks where it finds it).
+async function dismissGuide(desktop: DesktopWindow): Promise<void> {
+  await desktop.waitGone({ testId: 'room-entrance-overlay' });
+  await desktop.waitFor({ text: 'First Time Here' });
+  await new Promise((done) => setTimeout(done, 500));
+  await desktop.click({ button: 'Got it', exact: true });
+  await desktop.waitGone({ text: 'First Time Here' });
+}
+
 test.describe('the desktop window', () => {
   test('sign up, choose a role, keep the session across a reload', async ({ desktop }) => {
     await desktop.goto('/#/signup');
@@ -104,11 +115,7 @@ test.describe('the desktop window', () => {
     await desktop.waitFor({ text: 'One place to decide the next move' });
     // The room guide greets the first visit over the board; it is pressed once the entrance
     // animation is over and the card has risen into place (the driver clicks where it finds it).
-    await desktop.waitGone({ testId: 'room-entrance-overlay' });
-    await desktop.waitFor({ text: 'First Time Here' });
-    await new Promise((done) => setTimeout(done, 500));
-    await desktop.click({ button: 'Got it', exact: true });
-    await desktop.waitGone({ text: 'First Time Here' });
+    await dismissGuide(desktop);
     await desktop.click({ button: 'Sketch the kiosk stand' });
     await desktop.click({ button: 'Take Task', exact: true });
     await desktop.waitFor({ text: 'Task assigned to you!' });
@@ -131,6 +138,7 @@ test.describe('the desktop window', () => {
 
     await signInWindow(desktop, owner, `/#/idea/${ideaId}/vision-studio`);
     await desktop.waitFor({ text: 'This is your creative sanctuary.' });
+    await dismissGuide(desktop);
     await desktop.click({ button: risk });
     await desktop.fill({ label: risk }, 'Landlords may say no.');
     await desktop.click({ button: 'Save Draft', exact: true });

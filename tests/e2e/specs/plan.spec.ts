@@ -6,6 +6,7 @@
 import type { APIRequestContext, Browser, Page } from '@playwright/test';
 import { expect, test, type RunningServer } from '../fixtures';
 import { call, signInPage, signUpOverApi, type SignedIn } from '../people';
+import { dismissRoomGuide } from '../workshopTeam';
 
 const ROADMAP = [
   { action: 'Interview ten clinic managers', tools: 'Video calls', deliverable: 'Interview notes', duration: '2 weeks' },
@@ -42,6 +43,7 @@ async function openRoom(page: Page, ideaId: string, room: 'workshop' | 'vision-s
   await page.goto(`/#/idea/${ideaId}/${room}`);
   await expect(page.getByRole('heading', { name: heading, level: 1 })).toBeVisible();
   await expect(page.getByTestId('room-entrance-overlay')).toHaveCount(0);
+  await dismissRoomGuide(page, room === 'workshop' ? 'Workshop Guide' : 'Vision Guide');
 }
 
 async function windowOf(browser: Browser, server: RunningServer, who: SignedIn): Promise<Page> {
@@ -67,6 +69,7 @@ test.describe('plan', () => {
     await signInPage(page, owner);
     await page.goto(`/#/idea/${ideaId}/workshop?tab=timeline`);
     await expect(page.getByRole('heading', { name: 'Project Timeline' })).toBeVisible();
+    await dismissRoomGuide(page, 'Workshop Guide');
 
     // Two weeks then three weeks: five week columns, a runway of "1 mo".
     const chart = page.getByRole('table', { name: 'Timeline chart' });

@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import type { APIRequestContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures';
 import { call, callError, signInPage, signUpOverApi, type SignedIn } from '../people';
+import { dismissRoomGuide } from '../workshopTeam';
 
 const OVERVIEW =
   'Clinics lose hours every week to phone bookings. Patients wait on hold and reception staff juggle paper calendars, so slots go unused.';
@@ -30,6 +31,7 @@ async function openLab(page: Page, ideaId: string) {
   await page.goto(`/#/idea/${ideaId}/research-lab`);
   await expect(page.getByRole('heading', { name: 'Research Lab', exact: true })).toBeVisible();
   await expect(page.getByTestId('room-entrance-overlay')).toHaveCount(0);
+  await dismissRoomGuide(page, 'Research Guide');
 }
 
 const totalScore = (page: Page) => page.locator('[data-testid="ring-gauge"][data-label="Total Score"]');

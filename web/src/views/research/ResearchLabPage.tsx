@@ -14,6 +14,7 @@ import { AnalyticsEventType } from '../../core/vocabulary.generated';
 import { RegenerateReportModal } from '../ideas/report/RegenerateReportModal';
 import { ReportDisplay } from '../ideas/report/ReportDisplay';
 import type { RegenerationRequest } from '../ideas/report/regenerationDraft';
+import { AvatarGuide } from '../shared/guide/AvatarGuide';
 import { IdeaRoom, type RoomState } from '../workspace/room/IdeaRoom';
 import { creationMillis, effectiveTab, LAB_TABS, labAccess, mayEnterLab, presentTabs, reportOf, showsWorkshopCard, workshopDismissKey, type LabTab } from './labRules';
 import { generateAndDownloadPdf } from './pdf/pdfService';
@@ -198,6 +199,7 @@ function Lab({ data, idea, icUser, viewer }: RoomState) {
         onConfirm={confirmRegenerate}
         currentUserEmail={viewer.email}
       />
+      <AvatarGuide roomType="research-lab" ideaId={idea.id} userId={viewer.id} />
     </div>
   );
 }

@@ -12,6 +12,7 @@ import { useToast } from '../../core/toast/ToastContext';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
 import { AnalyticsEventType } from '../../core/vocabulary.generated';
+import { AvatarGuide } from '../shared/guide/AvatarGuide';
 import { IdeaRoom, type RoomState } from '../workspace/room/IdeaRoom';
 import { studioRoles, type WorkingPlan } from './vision/visionRules';
 import { VisionStudio } from './vision/VisionStudio';
@@ -49,6 +50,7 @@ function StudioRoom({ idea, viewer }: RoomState) {
       <section className="rounded-2xl bg-white p-4 shadow sm:p-6 dark:bg-slate-800">
         <VisionStudio idea={idea} viewerId={viewer.id} isLocked={roles.locked} onSavePlan={handleSavePlan} addToast={addToast} />
       </section>
+      <AvatarGuide roomType="vision-studio" ideaId={idea.id} userId={viewer.id} />
     </div>
   );
 }
