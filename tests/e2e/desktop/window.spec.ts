@@ -113,8 +113,6 @@ test.describe('the desktop window', () => {
 
     await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
     await desktop.waitFor({ text: 'One place to decide the next move' });
-    // The room guide greets the first visit over the board; it is pressed once the entrance
-    // animation is over and the card has risen into place (the driver clicks where it finds it).
     await dismissGuide(desktop);
     await desktop.click({ button: 'Sketch the kiosk stand' });
     await desktop.click({ button: 'Take Task', exact: true });
