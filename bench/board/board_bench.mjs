@@ -15,85 +15,20 @@
 // each with the longest frame (gap between animation frames) and longest task in its window.
 // --shots DIR also saves screenshots of the board and the dialog at 800x600 and 1280x800 in
 // the light and dark themes. Prints a table and one JSON line.
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchChromium, median, ms, option, run } from '../browserBench.mjs';
+import { buildHarness, instrument, readMarks, resetMarks, serveFolder, settle } from '../harnessPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const web = resolve(here, '../../web');
 const TASKS = option('--tasks', 500);
 const SUBTASKS = option('--subtasks', 2000);
 const RUNS = option('--runs', 5);
 const shotsAt = process.argv.indexOf('--shots');
 const SHOTS = shotsAt >= 0 ? resolve(process.argv[shotsAt + 1]) : null;
 
-/** Builds the harness page with the interface's own Vite, React and Tailwind set-up. */
-async function buildHarness(outDir) {
-  const fromWeb = createRequire(join(web, 'package.json'));
-  const load = (name) => import(pathToFileURL(fromWeb.resolve(name)).href);
-  const [{ build }, { default: react }, { default: tailwindcss }] = await Promise.all([
-    load('vite'),
-    load('@vitejs/plugin-react'),
-    load('@tailwindcss/vite'),
-  ]);
-  const modules = join(web, 'node_modules');
-  await build({
-    configFile: false,
-    root: join(here, 'harness'),
-    logLevel: 'warn',
-    plugins: [react(), tailwindcss()],
-    // The harness lives outside web/: its packages come from web/'s node_modules.
-    resolve: {
-      alias: ['react-dom', 'react', '@dnd-kit/core', '@dnd-kit/utilities', '@dnd-kit/accessibility', 'react-router-dom'].map((name) => ({
-        find: new RegExp(`^${name}(/.*)?$`),
-        replacement: `${join(modules, name)}$1`,
-      })),
-    },
-    build: { outDir, emptyOutDir: true, reportCompressedSize: false },
-  });
-}
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2' };
-
-function serve(dir) {
-  const server = createServer((request, response) => {
-    const path = new URL(request.url, 'http://x').pathname;
-    const file = join(dir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(dir)) return response.writeHead(403).end();
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-/** In the page: frame gaps and long tasks since the last reset. */
-function instrument() {
-  const marks = { longestTask: 0, longestFrame: 0, releasedAt: null };
-  window.__bench = marks;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) marks.longestTask = Math.max(marks.longestTask, entry.duration);
-  }).observe({ type: 'longtask' });
-  let last = null;
-  const frame = (now) => {
-    if (last !== null) marks.longestFrame = Math.max(marks.longestFrame, now - last);
-    last = now;
-    requestAnimationFrame(frame);
-  };
-  requestAnimationFrame(frame);
-  addEventListener('pointerup', () => (marks.releasedAt = performance.now()), true);
-}
-
-const resetMarks = (page) => page.evaluate(() => Object.assign(window.__bench, { longestTask: 0, longestFrame: 0 }));
-const readMarks = (page) => page.evaluate(() => ({ longestFrame: window.__bench.longestFrame, longestTask: window.__bench.longestTask }));
-const settle = (page) => page.waitForTimeout(400);
 
 /** In the page: mounts the board and answers when the frame after the first card is drawn. */
 function openBoard() {
@@ -200,8 +135,8 @@ async function main() {
   const browser = await launchChromium();
   let server = null;
   try {
-    await buildHarness(out);
-    server = await serve(out);
+    await buildHarness(join(here, 'harness'), out, ['@dnd-kit/core', '@dnd-kit/utilities', '@dnd-kit/accessibility']);
+    server = await serveFolder(out);
     const origin = `http://127.0.0.1:${server.address().port}`;
     if (SHOTS !== null) await screenshots(browser, origin);
     const runs = [];

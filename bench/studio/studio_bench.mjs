@@ -14,16 +14,14 @@
 //   - timeline: mounting the chart of S roadmap steps and M milestones until the frame after it.
 // --shots DIR also saves screenshots of both views at 800x600 and 1280x800, light and dark.
 // Prints a table and one JSON line.
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchChromium, median, ms, option, run } from '../browserBench.mjs';
+import { buildHarness, instrument, readMarks, resetMarks, serveFolder, settle } from '../harnessPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const web = resolve(here, '../../web');
 const NODES = option('--nodes', 1000);
 const BRANCH = option('--branch', 200);
 const STEPS = option('--steps', 100);
@@ -32,58 +30,6 @@ const RUNS = option('--runs', 5);
 const shotsAt = process.argv.indexOf('--shots');
 const SHOTS = shotsAt >= 0 ? resolve(process.argv[shotsAt + 1]) : null;
 
-async function buildHarness(outDir) {
-  const fromWeb = createRequire(join(web, 'package.json'));
-  const load = (name) => import(pathToFileURL(fromWeb.resolve(name)).href);
-  const [{ build }, { default: react }, { default: tailwindcss }] = await Promise.all([load('vite'), load('@vitejs/plugin-react'), load('@tailwindcss/vite')]);
-  const modules = join(web, 'node_modules');
-  await build({
-    configFile: false,
-    root: join(here, 'harness'),
-    logLevel: 'warn',
-    plugins: [react(), tailwindcss()],
-    resolve: {
-      alias: ['react-dom', 'react', 'react-router-dom'].map((name) => ({ find: new RegExp(`^${name}(/.*)?$`), replacement: `${join(modules, name)}$1` })),
-    },
-    build: { outDir, emptyOutDir: true, reportCompressedSize: false },
-  });
-}
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2' };
-
-function serve(dir) {
-  const server = createServer((request, response) => {
-    const path = new URL(request.url, 'http://x').pathname;
-    const file = join(dir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(dir)) return response.writeHead(403).end();
-    try {
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-/** In the page: frame gaps and long tasks since the last reset. */
-function instrument() {
-  const marks = { longestTask: 0, longestFrame: 0 };
-  window.__bench = marks;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) marks.longestTask = Math.max(marks.longestTask, entry.duration);
-  }).observe({ type: 'longtask' });
-  let last = null;
-  const frame = (now) => {
-    if (last !== null) marks.longestFrame = Math.max(marks.longestFrame, now - last);
-    last = now;
-    requestAnimationFrame(frame);
-  };
-  requestAnimationFrame(frame);
-}
-
-const resetMarks = (page) => page.evaluate(() => Object.assign(window.__bench, { longestTask: 0, longestFrame: 0 }));
-const readMarks = (page) => page.evaluate(() => ({ longestFrame: window.__bench.longestFrame, longestTask: window.__bench.longestTask }));
-const settle = (page) => page.waitForTimeout(400);
 
 /** In the page: mounts the view and answers at the frame after `selector` appears. */
 function mountUntil(selector) {
@@ -198,8 +144,8 @@ async function main() {
   const browser = await launchChromium();
   let server = null;
   try {
-    await buildHarness(out);
-    server = await serve(out);
+    await buildHarness(join(here, 'harness'), out);
+    server = await serveFolder(out);
     const origin = `http://127.0.0.1:${server.address().port}`;
     if (SHOTS !== null) await screenshots(browser, origin);
     const runs = [];
