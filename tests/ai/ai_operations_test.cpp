@@ -167,7 +167,7 @@ TEST_F(AiOperationsTest, ResearchSweepOfflineFailsWithAClearMessage) {
   auto [status, answer] =
       call("runResearchSweep", Value::Map{{"idea", Value::Map{{"title", "T"}}}});
   EXPECT_EQ(errorCode(answer), "failed-precondition");
-  EXPECT_NE(answer.find("error")->find("message")->string().find("online AI provider"),
+  EXPECT_NE(answer.find("error")->find("message")->string().find("web-capable AI provider"),
             std::string::npos);
 }
 

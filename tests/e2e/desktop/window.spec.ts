@@ -22,14 +22,16 @@ async function signInWindow(desktop: DesktopWindow, who: SignedIn, path: string)
   await desktop.goto(path);
 }
 
-// A room's guide greets the first visit over the room; it is pressed once the
-// entrance animation is over and the card has risen into place (the driver
-// clicks where it finds it).
+// A room's guide greets the first visit over the room; it is sent away once
+// the entrance animation is over and the card has risen into place (the
+// driver clicks where it finds it). The cross at the card's top is pressed:
+// it is in view at once, where a long guide's "Got it" may need scrolling
+// first in the window's 800x600.
 async function dismissGuide(desktop: DesktopWindow): Promise<void> {
   await desktop.waitGone({ testId: 'room-entrance-overlay' });
   await desktop.waitFor({ text: 'First Time Here' });
   await new Promise((done) => setTimeout(done, 500));
-  await desktop.click({ button: 'Got it', exact: true });
+  await desktop.click({ button: 'Dismiss guide', exact: true });
   await desktop.waitGone({ text: 'First Time Here' });
 }
 

@@ -258,9 +258,7 @@ test.describe('create an idea', () => {
     await expect(page).toHaveURL(/#\/$/);
   });
 
-  test('five files of 5 MB are refused as a whole and nothing is stored', async ({ page, request, consoleErrors }) => {
-    consoleErrors.allow(/handleSaveAsDraft|RecordTooLargeError/);
-    // 25 MB travel into the page and are read as data URLs.
+  test('a sixth file is refused, and a draft keeps five files of 5 MB through the file store', async ({ page, request }) => {
     test.slow();
     const ada = await signUpOverApi(request, 'Ada Files', 'ic');
     await signInPage(page, ada);
@@ -270,13 +268,16 @@ test.describe('create an idea', () => {
     await page.getByTestId('attachments-input').setInputFiles(
       [1, 2, 3, 4, 5].map((n) => ({ name: `notes-${n}.pdf`, mimeType: 'application/pdf', buffer: fiveMegabytes })),
     );
-    await expect(page.getByText('Attached files (5/5):')).toBeVisible();
+    await expect(page.getByText('Attached files (5/5):')).toBeVisible({ timeout: 30_000 });
     await page.getByTestId('attachments-input').setInputFiles([{ name: 'sixth.pdf', mimeType: 'application/pdf', buffer: Buffer.from('x') }]);
     await expect(page.getByText('You can only upload a maximum of 5 files.')).toBeVisible();
 
     await page.getByRole('button', { name: 'Save as Draft' }).click();
-    await expect(page.getByText('Failed to save draft.')).toBeVisible();
-    expect(await ideasWithStatus(request, ada, 'draft')).toHaveLength(0);
+    await expect(page).toHaveURL(/#\/$/, { timeout: 20_000 });
+    const drafts = await ideasWithStatus(request, ada, 'draft');
+    expect(drafts).toHaveLength(1);
+    const attachments = (drafts[0] as unknown as { attachments: { name: string }[] }).attachments;
+    expect(attachments.map((attachment) => attachment.name)).toEqual([1, 2, 3, 4, 5].map((n) => `notes-${n}.pdf`));
   });
 
   test('a sixth active idea is refused with the limit message', async ({ page, request }) => {

@@ -130,11 +130,16 @@ test.describe('the public square', () => {
       await expect(like(page)).toHaveText(/1/);
 
       // Liking again withdraws the like; disliking after a like moves the vote in one step.
+      // Presses within half a second of a stored vote are ignored, as a person's double press.
+      const afterVoteLock = () => memberPage.waitForTimeout(600);
+      await afterVoteLock();
       await like(memberPage).click();
       await expect(like(memberPage)).toHaveText(/0/);
       await expect(like(memberPage)).toHaveAttribute('aria-pressed', 'false');
+      await afterVoteLock();
       await like(memberPage).click();
       await expect(like(memberPage)).toHaveText(/1/);
+      await afterVoteLock();
       await dislike(memberPage).click();
       await expect(dislike(memberPage)).toHaveText(/1/);
       await expect(like(memberPage)).toHaveText(/0/);

@@ -19,6 +19,8 @@ import ResearchLabPage, { PDF_ERROR_MS } from './ResearchLabPage';
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
 vi.mock('../../core/toast/ToastContext', () => ({ useToast: vi.fn() }));
 vi.mock('../../core/errorReporting', () => ({ reportError: vi.fn() }));
+// The room guide has its own tests; here it would only stand over the lab.
+vi.mock('../shared/guide/AvatarGuide', () => ({ AvatarGuide: () => null }));
 vi.mock('../../core/services/analyticsService', () => ({ trackEvent: vi.fn(async () => undefined) }));
 vi.mock('../../core/services/firestoreService', () => ({ updateIdeaReport: vi.fn(async () => undefined) }));
 vi.mock('../../core/services/geminiService', () => ({
