@@ -61,6 +61,7 @@ test('twenty messages a minute, guests watch, an urgent announcement rings every
   const card = page.getByTestId('announcement-card');
   await expect(card).toContainText('URGENT');
   await expect(card).toContainText('The east district is dry until noon.');
+  await expect(card).not.toContainText('**');
   await expect(bell).toHaveText('1');
   await page.getByRole('button', { name: 'Notifications' }).click();
   // A one-line announcement is its own title and body.

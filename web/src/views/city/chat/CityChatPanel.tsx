@@ -14,7 +14,7 @@ import { useToast } from '../../../core/toast/ToastContext';
 import type { UserProfile } from '../../../core/types/user';
 import { formatTimeAgo } from '../../../core/utils/relativeTime';
 import { unescapeHtml, validateInput } from '../../../core/utils/validateInput';
-import { splitAnnouncement } from './announcementText';
+import { announcementEntryParts, splitAnnouncement } from './announcementText';
 
 const COMPONENT = 'CityChatPanel';
 const LIVE_PAGE = 15;
@@ -158,6 +158,7 @@ export function CityChatPanel({ currentUser }: { currentUser: UserProfile | null
               const body = <p className="text-sm break-words whitespace-pre-wrap">{unescapeHtml(message.text)}</p>;
               if (message.isAnnouncement === true || message.userId === 'system') {
                 const level = message.priority !== undefined && message.priority in TINT ? message.priority : 'normal';
+                const parts = announcementEntryParts(unescapeHtml(message.text));
                 return (
                   <article key={entry.id} data-testid="announcement-card" className={`rounded-xl border p-3 text-slate-800 dark:text-slate-100 ${TINT[level]}`}>
                     <div className="mb-1 flex items-center gap-2 text-sm font-semibold">
@@ -165,7 +166,14 @@ export function CityChatPanel({ currentUser }: { currentUser: UserProfile | null
                       <span className="rounded-full bg-white/70 px-2 text-xs dark:bg-black/30">{level.toUpperCase()}</span>
                       <span className="ml-auto text-xs font-normal opacity-70">{formatTimeAgo(message.timestamp)}</span>
                     </div>
-                    {body}
+                    {parts ? (
+                      <>
+                        <p className="text-sm font-bold break-words">{parts.title}</p>
+                        {parts.message !== '' && <p className="mt-1 text-sm break-words whitespace-pre-wrap">{parts.message}</p>}
+                      </>
+                    ) : (
+                      body
+                    )}
                   </article>
                 );
               }
