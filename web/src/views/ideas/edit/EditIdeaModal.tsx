@@ -6,13 +6,13 @@
  */
 import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import type { Idea } from '../../../core/types/idea';
-import { Domain_VALUES, type BuildingType, type IdeaJoinability } from '../../../core/vocabulary';
+import { type BuildingType, type IdeaJoinability } from '../../../core/vocabulary';
 import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { BuildingTypeSelector } from '../../shared/BuildingTypeSelector';
 import { ATTACHMENT_MESSAGES, coverImageError, readAsDataUrl } from '../create/attachmentRules';
 import { useRecommendedBuilding } from '../create/IdeaFormView';
-import { toggleValue } from '../report/regenerationDraft';
+import { DomainCheckboxes } from '../report/DomainCheckboxes';
 import { COVER_TOO_LARGE_FOR_RECORD, coverExceedsRecordBound, editsOf, withConfidentiality, workingCopyOf, type EditableIdea, type IdeaEdits } from './editIdeaRules';
 
 export interface EditIdeaModalProps {
@@ -133,21 +133,7 @@ export function EditIdeaModal({ isOpen, onClose, idea, onSave }: EditIdeaModalPr
           <textarea rows={3} className={FIELD} value={copy.deliverables ?? ''} onChange={(event) => edit({ deliverables: event.target.value })} />
         </label>
 
-        <fieldset>
-          <legend className={LABEL}>Primary Domain(s)</legend>
-          <div className="mt-2 grid grid-cols-1 gap-1 sm:grid-cols-2">
-            {Domain_VALUES.map((domain) => (
-              <label key={domain} className="flex items-center gap-2 text-sm text-gray-700 dark:text-gray-300">
-                <input
-                  type="checkbox"
-                  checked={copy.skillsRequired?.includes(domain) ?? false}
-                  onChange={(event) => edit({ skillsRequired: toggleValue(copy.skillsRequired, domain, event.target.checked) })}
-                />
-                {domain}
-              </label>
-            ))}
-          </div>
-        </fieldset>
+        <DomainCheckboxes selected={copy.skillsRequired} onChange={(skillsRequired) => edit({ skillsRequired })} />
 
         <BuildingTypeSelector
           selectedType={copy.buildingType}

@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
 import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
-import { Domain_VALUES } from '../../../core/vocabulary';
-import { regenerationDraftOf, toggleValue, type RegenerationDraft, type RegenerationRequest, type RegenerationSource } from './regenerationDraft';
+import { DomainCheckboxes } from './DomainCheckboxes';
+import { regenerationDraftOf, type RegenerationDraft, type RegenerationRequest, type RegenerationSource } from './regenerationDraft';
 
 export interface RegenerateReportModalProps {
   isOpen: boolean;
@@ -75,21 +75,7 @@ export function RegenerateReportModal({ isOpen, onClose, idea, onConfirm, curren
             />
           </label>
         </div>
-        <fieldset>
-          <legend className={LABEL}>Primary Domain(s)</legend>
-          <div className="mt-2 grid grid-cols-1 gap-1 sm:grid-cols-2">
-            {Domain_VALUES.map((domain) => (
-              <label key={domain} className="flex items-center gap-2 text-sm text-gray-700 dark:text-gray-300">
-                <input
-                  type="checkbox"
-                  checked={draft.skillsRequired?.includes(domain) ?? false}
-                  onChange={(event) => edit({ skillsRequired: toggleValue(draft.skillsRequired, domain, event.target.checked) })}
-                />
-                {domain}
-              </label>
-            ))}
-          </div>
-        </fieldset>
+        <DomainCheckboxes selected={draft.skillsRequired} onChange={(skillsRequired) => edit({ skillsRequired })} />
       </div>
       <DialogActions onCancel={onClose} busy={regenerating}>
         <button
