@@ -4,7 +4,7 @@ import { useToast } from '../../../../core/toast/ToastContext';
 import type { ICPlan, Idea } from '../../../../core/types/idea';
 import type { UserProfile } from '../../../../core/types/user';
 import { PersonChip } from './PersonChip';
-import { PlanPhaseList } from './PlanPhaseList';
+import { PlanFlowchart } from '../../../workspace/plan/PlanFlowchart';
 import type { SettingsViewer } from './settingsAccess';
 import { VOTE_HOLD_MS, useSingleFlight } from './useSingleFlight';
 
@@ -73,8 +73,8 @@ export function ProposedPlanSection({
         {viewer.isIc ? 'You have' : `${icUser.displayName} has`} proposed a new plan for review. Executors must vote to approve it
         before work can continue.
       </p>
-      <div className="mt-3 rounded-md bg-white p-3 dark:bg-gray-800">
-        <PlanPhaseList phases={plan.phases ?? []} />
+      <div className="mt-3">
+        <PlanFlowchart plan={plan} />
       </div>
       <p className="mt-3 text-sm font-medium text-gray-800 dark:text-gray-200">
         Current Votes ({approvals.length} / {idea.executorIds.length} Approved)
