@@ -15,12 +15,11 @@
 // each with the longest frame (gap between animation frames) and longest task in its window.
 // --shots DIR also saves screenshots of the board and the dialog at 800x600 and 1280x800 in
 // the light and dark themes. Prints a table and one JSON line.
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, median, ms, option, run } from '../browserBench.mjs';
-import { buildHarness, instrument, readMarks, resetMarks, serveFolder, settle } from '../harnessPage.mjs';
+import { ms, option, run } from '../browserBench.mjs';
+import { onFreshPage, printMedians, readMarks, resetMarks, settle, withHarness } from '../harnessPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const TASKS = option('--tasks', 500);
@@ -131,26 +130,11 @@ async function screenshots(browser, origin) {
 }
 
 async function main() {
-  const out = mkdtempSync(join(tmpdir(), 'quillmere-board-bench-'));
-  const browser = await launchChromium();
-  let server = null;
-  try {
-    await buildHarness(join(here, 'harness'), out, ['@dnd-kit/core', '@dnd-kit/utilities', '@dnd-kit/accessibility']);
-    server = await serveFolder(out);
-    const origin = `http://127.0.0.1:${server.address().port}`;
+  const packages = ['@dnd-kit/core', '@dnd-kit/utilities', '@dnd-kit/accessibility'];
+  await withHarness(join(here, 'harness'), packages, async (browser, origin) => {
     if (SHOTS !== null) await screenshots(browser, origin);
     const runs = [];
-    for (let i = 0; i < RUNS; i += 1) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-      await context.addInitScript(instrument);
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-      runs.push(await measure(page, origin));
-      await context.close();
-      if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);
-    }
+    for (let i = 0; i < RUNS; i += 1) runs.push(await onFreshPage(browser, origin, measure));
     const steps = [
       ['open', 'open the board'],
       ['priority', 'filter: priority High'],
@@ -158,22 +142,11 @@ async function main() {
       ['reset', 'filter: reset'],
       ['drop', 'drop To Do -> Doing (release to shown)'],
     ];
-    console.log(`task board: ${TASKS} top-level tasks, ${SUBTASKS} subtasks; median of ${RUNS} runs`);
-    console.log('  step                                    |     time | longest frame | longest task');
-    const summary = {};
-    for (const [key, label] of steps) {
-      const pick = (field) => median(runs.map((r) => r[key][field]));
-      summary[key] = { ms: pick('ms'), longestFrame: pick('longestFrame'), longestTask: pick('longestTask') };
-      console.log(`  ${label.padEnd(39)} | ${ms(summary[key].ms).padStart(8)} | ${ms(summary[key].longestFrame).padStart(13)} | ${ms(summary[key].longestTask).padStart(12)}`);
-    }
+    const summary = printMedians(`task board: ${TASKS} top-level tasks, ${SUBTASKS} subtasks; median of ${RUNS} runs`, steps, runs);
     const worstFrame = Math.max(...runs.flatMap((r) => steps.map(([key]) => r[key].longestFrame)));
     console.log(`  worst frame over every run and step: ${ms(worstFrame)}`);
     console.log(JSON.stringify({ bench: 'board', tasks: TASKS, subtasks: SUBTASKS, runs: RUNS, summary, worstFrame }));
-  } finally {
-    server?.close();
-    await browser.close();
-    rmSync(out, { recursive: true, force: true });
-  }
+  });
 }
 
 run(main);

@@ -14,12 +14,11 @@
 //   - timeline: mounting the chart of S roadmap steps and M milestones until the frame after it.
 // --shots DIR also saves screenshots of both views at 800x600 and 1280x800, light and dark.
 // Prints a table and one JSON line.
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, median, ms, option, run } from '../browserBench.mjs';
-import { buildHarness, instrument, readMarks, resetMarks, serveFolder, settle } from '../harnessPage.mjs';
+import { ms, option, run } from '../browserBench.mjs';
+import { onFreshPage, printMedians, readMarks, resetMarks, settle, withHarness } from '../harnessPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const NODES = option('--nodes', 1000);
@@ -140,28 +139,12 @@ async function screenshots(browser, origin) {
 }
 
 async function main() {
-  const out = mkdtempSync(join(tmpdir(), 'quillmere-studio-bench-'));
-  const browser = await launchChromium();
-  let server = null;
-  try {
-    await buildHarness(join(here, 'harness'), out);
-    server = await serveFolder(out);
-    const origin = `http://127.0.0.1:${server.address().port}`;
+  await withHarness(join(here, 'harness'), [], async (browser, origin) => {
     if (SHOTS !== null) await screenshots(browser, origin);
     const runs = [];
     for (let i = 0; i < RUNS; i += 1) {
       const result = {};
-      for (const measure of [measureMindMap, measureTimeline]) {
-        const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-        await context.addInitScript(instrument);
-        const page = await context.newPage();
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-        Object.assign(result, await measure(page, origin));
-        await context.close();
-        if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);
-      }
+      for (const measure of [measureMindMap, measureTimeline]) Object.assign(result, await onFreshPage(browser, origin, measure));
       runs.push(result);
     }
     const steps = [
@@ -171,22 +154,11 @@ async function main() {
       ['move', `mind map: move a ${BRANCH}-node branch`],
       ['timeline', `timeline: ${STEPS} steps + ${MILESTONES} milestones`],
     ];
-    console.log(`vision studio and timeline; median of ${RUNS} runs`);
-    console.log('  step                                    |     time | longest frame | longest task');
-    const summary = {};
-    for (const [key, label] of steps) {
-      const pick = (field) => median(runs.map((r) => r[key][field]));
-      summary[key] = { ms: pick('ms'), longestFrame: pick('longestFrame'), longestTask: pick('longestTask') };
-      console.log(`  ${label.padEnd(39)} | ${ms(summary[key].ms).padStart(8)} | ${ms(summary[key].longestFrame).padStart(13)} | ${ms(summary[key].longestTask).padStart(12)}`);
-    }
+    const summary = printMedians(`vision studio and timeline; median of ${RUNS} runs`, steps, runs);
     const worst = (key) => Math.max(...runs.map((r) => r[key].longestFrame));
     console.log(`  worst frame while panning or zooming over every run: ${ms(Math.max(worst('pan'), worst('zoom')))}`);
     console.log(JSON.stringify({ bench: 'studio', nodes: NODES, branch: BRANCH, steps: STEPS, milestones: MILESTONES, runs: RUNS, summary }));
-  } finally {
-    server?.close();
-    await browser.close();
-    rmSync(out, { recursive: true, force: true });
-  }
+  });
 }
 
 run(main);
