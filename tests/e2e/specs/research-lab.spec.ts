@@ -106,6 +106,8 @@ test.describe('research lab', () => {
       await dialog.getByLabel('Description').fill(`${name} helps the clinic booking team ship faster.`);
       await dialog.getByLabel('Category').selectOption('Tool');
       await dialog.getByRole('button', { name: 'Save Resource' }).click();
+      // A refused save keeps the dialog open with its error; a stored one closes it.
+      await expect(dialog).toHaveCount(0);
       await expect(cardOf(page, name)).toBeVisible();
     }
     await expect(page.getByText('Added by Lia Library').first()).toBeVisible();

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import type { Resource } from '../../../core/types/discussion';
 import { ResourceCategory_VALUES, type ResourceCategory } from '../../../core/vocabulary';
 import { DialogActions } from '../../frame/DialogActions';
@@ -43,12 +43,10 @@ const fieldsOf = (initial: ResourceDraft | null): Fields => ({
 });
 
 export function AddResourceModal({ isOpen, onClose, initial, viewerId, onSave }: AddResourceModalProps) {
+  // The library mounts the dialog afresh for each opening, so the fields start from `initial`
+  // in the very first frame and never show the previous entry's text.
   const [fields, setFields] = useState<Fields>(() => fieldsOf(initial));
   const [saving, setSaving] = useState(false);
-
-  useEffect(() => {
-    if (isOpen) setFields(fieldsOf(initial));
-  }, [isOpen, initial]);
 
   const edit = (change: Partial<Fields>) => setFields((current) => ({ ...current, ...change }));
 

@@ -33,7 +33,11 @@ export function ResourceLibrary({ idea, resources, teamMembers, currentUser, can
   const [filter, setFilter] = useState<CategoryFilter>('All');
   const [selectionMode, setSelectionMode] = useState(false);
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
-  const [dialog, setDialog] = useState<{ open: boolean; initial: ResourceDraft | null }>({ open: false, initial: null });
+  const [dialog, setDialog] = useState<{ open: boolean; initial: ResourceDraft | null; opening: number }>({
+    open: false,
+    initial: null,
+    opening: 0,
+  });
   const [pending, setPending] = useState<Pending | null>(null);
   const [deleting, setDeleting] = useState(false);
 
@@ -44,9 +48,9 @@ export function ResourceLibrary({ idea, resources, teamMembers, currentUser, can
   const viewerId = currentUser?.id;
 
   const openDialog = (initial: ResourceDraft | null) => {
-    if (canEdit) setDialog({ open: true, initial });
+    if (canEdit) setDialog((current) => ({ open: true, initial, opening: current.opening + 1 }));
   };
-  const closeDialog = () => setDialog({ open: false, initial: null });
+  const closeDialog = () => setDialog((current) => ({ ...current, open: false, initial: null }));
   const toggleSelect = useCallback((id: string) => {
     setSelected((current) => {
       const next = new Set(current);
@@ -61,7 +65,7 @@ export function ResourceLibrary({ idea, resources, teamMembers, currentUser, can
   };
   const onEdit = useCallback(
     (resource: Resource) => {
-      if (canEdit) setDialog({ open: true, initial: resource });
+      if (canEdit) setDialog((current) => ({ open: true, initial: resource, opening: current.opening + 1 }));
     },
     [canEdit],
   );
@@ -210,7 +214,7 @@ export function ResourceLibrary({ idea, resources, teamMembers, currentUser, can
       </section>
 
       {viewerId !== undefined && (
-        <AddResourceModal isOpen={dialog.open} onClose={closeDialog} initial={dialog.initial} viewerId={viewerId} onSave={async (form, id) => {
+        <AddResourceModal key={dialog.opening} isOpen={dialog.open} onClose={closeDialog} initial={dialog.initial} viewerId={viewerId} onSave={async (form, id) => {
           await actions.save(form, id);
           closeDialog();
         }} />
