@@ -1,11 +1,12 @@
 # The two commands of the README:
 #   make run    install what is missing, build, open the desktop window
 #   make test   install what is missing, build, run every test suite
+# and, for those who run a team server, `make package` (Debian packages).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps-run deps-test configure bench clean
+.PHONY: run test deps-run deps-test configure bench package clean
 
 run: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
@@ -18,6 +19,11 @@ test: deps-test configure
 bench: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run.sh $(BUILD)
+
+# The Debian packages quillmere and quillmere-server, written to $(BUILD)/packages.
+package: deps-test configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
+	cd $(BUILD) && cpack -G DEB -B packages
 
 deps-run:
 	tools/install-deps.sh run

@@ -21,6 +21,9 @@ packages=(
 if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
   packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
+  # Building and checking the Debian packages: dpkg-shlibdeps (dpkg-dev, file),
+  # desktop-file-validate, appstreamcli and systemd-analyze.
+  packages+=(dpkg-dev file desktop-file-utils appstream systemd curl)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
