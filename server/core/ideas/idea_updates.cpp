@@ -1,5 +1,6 @@
 // updateIdea, updateIdeaStatus, updateIdeaProgressStage, updateIdeaReport,
 // updateExecutionRoadmap.
+#include "core/files/file_claims.h"
 #include "core/ideas/idea_access.h"
 #include "core/ideas/idea_common.h"
 #include "core/ideas/idea_fields.h"
@@ -70,6 +71,7 @@ Value updateIdea(const ops::CallContext& ctx, const Value& data) {
   requireChosenAmongExecutors(fields, idea.data);
   keepDraftsPrivate(idea.data, fields);
   refreshKeywords(idea.data, fields);
+  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields), idea.data);
 
   std::vector<store::FieldUpdate> updates;
   for (auto& [name, value] : fields)

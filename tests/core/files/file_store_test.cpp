@@ -209,6 +209,26 @@ TEST_F(FileStoreTest, RecordsClaimOnlyTheirWritersUploadsAndTheSweepKeepsClaimed
   EXPECT_EQ(fetch(stray.url, "ideas/idea1/messages/m2", as("member")).result_int(), 404u);
 }
 
+// The edit dialog stores a new cover by its address: the edit claims the
+// file (so the sweep keeps it), and an edit cannot bring in someone else's.
+TEST_F(FileStoreTest, ACoverSetByAnEditIsClaimedOnlyFromItsEditorsUploads) {
+  auto cover = upload(kPng, as("owner"));
+  auto foreign = upload(kPng + "x", as("member"));
+  ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", cover.url}}}},
+     as("owner"));
+  refused("updateIdea",
+          Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", foreign.url}}}},
+          as("owner"), "permission-denied");
+  auto later = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count() +
+               25 * 3'600'000;
+  backend_->files().sweep(later);
+  auto served = fetch(cover.url, "ideas/idea1", as("member"));
+  EXPECT_EQ(served.result_int(), 200u);
+  EXPECT_EQ(served.body(), kPng);
+}
+
 class PostgresFileStore : public FileStoreTest {
  protected:
   void SetUp() override {

@@ -58,6 +58,9 @@ async function fillRequired(page: Page, fields: { title: string; overview: strin
 
 const ideaIdFromUrl = (page: Page) => /#\/idea\/([^?]+)/.exec(page.url())?.[1] ?? '';
 
+// A 1x1 PNG.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64');
+
 test.describe('create an idea', () => {
   test('the quick start publishes at once and the report arrives in the background', async ({ page, request }) => {
     const ada = await signUpOverApi(request, 'Ada Quick', 'ic');
@@ -109,6 +112,10 @@ test.describe('create an idea', () => {
     });
     await page.getByTestId('attachments-input').setInputFiles(files);
     await expect(page.getByText('Attached files (5/5):')).toBeVisible({ timeout: 30_000 });
+    // A 4 MB cover image (a picture with trailing bytes) goes to the file store too.
+    const cover = Buffer.concat([PNG, Buffer.alloc(4 * 1024 * 1024, 7)]);
+    await page.getByTestId('cover-image-input').setInputFiles({ name: 'cover.png', mimeType: 'image/png', buffer: cover });
+    await expect(page.getByRole('button', { name: 'Change Image' })).toBeVisible({ timeout: 30_000 });
     await page.getByRole('button', { name: 'Generate AI Report & Preview' }).click();
     await page.getByRole('button', { name: 'Confirm & Create Idea' }).click({ timeout: 20_000 });
     await expect(page).toHaveURL(/#\/idea\/[^?]+\?tour=true$/);
@@ -121,6 +128,11 @@ test.describe('create an idea', () => {
       expect(file.ok()).toBe(true);
       expect(Buffer.compare(Buffer.from(await file.body()), files[index].buffer)).toBe(0);
     }
+    const coverUrl = (await readIdea(request, bea, ideaId))?.coverImageUrl as string;
+    expect(coverUrl).toMatch(/^\/v1\/files\//);
+    const storedCover = await request.get(`${coverUrl}?in=ideas/${ideaId}`, { headers: { Authorization: `Bearer ${bea.token}` } });
+    expect(storedCover.headers()['content-type']).toBe('image/png');
+    expect(Buffer.compare(Buffer.from(await storedCover.body()), cover)).toBe(0);
   });
 
   test('the full form generates a report, previews it and publishes the idea onto its street', async ({ page, request }) => {

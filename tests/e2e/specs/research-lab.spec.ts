@@ -34,6 +34,9 @@ async function openLab(page: Page, ideaId: string) {
   await dismissRoomGuide(page, 'Research Guide');
 }
 
+// A 1x1 PNG.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64');
+
 const totalScore = (page: Page) => page.locator('[data-testid="ring-gauge"][data-label="Total Score"]');
 const cardOf = (page: Page, name: string) => page.getByTestId('resource-card').filter({ hasText: name });
 
@@ -224,6 +227,10 @@ test.describe('editing an idea', () => {
     const dialog = page.getByRole('dialog');
     await expect(dialog.getByRole('heading', { name: 'Edit Idea Details' })).toBeVisible();
     await dialog.getByLabel('💡 Idea Title').fill('Harbor Ferry Live Tracker');
+    // The cover goes to the file store; the dialog previews the picked image.
+    await dialog.getByTestId('edit-cover-input').setInputFiles({ name: 'ferry.png', mimeType: 'image/png', buffer: PNG });
+    await expect(dialog.getByRole('button', { name: 'Change Image' })).toBeVisible();
+    await expect(dialog.getByRole('img', { name: 'Cover' })).toHaveJSProperty('naturalWidth', 1);
     await dialog.getByLabel('Tech', { exact: true }).uncheck();
     await dialog.getByLabel('Creative & Design', { exact: true }).check();
     await dialog.getByRole('button', { name: /Creative Studio/ }).click();
@@ -243,6 +250,12 @@ test.describe('editing an idea', () => {
     expect(stored.joinability).toBe('invite-only');
     expect(stored.keywords).toEqual(expect.arrayContaining(['tracker', 'live', 'creative']));
     expect(stored.keywords).not.toContain('times');
+    expect(stored.coverImageUrl).toMatch(/^\/v1\/files\//);
+
+    // The owner's card shows the stored cover, read through the idea.
+    await page.goto('/#/');
+    const card = page.getByRole('img', { name: 'Cover for Harbor Ferry Live Tracker' });
+    await expect(card).toHaveJSProperty('naturalWidth', 1);
 
     // The city's plots are read in pages rather than followed; a fresh look shows the new face.
     await watcherPage.reload();

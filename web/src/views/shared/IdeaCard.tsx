@@ -1,5 +1,6 @@
 import { Link } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
+import { useFileUrl } from '../../core/services/fileStore';
 import type { Idea } from '../../core/types/idea';
 import { getStageColorClasses } from '../../core/vocabulary';
 import { BuildingSiteDrawing } from './BuildingSiteDrawing';
@@ -93,14 +94,15 @@ export function IdeaCard({
     isGuest,
   });
   const run = (handler: ((idea: CardIdea) => void) | undefined) => () => handler?.(idea);
+  const cover = useFileUrl(idea.coverImageUrl, `ideas/${idea.id}`);
 
   return (
     <article className="relative flex h-full flex-col overflow-hidden rounded-xl bg-white shadow ring-1 ring-black/5 transition hover:shadow-lg dark:bg-gray-800 dark:ring-white/10">
       {/* The title's link stretches over the whole card, so the card opens the idea while its name stays the title. */}
       <div className="flex flex-1 flex-col">
         <div className="h-36 w-full bg-gray-100 dark:bg-gray-700">
-          {idea.coverImageUrl ? (
-            <img src={idea.coverImageUrl} alt={`Cover for ${title}`} className="h-full w-full object-cover" />
+          {cover ? (
+            <img src={cover} alt={`Cover for ${title}`} className="h-full w-full object-cover" />
           ) : (
             <BuildingSiteDrawing stage={idea.progressStage} />
           )}

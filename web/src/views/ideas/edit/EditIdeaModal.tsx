@@ -4,16 +4,16 @@
  * the stored idea whenever the dialog opens or the record changes while it is open. The server
  * rebuilds the search keywords from the saved title, description and domains.
  */
-import { useEffect, useRef, useState, type ChangeEvent } from 'react';
+import { useEffect, useState } from 'react';
 import type { Idea } from '../../../core/types/idea';
 import { type BuildingType, type IdeaJoinability } from '../../../core/vocabulary';
 import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { BuildingTypeSelector } from '../../shared/BuildingTypeSelector';
-import { ATTACHMENT_MESSAGES, coverImageError, readAsDataUrl } from '../create/attachmentRules';
+import { CoverImageField } from '../create/CoverImageField';
 import { useRecommendedBuilding } from '../create/IdeaFormView';
 import { DomainCheckboxes } from '../report/DomainCheckboxes';
-import { COVER_TOO_LARGE_FOR_RECORD, coverExceedsRecordBound, editsOf, withConfidentiality, workingCopyOf, type EditableIdea, type IdeaEdits } from './editIdeaRules';
+import { editsOf, withConfidentiality, workingCopyOf, type EditableIdea, type IdeaEdits } from './editIdeaRules';
 
 export interface EditIdeaModalProps {
   isOpen: boolean;
@@ -36,7 +36,6 @@ export function EditIdeaModal({ isOpen, onClose, idea, onSave }: EditIdeaModalPr
   const [copy, setCopy] = useState<EditableIdea>(() => workingCopyOf(idea));
   const [imageError, setImageError] = useState('');
   const [saving, setSaving] = useState(false);
-  const fileInput = useRef<HTMLInputElement>(null);
   const recommended = useRecommendedBuilding(copy.skillsRequired);
 
   useEffect(() => {
@@ -46,29 +45,6 @@ export function EditIdeaModal({ isOpen, onClose, idea, onSave }: EditIdeaModalPr
   }, [isOpen, idea]);
 
   const edit = (change: Partial<EditableIdea>) => setCopy((current) => withConfidentiality({ ...current, ...change }));
-
-  const pickImage = async (event: ChangeEvent<HTMLInputElement>) => {
-    const file = event.target.files?.[0];
-    event.target.value = '';
-    if (file === undefined) return;
-    const problem = coverImageError(file);
-    if (problem !== null) {
-      setImageError(problem);
-      return;
-    }
-    try {
-      const dataUrl = await readAsDataUrl(file);
-      const { coverImageUrl: _stored, ...rest } = idea;
-      if (coverExceedsRecordBound(copy, dataUrl, rest)) {
-        setImageError(COVER_TOO_LARGE_FOR_RECORD);
-        return;
-      }
-      setImageError('');
-      edit({ coverImageUrl: dataUrl });
-    } catch {
-      setImageError(ATTACHMENT_MESSAGES.readFailed(file.name));
-    }
-  };
 
   const save = async () => {
     if (saving) return;
@@ -95,28 +71,18 @@ export function EditIdeaModal({ isOpen, onClose, idea, onSave }: EditIdeaModalPr
         </label>
 
         <div>
-          <span className={LABEL}>Cover Image</span>
-          <div className="mt-1 flex flex-wrap items-center gap-4">
-            <div className="flex h-24 w-40 items-center justify-center overflow-hidden rounded-lg border border-dashed border-gray-300 bg-gray-50 text-xs text-gray-400 dark:border-gray-600 dark:bg-gray-700">
-              {copy.coverImageUrl ? <img src={copy.coverImageUrl} alt="Cover" className="h-full w-full object-cover" /> : 'Image Preview'}
-            </div>
-            <div className="flex flex-col gap-2">
-              <button
-                type="button"
-                onClick={() => fileInput.current?.click()}
-                className="rounded-lg border border-cyan-600 px-3 py-1.5 text-sm font-medium text-cyan-700 hover:bg-cyan-50 dark:text-cyan-300 dark:hover:bg-cyan-900/30"
-              >
-                {copy.coverImageUrl ? 'Change Image' : 'Upload Image'}
-              </button>
-              {copy.coverImageUrl && (
-                <button type="button" onClick={() => edit({ coverImageUrl: undefined })} className="text-sm text-red-600 hover:underline dark:text-red-400">
-                  Remove
-                </button>
-              )}
-            </div>
-            <input ref={fileInput} type="file" accept="image/*" className="hidden" data-testid="edit-cover-input" onChange={(event) => void pickImage(event)} />
-          </div>
-          <p className="mt-1 text-xs text-gray-500 dark:text-gray-400">Recommended: a landscape image (e.g., 16:9). Max 700KB.</p>
+          <CoverImageField
+            label="Cover Image"
+            hint="Recommended: a landscape image (e.g., 16:9). Max 700KB."
+            imageUrl={copy.coverImageUrl}
+            recordPath={`ideas/${idea.id}`}
+            testId="edit-cover-input"
+            onChange={(coverImageUrl) => {
+              setImageError('');
+              edit({ coverImageUrl });
+            }}
+            onError={setImageError}
+          />
           {imageError !== '' && (
             <p role="alert" className="mt-1 text-sm text-red-600 dark:text-red-400">
               {imageError}

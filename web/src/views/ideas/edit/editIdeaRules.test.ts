@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { coverExceedsRecordBound, editsOf, withConfidentiality, workingCopyOf, type EditableIdea } from './editIdeaRules';
+import { editsOf, withConfidentiality, workingCopyOf, type EditableIdea } from './editIdeaRules';
 
 const base: EditableIdea = {
   title: 'Solar pump',
@@ -43,19 +43,5 @@ describe('editsOf', () => {
 
   it('keeps an emptied domain list empty', () => {
     expect(editsOf({ ...base, skillsRequired: [] }).skillsRequired).toEqual([]);
-  });
-});
-
-describe('coverExceedsRecordBound', () => {
-  const dataUrl = (bytes: number) => `data:image/png;base64,${'A'.repeat(bytes)}`;
-  it.each([
-    [700 * 1024, false],
-    [1024 * 1024, true],
-  ])('a data URL of %i characters with a small record: refused %s', (size, refused) => {
-    expect(coverExceedsRecordBound(base, dataUrl(size), { aiReport: { summary: 'short' } })).toBe(refused);
-  });
-
-  it('counts the rest of the record too', () => {
-    expect(coverExceedsRecordBound(base, dataUrl(600 * 1024), { attachments: [{ dataUrl: dataUrl(500 * 1024) }] })).toBe(true);
   });
 });

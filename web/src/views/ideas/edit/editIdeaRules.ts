@@ -1,6 +1,5 @@
 /** The edit dialog's working copy and how its switches depend on each other. */
 import type { Idea } from '../../../core/types/idea';
-import { exceedsRequestBound } from '../create/requestBound';
 
 export type EditableIdea = Pick<
   Idea,
@@ -31,14 +30,4 @@ export function withConfidentiality(copy: EditableIdea): EditableIdea {
 
 export function editsOf(copy: EditableIdea): IdeaEdits {
   return { ...copy, coverImageUrl: copy.coverImageUrl === undefined || copy.coverImageUrl === '' ? null : copy.coverImageUrl };
-}
-
-export const COVER_TOO_LARGE_FOR_RECORD = 'Cover image is too large to store with the idea. Please choose a smaller image (about 700KB at most).';
-
-/**
- * The idea record (with its cover image inside it) must fit the store's record bound; an image
- * that would push this save over it is refused at once, under the image, instead of at saving.
- */
-export function coverExceedsRecordBound(copy: EditableIdea, coverImageUrl: string, rest: unknown): boolean {
-  return exceedsRequestBound({ rest, edits: { ...copy, coverImageUrl } });
 }
