@@ -47,6 +47,18 @@ test('two members talk: typing, a mention on the bell, a reply, a pin and two fi
     await expect(memberPage.getByText('Looking at it now')).toBeVisible();
     await expect(memberPage.locator('blockquote', { hasText: 'Replying to Cleo Chatter' })).toBeVisible();
 
+    // An emoji goes in at the caret; a Markdown link and a bare address become links.
+    const composer = memberPage.getByLabel('Message', { exact: true });
+    await composer.fill('Shipped the [roadmap](www.roadmap.example) draft, notes at https://notes.example/1');
+    await composer.press('Home');
+    await memberPage.getByRole('button', { name: 'Add emoji' }).click();
+    await memberPage.getByRole('button', { name: '🚀' }).click();
+    await expect(memberPage.getByText('Tip: You can also type emojis directly')).toHaveCount(0);
+    await expect(composer).toHaveValue(/^🚀Shipped the/);
+    await composer.press('Enter');
+    await expect(ownerPage.getByRole('link', { name: 'roadmap', exact: true })).toHaveAttribute('href', 'https://www.roadmap.example');
+    await expect(ownerPage.getByRole('link', { name: 'https://notes.example/1' })).toHaveAttribute('target', '_blank');
+
     // The owner pins; both see the banner.
     await ownerPage.getByRole('button', { name: 'Pin this message' }).first().click();
     for (const page of [ownerPage, memberPage]) await expect(page.getByText('PINNED:')).toBeVisible();

@@ -7,40 +7,47 @@ import type { ChatAttachment } from '../../../core/types/discussion';
 import type { UserProfile } from '../../../core/types/user';
 import { formatTimeAgo } from '../../../core/utils/relativeTime';
 import { unescapeHtml } from '../../../core/utils/validateInput';
-import { matchMember, mentionTokens } from './mentions';
+import { messagePieces } from './messageText';
 import { attachmentAddress, attachmentType, type TeamMessage } from './teamMessage';
 
 const cut = (text: string, length: number) => (text.length > length ? `${text.slice(0, length)}...` : text);
 
-/** Mentions of team members become profile links; unknown ones are highlighted; **bold** is bold. */
+const LINK = 'font-medium text-indigo-600 underline hover:text-indigo-500 dark:text-indigo-300';
+
+/** The stored text with its links, mentions and **bold** as elements (never as markup). */
 export function formatMessageText(text: string, members: readonly UserProfile[]): ReactNode[] {
-  const plain = unescapeHtml(text);
-  const parts: ReactNode[] = [];
-  let position = 0;
-  const pushPlain = (segment: string) => {
-    segment.split(/(\*\*[^*]+\*\*)/).forEach((piece) => {
-      if (piece.startsWith('**') && piece.endsWith('**') && piece.length > 4) parts.push(<strong key={parts.length}>{piece.slice(2, -2)}</strong>);
-      else if (piece !== '') parts.push(<Fragment key={parts.length}>{piece}</Fragment>);
-    });
-  };
-  for (const { start, end, token } of mentionTokens(plain)) {
-    pushPlain(plain.slice(position, start));
-    const member = matchMember(token, members);
-    parts.push(
-      member ? (
-        <Link key={parts.length} to={`/profile/${member.id}`} className="font-semibold text-indigo-600 hover:underline dark:text-indigo-300">
-          @{member.displayName}
-        </Link>
-      ) : (
-        <mark key={parts.length} className="rounded bg-amber-100 px-0.5 dark:bg-amber-700/40 dark:text-amber-100">
-          @{token}
-        </mark>
-      ),
-    );
-    position = end;
-  }
-  pushPlain(plain.slice(position));
-  return parts;
+  return messagePieces(unescapeHtml(text), members).map((piece, key) => {
+    switch (piece.kind) {
+      case 'text':
+        return <Fragment key={key}>{piece.text}</Fragment>;
+      case 'bold':
+        return <strong key={key}>{piece.text}</strong>;
+      case 'web':
+        return (
+          <a key={key} href={piece.href} target="_blank" rel="noopener noreferrer" className={`${LINK} break-all`}>
+            {piece.text}
+          </a>
+        );
+      case 'path':
+        return (
+          <Link key={key} to={piece.to} className={LINK}>
+            {piece.text}
+          </Link>
+        );
+      case 'mention':
+        return (
+          <Link key={key} to={`/profile/${piece.member.id}`} className="font-semibold text-indigo-600 hover:underline dark:text-indigo-300">
+            @{piece.member.displayName}
+          </Link>
+        );
+      case 'unknown-mention':
+        return (
+          <mark key={key} className="rounded bg-amber-100 px-0.5 dark:bg-amber-700/40 dark:text-amber-100">
+            @{piece.token}
+          </mark>
+        );
+    }
+  });
 }
 
 function Attachment({ attachment, recordPath }: { attachment: ChatAttachment; recordPath: string }) {

@@ -4,7 +4,7 @@
  * pinned message and who is typing. Every write is a server operation; the server checks the
  * team, the send rate and the text again.
  */
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
+import { Fragment, useEffect, useLayoutEffect, useMemo, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
 import { sendTeamMessage } from '../../../core/services/operations.generated';
 import { clearTypingStatus, setPinnedMessage, setTypingStatus } from '../../../core/services/discussionService';
 import { MAX_UPLOAD_BYTES, uploadFile } from '../../../core/services/fileStore';
@@ -13,7 +13,9 @@ import type { Idea } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
 import { StoreError } from '../../../core/store';
 import { unescapeHtml, validateInput } from '../../../core/utils/validateInput';
+import { EmojiPicker } from './EmojiPicker';
 import { MessageBubble } from './MessageBubble';
+import { realityCheckAfter } from './messageText';
 import { typingLine, type TeamMessage } from './teamMessage';
 import { usePinnedMessage, useTypists } from './useChatPresence';
 import { useTeamThread } from './useTeamThread';
@@ -117,6 +119,17 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
     requestAnimationFrame(() => {
       field.focus();
       field.setSelectionRange(suggestion.at + inserted.length, suggestion.at + inserted.length);
+    });
+  };
+
+  const insertEmoji = (emoji: string) => {
+    const field = input.current;
+    const start = field?.selectionStart ?? text.length;
+    const end = field?.selectionEnd ?? text.length;
+    setText(text.slice(0, start) + emoji + text.slice(end));
+    requestAnimationFrame(() => {
+      field?.focus();
+      field?.setSelectionRange(start + emoji.length, start + emoji.length);
     });
   };
 
@@ -266,23 +279,30 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
           </div>
         ) : (
           <ul className="space-y-3">
-            {thread.messages.map((message) => (
-              <MessageBubble
-                key={message.id}
-                message={message}
-                ideaId={idea.id}
-                own={message.userId === currentUserId}
-                sender={members.get(message.userId)}
-                members={teamMembers}
-                highlighted={highlightedId === message.id}
-                canPin={canPin}
-                onReply={() => {
-                  setReplyTo(message);
-                  input.current?.focus();
-                }}
-                onPin={() => void setPinnedMessage(idea.id, message.id, currentUserId)}
-              />
-            ))}
+            {thread.messages.map((message, index) => {
+              const check = realityCheckAfter(index + 1, thread.messages.length);
+              return (
+                <Fragment key={message.id}>
+                  <MessageBubble
+                    message={message}
+                    ideaId={idea.id}
+                    own={message.userId === currentUserId}
+                    sender={members.get(message.userId)}
+                    members={teamMembers}
+                    highlighted={highlightedId === message.id}
+                    canPin={canPin}
+                    onReply={() => {
+                      setReplyTo(message);
+                      input.current?.focus();
+                    }}
+                    onPin={() => void setPinnedMessage(idea.id, message.id, currentUserId)}
+                  />
+                  {check !== null && (
+                    <li className="py-1 text-center text-xs font-medium text-indigo-700 dark:text-indigo-300">🤖 Ruvi&apos;s Reality Check: {check}</li>
+                  )}
+                </Fragment>
+              );
+            })}
           </ul>
         )}
       </div>
@@ -330,6 +350,7 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
           📎
           <input type="file" accept={ACCEPT} className="sr-only" aria-label="Attach file" onChange={chooseFile} />
         </label>
+        <EmojiPicker onPick={insertEmoji} />
         <textarea
           ref={input}
           rows={2}
