@@ -207,11 +207,34 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
     }
   };
 
+  const highlight = (id: string) => {
+    document.getElementById(`message-${id}`)?.scrollIntoView({ block: 'center', behavior: 'smooth' });
+    setHighlightedId(id);
+    setTimeout(() => setHighlightedId(null), 2000);
+  };
+
+  // A pinned message older than the loaded pages: older pages are read, and each one looked at
+  // as it arrives, until the message is there or the thread has no more.
+  const [seekingPinned, setSeekingPinned] = useState(false);
+  const pinnedLoaded = pinned !== null && thread.messages.some((message) => message.id === pinned.id);
+  const { hasOlder, loadingOlder, loadOlder } = thread;
+  const loadedCount = thread.messages.length;
+  useEffect(() => {
+    if (!seekingPinned || !pinned) return;
+    if (pinnedLoaded) {
+      setSeekingPinned(false);
+      highlight(pinned.id);
+    } else if (!hasOlder) {
+      setSeekingPinned(false);
+    } else if (!loadingOlder) {
+      loadOlder();
+    }
+  }, [seekingPinned, pinned, pinnedLoaded, hasOlder, loadingOlder, loadOlder, loadedCount]);
+
   const showPinned = () => {
     if (!pinned) return;
-    document.getElementById(`message-${pinned.id}`)?.scrollIntoView({ block: 'center', behavior: 'smooth' });
-    setHighlightedId(pinned.id);
-    setTimeout(() => setHighlightedId(null), 2000);
+    if (pinnedLoaded) highlight(pinned.id);
+    else setSeekingPinned(true);
   };
 
   const replyName = replyTo ? (members.get(replyTo.userId)?.displayName ?? 'message') : '';
