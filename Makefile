@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps-run deps-test configure bench package clean
+.PHONY: run test deps-run deps-test configure bench package fuzz clean
 
 run: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
@@ -24,6 +24,17 @@ bench: deps-test configure
 package: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
 	cd $(BUILD) && cpack -G DEB -B packages
+
+# The fuzz targets under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, its own build folder), FUZZ_SECONDS each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps-test
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_FUZZ=ON -DQUILLMERE_BUILD_SHELL=OFF \
+	  -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 deps-run:
 	tools/install-deps.sh run

@@ -24,6 +24,8 @@ if [ "$purpose" = test ]; then
   # Building and checking the Debian packages: dpkg-shlibdeps (dpkg-dev, file),
   # desktop-file-validate, appstreamcli and systemd-analyze.
   packages+=(dpkg-dev file desktop-file-utils appstream systemd curl)
+  # clang: libFuzzer and the sanitizers for `make fuzz`.
+  packages+=(clang)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

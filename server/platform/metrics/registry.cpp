@@ -140,7 +140,10 @@ std::string Registry::render() const {
   }
 
   std::lock_guard lock(mutex_);
-  for (const auto& [name, family] : families_) {
+  for (const auto& entry : families_) {
+    // Named references rather than a structured binding, which a lambda may not capture in C++20.
+    const auto& name = entry.first;
+    const auto& family = entry.second;
     auto head = [&](std::string_view type) {
       out += "# HELP " + name + ' ' + escaped(family.help, false) + '\n';
       out += "# TYPE " + name + ' ' + std::string(type) + '\n';
