@@ -20,7 +20,8 @@ packages=(
 )
 if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
-  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
+  # haproxy: the load balancer in front of two servers in the scale-out journey.
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils haproxy)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
