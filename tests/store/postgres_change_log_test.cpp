@@ -279,6 +279,22 @@ TEST_F(PostgresChangeLog, AReaderBehindTheTrimmedPartIsToldItMissedCommits) {
   EXPECT_TRUE(heard.front().changes.empty());
 }
 
+TEST_F(PostgresChangeLog, ACommitThatCannotBeReadIsReportedAsMissedAndReadingGoesOn) {
+  auto a = open();
+  Heard on_a(*a);
+  connect().exec(
+      "INSERT INTO qm_change_log SELECT nextval('qm_change_position'), 0, 'elsewhere', "
+      "'\"ideas/x\"\nnot a change\n'");
+  WriteBatch batch;
+  batch.set(doc("ideas/after"), M{});
+  a->commit(batch);
+  auto heard = on_a.atLeast(2);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(heard[0].missed);
+  ASSERT_EQ(heard[1].changes.size(), 1u);
+  EXPECT_EQ(heard[1].changes[0].path.str(), "ideas/after");
+}
+
 TEST(PostgresChangeLogEncoding, ChangesDecodeToWhatWasEncoded) {
   Document before{doc("a/b"), M{{"k", "v\nw"}}, Timestamp::fromMicros(1), Timestamp::fromMicros(2)};
   Document after{doc("a/b"), M{{"k", 1.5}}, Timestamp::fromMicros(1), Timestamp::fromMicros(3)};

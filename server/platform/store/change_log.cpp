@@ -154,7 +154,11 @@ ReadBatch readCommits(Connection& connection, std::int64_t position, int limit,
     commit.position = result.integer(row, 1);
     commit.commit_time = Timestamp::fromMicros(result.integer(row, 2));
     commit.origin = std::string(result.text(row, 3));
-    commit.changes = decodeChanges(result.text(row, 4));
+    try {
+      commit.changes = decodeChanges(result.text(row, 4));
+    } catch (const StoreError&) {
+      commit.damaged = true;
+    }
     batch.commits.push_back(std::move(commit));
   }
   return batch;

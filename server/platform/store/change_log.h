@@ -53,6 +53,9 @@ struct LoggedCommit {
   std::string origin;
   Timestamp commit_time;
   std::vector<DocumentChange> changes;
+  // Its changes could not be decoded (changes is then empty): readers treat
+  // it as missed rather than stall on it.
+  bool damaged = false;
 };
 
 // Inside the committing transaction, after its writes: appends the commit

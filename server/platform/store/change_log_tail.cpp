@@ -110,11 +110,21 @@ void ChangeLogTail::follow(Connection& connection) {
 }
 
 void ChangeLogTail::handOn(Connection& connection, LoggedCommit& commit) {
+  if (commit.damaged) {
+    spdlog::error("change log: commit {} cannot be read; following everything again",
+                  commit.position);
+    missed_();
+    return;
+  }
   if (deliver_(commit)) return;
   // A commit of this process whose changes it no longer holds: read them.
   ReadBatch again = readCommits(connection, commit.position - 1, 1, std::string());
-  if (again.commits.empty() || again.commits.front().position != commit.position) {
-    throw StoreError(ErrorCode::kInternal, "change log: a commit vanished while being read");
+  if (again.commits.empty() || again.commits.front().position != commit.position ||
+      again.commits.front().damaged) {
+    spdlog::error("change log: commit {} cannot be read again; following everything again",
+                  commit.position);
+    missed_();
+    return;
   }
   deliver_(again.commits.front());
 }

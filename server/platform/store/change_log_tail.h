@@ -39,8 +39,8 @@ class ChangeLogTail {
   // but was given none (a commit of `origin` that this process no longer
   // holds): the tail reads them and calls again.
   using Deliver = std::function<bool(LoggedCommit& commit)>;
-  // Commits after the tail's position were trimmed before it read them; it
-  // goes on after the trimmed ones.
+  // Commits after the tail's position were trimmed before it read them, or
+  // one could not be decoded; it goes on after them.
   using Missed = std::function<void()>;
 
   // Starts reading after `position`. `origin` names this process's commits.
