@@ -30,7 +30,8 @@ int runScale(const ScaleOptions& options) {
   }
   servers.front()->call("seed 100");
   std::vector<std::uint16_t> ports;
-  for (auto& server : servers) ports.push_back(static_cast<std::uint16_t>(std::stoi(server->call("port"))));
+  for (auto& server : servers)
+    ports.push_back(static_cast<std::uint16_t>(std::stoi(server->call("port"))));
 
   boost::asio::io_context ioc;
   const std::size_t per_server = options.connections / static_cast<std::size_t>(count);
@@ -80,9 +81,10 @@ int runScale(const ScaleOptions& options) {
   runUntil(
       ioc, [&] { return finished() == n && snapshots + errors >= connected(); },
       std::chrono::seconds(180));
-  std::printf("scale: %d servers on PostgreSQL, %zu connections open (%zu per server), %zu "
-              "snapshots, %zu errors\n",
-              count, connected(), per_server, snapshots, errors);
+  std::printf(
+      "scale: %d servers on PostgreSQL, %zu connections open (%zu per server), %zu "
+      "snapshots, %zu errors\n",
+      count, connected(), per_server, snapshots, errors);
   std::fflush(stdout);
   if (connected() != n || errors > 0) return 1;
 
@@ -92,7 +94,8 @@ int runScale(const ScaleOptions& options) {
     auto& writer = *servers[static_cast<std::size_t>(round % count)];
     round_start = Clock::now();
     writer.send("put scale" + std::to_string(round) + " " + std::to_string(5'000'000 + round));
-    if (!runUntil(ioc, [&] { return in_round >= n; }, std::chrono::seconds(10))) {
+    if (!runUntil(
+            ioc, [&] { return in_round >= n; }, std::chrono::seconds(10))) {
       missing += n - in_round;
     }
     if (auto answer = writer.reply(); answer != "ok") {
@@ -113,9 +116,8 @@ int runScale(const ScaleOptions& options) {
   clients.clear();
 
   // Writes with the listeners gone: the servers' own cost.
-  return measureCalls(*servers.front(), ports, "NORMAL", options.calls.clients, options.calls)
-             ? 0
-             : 1;
+  return measureCalls(*servers.front(), ports, "NORMAL", options.calls.clients, options.calls) ? 0
+                                                                                               : 1;
 }
 
 }  // namespace quillmere::bench

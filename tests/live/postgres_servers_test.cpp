@@ -26,8 +26,8 @@ namespace {
 namespace net = boost::asio;
 namespace http = boost::beast::http;
 using store::Value;
-using testing::LiveSocket;
 using store::testing::postgresConninfo;
+using testing::LiveSocket;
 
 void send(LiveSocket& ws, std::string_view text) { ws.write(net::buffer(std::string(text))); }
 
@@ -213,8 +213,9 @@ TEST_F(PostgresServers, AServerStartedAgainFollowsOnWithoutLoss) {
 TEST_F(PostgresServers, ASignOutOnOneServerEndsTheSessionsLiveConnectionsOnOthers) {
   auto& a = start("a");
   auto& b = start("b");
-  auto signed_up = answer(
-      a, "/v1/auth/signUp", R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
+  auto signed_up =
+      answer(a, "/v1/auth/signUp",
+             R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
   auto token = signed_up.find("session")->find("token")->string();
   auto uid = signed_up.find("user")->find("uid")->string();
   store::WriteBatch batch;
@@ -239,9 +240,9 @@ TEST_F(PostgresServers, SignInThrottlingCountsFailuresOnEveryServer) {
          R"({"email":"bo@example.com","password":"secret1","displayName":"Bo"})");
   auto attempt = [&](Server& server, const char* password) {
     platform::testing::Client client(server.port);
-    auto response = client.request(
-        http::verb::post, "/v1/auth/signIn", {},
-        std::string(R"({"email":"bo@example.com","password":")") + password + "\"}");
+    auto response =
+        client.request(http::verb::post, "/v1/auth/signIn", {},
+                       std::string(R"({"email":"bo@example.com","password":")") + password + "\"}");
     auto body = store::decodeJson(response.body());
     const auto* error = body.find("error");
     return error ? error->find("code")->string() : std::string("signed in");

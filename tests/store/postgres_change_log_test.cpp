@@ -144,7 +144,8 @@ TEST_F(PostgresChangeLog, EveryKindOfValueCrossesTheLogUnchanged) {
   auto heard = on_b.atLeast(1);
   ASSERT_EQ(heard.front().changes.size(), samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    EXPECT_EQ(*heard.front().changes[i].after->data.find("v"), samples[i]) << encodeJson(samples[i]);
+    EXPECT_EQ(*heard.front().changes[i].after->data.find("v"), samples[i])
+        << encodeJson(samples[i]);
   }
 }
 
@@ -260,9 +261,9 @@ TEST_F(PostgresChangeLog, RowsEveryReaderReadAreTrimmedAndASilentReaderStopsHold
   };
   for (int wait = 0; wait < 500 && remaining() != 0; ++wait) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(remaining(), 0);
-  EXPECT_EQ(connect().exec("SELECT count(*) FROM qm_change_readers WHERE reader = 'dead'")
-                .integer(0, 0),
-            0);
+  EXPECT_EQ(
+      connect().exec("SELECT count(*) FROM qm_change_readers WHERE reader = 'dead'").integer(0, 0),
+      0);
 }
 
 TEST_F(PostgresChangeLog, AReaderBehindTheTrimmedPartIsToldItMissedCommits) {

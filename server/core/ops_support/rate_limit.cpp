@@ -84,7 +84,9 @@ bool checkRateLimit(std::string_view uid, std::string_view action, int max_count
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
   auto key = "action:" + std::string(action) + ":" + std::string(uid);
-  if (auto* shared = g_shared.load()) return isAllowedShared(*shared, key, max_count, window_ms, now);
+  if (auto* shared = g_shared.load()) {
+    return isAllowedShared(*shared, key, max_count, window_ms, now);
+  }
   return limiter.isAllowed(key, max_count, window_ms, now);
 }
 

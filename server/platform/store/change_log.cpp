@@ -27,9 +27,15 @@ INSERT INTO qm_change_trim VALUES (0);
 
 namespace {
 
-// Any constant shared by every process of this program: the lock that puts
-// appends in commit order (see the header).
-constexpr std::int64_t kAppendLock = 7159320184417743;
+// Appends one commit. The advisory lock (any constant shared by every process
+// of this program) puts appends in commit order (see the header); it is taken
+// in FROM, before the position in the select list, and the CTE runs once (it
+// holds volatile calls, so it is not inlined). The channel is kChangeChannel.
+constexpr const char* kAppendSql =
+    "WITH next AS (SELECT nextval('qm_change_position') AS position, "
+    "pg_notify('qm_change_log', '') FROM pg_advisory_xact_lock(7159320184417743)) "
+    "INSERT INTO qm_change_log (position, commit_time, origin, changes) "
+    "SELECT position, $1, $2, $3 FROM next RETURNING position";
 
 [[noreturn]] void corrupt(const std::string& what) {
   throw StoreError(ErrorCode::kInternal, "change log: " + what);
@@ -114,17 +120,10 @@ std::vector<DocumentChange> decodeChanges(std::string_view text) {
   return changes;
 }
 
-std::int64_t appendCommit(Connection& connection, const std::string& origin,
-                          Timestamp commit_time, const std::vector<DocumentChange>& changes) {
-  // The lock is taken in FROM, before the position in the select list; the
-  // CTE runs once (it holds volatile calls, so it is not inlined).
-  Result result = connection.exec(
-      "WITH next AS (SELECT nextval('qm_change_position') AS position, "
-      "pg_notify('" + std::string(kChangeChannel) + "', '') "
-      "FROM pg_advisory_xact_lock(" + std::to_string(kAppendLock) + ")) "
-      "INSERT INTO qm_change_log (position, commit_time, origin, changes) "
-      "SELECT position, $1, $2, $3 FROM next RETURNING position",
-      {commit_time.micros(), origin, encodeChanges(changes)});
+std::int64_t appendCommit(Connection& connection, const std::string& origin, Timestamp commit_time,
+                          const std::vector<DocumentChange>& changes) {
+  Result result =
+      connection.exec(kAppendSql, {commit_time.micros(), origin, encodeChanges(changes)});
   return result.integer(0, 0);
 }
 

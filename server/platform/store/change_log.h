@@ -61,8 +61,8 @@ struct LoggedCommit {
 // Inside the committing transaction, after its writes: appends the commit
 // and notifies readers. Takes the log's lock (held until the transaction
 // ends). Returns the position.
-std::int64_t appendCommit(Connection& connection, const std::string& origin,
-                          Timestamp commit_time, const std::vector<DocumentChange>& changes);
+std::int64_t appendCommit(Connection& connection, const std::string& origin, Timestamp commit_time,
+                          const std::vector<DocumentChange>& changes);
 
 // The highest position visible now (0 for an empty log): where a reader
 // that starts now begins.

@@ -323,8 +323,8 @@ CommitResult PostgresStore::commit(const WriteBatch& batch) {
 
 CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
-  std::int64_t position = state_->attemptUntilDone(
-      [&](postgres::Connection& connection, int number) -> std::int64_t {
+  std::int64_t position =
+      state_->attemptUntilDone([&](postgres::Connection& connection, int number) -> std::int64_t {
         // After a conflict, run alone among transactions (transaction_gate.h).
         sql::TransactionGate::Pass pass(state_->gate, number > 1);
         connection.exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
