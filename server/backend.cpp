@@ -17,6 +17,7 @@
 #include "core/interface_query_fields.h"
 #include "core/notifications/notification_operations.h"
 #include "core/operations/registration_check.h"
+#include "core/ops_support/rate_limit.h"
 #include "core/ops_support/stored_address.h"
 #include "core/profile_services.h"
 #include "core/profiles/create_profile.h"
@@ -85,6 +86,13 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
         metrics_.add("quillmere_ai_calls_total",
                      {{"provider", provider}, {"outcome", std::string(outcome)}});
       });
+  if (!server_.config().store_postgres.empty()) {
+    // Servers sharing the database share each account's hourly AI budget.
+    gateway->setSharedLimit([](const std::string& account, unsigned per_hour) {
+      return core::ops_support::checkRateLimit(account, "ai-calls", static_cast<int>(per_hour),
+                                               std::int64_t{3'600'000});
+    });
+  }
   core::addIdeaOperations(operations_);
   core::notifications::addNotificationOperations(operations_);
   core::addTaskOperations(operations_);
@@ -157,7 +165,8 @@ std::uint16_t Backend::start() {
       *measured_,
       auth::AccountSettings{.session_days = config.auth.session_days,
                             .guest_email_domain = config.auth.guest_email_domain,
-                            .link_base = public_base},
+                            .link_base = public_base,
+                            .shared_store = !config.store_postgres.empty()},
       auth::makeMailer(config, auth::systemClock()), profiles_);
   google_ = std::make_unique<auth::GoogleSignIn>(
       *measured_, *accounts_,
@@ -212,6 +221,13 @@ std::uint16_t Backend::start() {
   // Live connections signed in with a session that ends sign out at once.
   accounts_->sessions().setEndedListener(
       [live_socket](const std::string& uid) { live_socket->sessionsEnded(uid); });
+  // On a database other server processes share, their sign-outs reach this
+  // one's live connections through the store's change feed.
+  if (!server_.config().store_postgres.empty()) {
+    session_endings_ = std::make_unique<auth::SessionEndings>(*measured_, accounts_->sessions());
+    // Per-account limits count the calls made on every server.
+    core::ops_support::shareRateLimits(measured_.get());
+  }
   server_.addWebSocketRoute("/v1/live", std::move(live_socket));
   // Shared links to an idea's public square preview the idea; a store that
   // fails here only costs the preview, never the page.
@@ -255,6 +271,8 @@ void Backend::stop() {
   server_.stop();
   sweeper_.reset();
   files_.reset();
+  session_endings_.reset();
+  core::ops_support::unshareRateLimits(measured_.get());
   if (accounts_) accounts_->sessions().setEndedListener(nullptr);  // before the hub goes
   hub_.reset();
   reads_.reset();

@@ -17,6 +17,7 @@
 #include "platform/auth/account_service.h"
 #include "platform/auth/google_sign_in.h"
 #include "platform/auth/new_account.h"
+#include "platform/auth/session_endings.h"
 #include "platform/config.h"
 #include "platform/live/live_query_hub.h"
 #include "platform/live/live_socket.h"
@@ -91,6 +92,7 @@ class Backend {
   std::unique_ptr<store::Store> store_;
   std::unique_ptr<metrics::MeasuredStore> measured_;  // store_, counted; what everything uses
   std::unique_ptr<auth::AccountService> accounts_;
+  std::unique_ptr<auth::SessionEndings> session_endings_;
   std::unique_ptr<auth::GoogleSignIn> google_;
   std::unique_ptr<live::LiveQueryHub> hub_;
   std::unique_ptr<live::StoreReads> reads_;

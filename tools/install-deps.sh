@@ -20,7 +20,8 @@ packages=(
 )
 if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
-  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
+  # haproxy: the load balancer in front of two servers in the scale-out journey.
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils haproxy)
   # Building and checking the Debian packages: dpkg-shlibdeps (dpkg-dev, file),
   # desktop-file-validate, appstreamcli and systemd-analyze.
   packages+=(dpkg-dev file desktop-file-utils appstream systemd curl)

@@ -126,17 +126,19 @@ class CallClient : public std::enable_shared_from_this<CallClient> {
   beast::flat_buffer buffer_;
 };
 
-// One measurement: `clients` sequential clients; returns false if a client
-// could not connect.
-bool measure(ServerProcess& server, std::uint16_t port, const char* synchronous,
-             std::size_t clients, const CallsOptions& options) {
+}  // namespace
+
+// One measurement: `clients` sequential clients, client i calling the server
+// at ports[i % ports.size()]; returns false if a client could not connect.
+bool measureCalls(ServerProcess& server, const std::vector<std::uint16_t>& ports,
+                  const char* synchronous, std::size_t clients, const CallsOptions& options) {
   const auto before = std::stol(server.call("count-calls"));
   net::io_context ioc;
   CallRun run;
   run.max_calls = options.count;
   std::vector<std::shared_ptr<CallClient>> all;
   for (std::size_t i = 0; i < clients; ++i) {
-    all.push_back(std::make_shared<CallClient>(ioc, port, run));
+    all.push_back(std::make_shared<CallClient>(ioc, ports[i % ports.size()], run));
     all.back()->connect();
   }
   runUntil(
@@ -172,16 +174,14 @@ bool measure(ServerProcess& server, std::uint16_t port, const char* synchronous,
   return true;
 }
 
-}  // namespace
-
 int runCalls(const CallsOptions& options) {
   int status = 0;
   for (bool full : {false, true}) {
     ServerProcess server({.synchronous_full = full});
     const auto port = static_cast<std::uint16_t>(std::stoi(server.call("port")));
     const char* synchronous = full ? "FULL" : "NORMAL";
-    if (!measure(server, port, synchronous, 1, options)) status = 1;
-    if (!measure(server, port, synchronous, options.clients, options)) status = 1;
+    if (!measureCalls(server, {port}, synchronous, 1, options)) status = 1;
+    if (!measureCalls(server, {port}, synchronous, options.clients, options)) status = 1;
   }
   return status;
 }

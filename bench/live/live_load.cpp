@@ -17,6 +17,8 @@
 //       [--clients 16]
 //   build/bench/live/live_load publish [--ideas 100000] [--clients 16]
 //       [--call-seconds 5] [--postgres CONNINFO]
+//   build/bench/live/live_load scale --postgres CONNINFO [--servers 3]
+//       [--connections 3000] [--rounds 50] [--clients 16] [--call-seconds 5]
 //   build/bench/live/live_load all
 //
 // fanout: every connection listens to the public ideas feed (createdAt desc,
@@ -38,6 +40,11 @@
 //   profiles: one sequential client's call times, then --clients concurrent
 //   clients' publishes per second for --call-seconds (SQLite with the
 //   server's default settings, or the PostgreSQL database of --postgres).
+//
+// scale: --servers servers on the PostgreSQL database of --postgres (an
+//   empty one); the feed's listeners spread over them, each round's write on
+//   the next server in turn, p50/p99/max as in fanout; then --clients
+//   concurrent callers spread over the servers, acknowledged calls per second.
 //
 // Raise the hard open-file limit (ulimit -Hn) above the connection count; the
 // program raises its soft limit to the hard one in both processes.
@@ -61,6 +68,8 @@ int usage() {
       "       live_load writes [--count N] [--seconds S]\n"
       "       live_load calls [--calls N] [--call-seconds S] [--clients C]\n"
       "       live_load publish [--ideas N] [--clients C] [--call-seconds S] [--postgres C]\n"
+      "       live_load scale --postgres C [--servers N] [--connections N] [--rounds R]\n"
+      "           [--clients C] [--call-seconds S]\n"
       "       live_load all\n");
   return 2;
 }
@@ -75,17 +84,18 @@ int main(int argc, char** argv) {
   WritesOptions writes;
   CallsOptions calls;
   PublishOptions publish;
+  ScaleOptions scale;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
     if (flag == "--connections") {
-      fanout.connections = idle.connections = std::stoul(value);
+      fanout.connections = idle.connections = scale.connections = std::stoul(value);
     } else if (flag == "--listeners") {
       idle.listeners = value;
     } else if (flag == "--cycles") {
       idle.cycles = std::stoi(value);
     } else if (flag == "--rounds") {
-      fanout.rounds = std::stoi(value);
+      fanout.rounds = scale.rounds = std::stoi(value);
     } else if (flag == "--count") {
       writes.count = std::stoi(value);
     } else if (flag == "--seconds") {
@@ -93,13 +103,15 @@ int main(int argc, char** argv) {
     } else if (flag == "--calls") {
       calls.count = std::stoi(value);
     } else if (flag == "--call-seconds") {
-      calls.max_seconds = publish.seconds = std::stod(value);
+      calls.max_seconds = publish.seconds = scale.calls.max_seconds = std::stod(value);
     } else if (flag == "--clients") {
-      calls.clients = publish.clients = std::stoul(value);
+      calls.clients = publish.clients = scale.calls.clients = std::stoul(value);
     } else if (flag == "--ideas") {
       publish.ideas = std::stoi(value);
     } else if (flag == "--postgres") {
-      publish.postgres = value;
+      publish.postgres = scale.postgres = value;
+    } else if (flag == "--servers") {
+      scale.servers = std::stoi(value);
     } else {
       return usage();
     }
@@ -118,8 +130,9 @@ int main(int argc, char** argv) {
     if (mode == "writes" || mode == "all") status |= runWrites(writes);
     if (mode == "calls" || mode == "all") status |= runCalls(calls);
     if (mode == "publish") status |= runPublish(publish);
+    if (mode == "scale") status |= runScale(scale);
     if (mode != "fanout" && mode != "idle" && mode != "writes" && mode != "calls" &&
-        mode != "publish" && mode != "all") {
+        mode != "publish" && mode != "scale" && mode != "all") {
       return usage();
     }
     return status;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,23 @@ struct PublishOptions {
   std::string postgres;  // conninfo: measure on PostgreSQL instead of SQLite
 };
 int runPublish(const PublishOptions& options);
+
+// Several servers on one PostgreSQL database: fan-out latency with the
+// listeners spread over the servers and each round's write made on the next
+// server in turn, then acknowledged calls per second with the clients spread
+// over the servers.
+struct ScaleOptions {
+  std::string postgres;  // conninfo of an empty database (required)
+  int servers = 3;
+  std::size_t connections = 3000;  // in all, spread evenly
+  int rounds = 50;
+  CallsOptions calls;
+};
+int runScale(const ScaleOptions& options);
+
+class ServerProcess;
+// Used by runCalls and runScale (calls_scenario.cpp).
+bool measureCalls(ServerProcess& server, const std::vector<std::uint16_t>& ports,
+                  const char* synchronous, std::size_t clients, const CallsOptions& options);
 
 }  // namespace quillmere::bench

@@ -23,18 +23,22 @@ Gateway::Gateway(std::shared_ptr<Provider> provider, unsigned calls_per_hour, Cl
       calls_per_hour_(calls_per_hour),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)) {}
 
+bool Gateway::allowCall(const std::string& account) {
+  if (shared_limit_) return shared_limit_(account, calls_per_hour_);
+  std::lock_guard lock(mutex_);
+  auto& recent = accounts_[account].recent_calls;
+  auto now = clock_();
+  while (!recent.empty() && now - recent.front() >= kHourMs) recent.pop_front();
+  if (recent.size() >= calls_per_hour_) return false;
+  recent.push_back(now);
+  return true;
+}
+
 std::string Gateway::callProvider(const std::string& account, const AiRequest& request) {
-  if (provider_->metered() && calls_per_hour_ > 0) {
-    std::lock_guard lock(mutex_);
-    auto& recent = accounts_[account].recent_calls;
-    auto now = clock_();
-    while (!recent.empty() && now - recent.front() >= kHourMs) recent.pop_front();
-    if (recent.size() >= calls_per_hour_) {
-      if (observer_) observer_("rate-limited");
-      throw AiError("AI rate limit reached: this account may make " +
-                    std::to_string(calls_per_hour_) + " AI calls per hour.");
-    }
-    recent.push_back(now);
+  if (provider_->metered() && calls_per_hour_ > 0 && !allowCall(account)) {
+    if (observer_) observer_("rate-limited");
+    throw AiError("AI rate limit reached: this account may make " +
+                  std::to_string(calls_per_hour_) + " AI calls per hour.");
   }
   try {
     auto answer = provider_->generate(request);

@@ -54,6 +54,13 @@ class Gateway {
   using CallObserver = std::function<void(std::string_view outcome)>;
   void setCallObserver(CallObserver observer) { observer_ = std::move(observer); }
 
+  // Where several server processes share one store the hourly limit must
+  // count the calls of all of them: when set, `limit(account, per_hour)`
+  // decides (true: allowed, and counted) instead of this process's memory.
+  // Set before the gateway is shared.
+  using SharedLimit = std::function<bool(const std::string& account, unsigned per_hour)>;
+  void setSharedLimit(SharedLimit limit) { shared_limit_ = std::move(limit); }
+
   std::int64_t now() const { return clock_(); }
   const std::shared_ptr<Provider>& provider() const { return provider_; }
 
@@ -69,6 +76,10 @@ class Gateway {
     std::deque<std::int64_t> recent_calls;
   };
 
+  // Counts a call of `account` against its hourly limit; false when the
+  // limit is reached (the call is then not counted).
+  bool allowCall(const std::string& account);
+
   store::Value run(const std::string& account, const std::string& key, const Producer& produce,
                    std::optional<std::int64_t> cache_ttl);
 
@@ -76,6 +87,7 @@ class Gateway {
   unsigned calls_per_hour_;
   Clock clock_;
   CallObserver observer_;
+  SharedLimit shared_limit_;
   std::mutex mutex_;
   std::map<std::string, AccountTables, std::less<>> accounts_;
 };

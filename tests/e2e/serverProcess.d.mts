@@ -4,6 +4,8 @@ export interface ServerProcess {
   /** Everything the server wrote to its standard error so far. */
   log: () => string;
   stop: () => Promise<void>;
+  /** Ends the server at once, as a crash would. */
+  kill: () => Promise<void>;
 }
 
-export function startServerProcess(binary: string, prefix: string): Promise<ServerProcess>;
+export function startServerProcess(binary: string, prefix: string, env?: Record<string, string>): Promise<ServerProcess>;

@@ -8,11 +8,13 @@ import { join } from 'node:path';
 /**
  * @param {string} binary path of quillmere-server
  * @param {string} prefix name prefix of the temporary data folder
+ * @param {Record<string, string>} [env] settings for the server besides the environment's own
  */
-export async function startServerProcess(binary, prefix) {
+export async function startServerProcess(binary, prefix, env = {}) {
   const dataDir = mkdtempSync(join(tmpdir(), prefix));
   const child = spawn(binary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
   });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk.toString()));
@@ -30,12 +32,19 @@ export async function startServerProcess(binary, prefix) {
     child.on('exit', (code) => reject(new Error(`server exited with ${code}:\n${stderr}`)));
   });
   const stop = async () => {
-    if (child.exitCode === null) {
+    if (child.exitCode === null && child.signalCode === null) {
       const exited = new Promise((done) => child.once('exit', done));
       child.kill('SIGTERM');
       await exited;
     }
     rmSync(dataDir, { recursive: true, force: true });
   };
-  return { origin, dataDir, log: () => stderr, stop };
+  /** Ends the server at once, as a crash would (its data folder stays until stop). */
+  const kill = async () => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = new Promise((done) => child.once('exit', done));
+    child.kill('SIGKILL');
+    await exited;
+  };
+  return { origin, dataDir, log: () => stderr, stop, kill };
 }

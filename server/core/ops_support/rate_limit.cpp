@@ -1,6 +1,7 @@
 #include "core/ops_support/rate_limit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "platform/ops/operations.h"
@@ -11,7 +12,51 @@ namespace {
 constexpr std::int64_t kCleanupEveryMs = 600'000;
 constexpr std::int64_t kKeepMs = 3'600'000;
 
+std::atomic<store::Store*> g_shared{nullptr};
+
+// A key as a document id: "/" cannot appear in one, so it and "%" are escaped.
+std::string documentId(std::string_view key) {
+  std::string id;
+  for (char c : key) {
+    if (c == '/') {
+      id += "%2F";
+    } else if (c == '%') {
+      id += "%25";
+    } else {
+      id += c;
+    }
+  }
+  return id;
+}
+
+bool isAllowedShared(store::Store& store, const std::string& key, int max_count,
+                     std::int64_t window_ms, std::int64_t now_ms) {
+  auto path = store::CollectionPath::parse("rateLimits").document(documentId(key));
+  bool allowed = false;
+  store.runTransaction([&](store::Transaction& transaction) {
+    store::Value::List times;
+    if (auto document = transaction.get(path)) {
+      if (const auto* stored = document->data.find("times"); stored && stored->isList()) {
+        for (const auto& time : stored->list()) {
+          if (time.type() == store::Value::Type::kInt && now_ms - time.integer() < window_ms) {
+            times.push_back(time);
+          }
+        }
+      }
+    }
+    allowed = static_cast<int>(times.size()) < max_count;
+    if (!allowed) return;
+    times.emplace_back(now_ms);
+    transaction.set(path, store::Value::Map{{"times", std::move(times)}});
+  });
+  return allowed;
+}
+
 }  // namespace
+
+void shareRateLimits(store::Store* store) { g_shared = store; }
+
+void unshareRateLimits(store::Store* store) { g_shared.compare_exchange_strong(store, nullptr); }
 
 bool RateLimiter::isAllowed(const std::string& key, int max_count, std::int64_t window_ms,
                             std::int64_t now_ms) {
@@ -38,8 +83,11 @@ bool checkRateLimit(std::string_view uid, std::string_view action, int max_count
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
-  return limiter.isAllowed("action:" + std::string(action) + ":" + std::string(uid), max_count,
-                           window_ms, now);
+  auto key = "action:" + std::string(action) + ":" + std::string(uid);
+  if (auto* shared = g_shared.load()) {
+    return isAllowedShared(*shared, key, max_count, window_ms, now);
+  }
+  return limiter.isAllowed(key, max_count, window_ms, now);
 }
 
 void requireRateLimit(std::string_view uid, std::string_view action, int max_count,

@@ -3,6 +3,9 @@
 // call is not counted. Entries older than an hour are dropped at most every
 // ten minutes, so idle keys do not accumulate.
 //
+// Where several server processes share one store, the counts live in it
+// instead (shareRateLimits), so that calls spread over the servers add up.
+//
 // Thread-safety: RateLimiter is internally synchronised.
 #pragma once
 
@@ -12,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/store/store.h"
 
 namespace quillmere::core::ops_support {
 
@@ -29,6 +34,14 @@ class RateLimiter {
   std::map<std::string, std::vector<std::int64_t>, std::less<>> requests_;
   std::int64_t last_cleanup_ms_ = 0;
 };
+
+// Counts calls in `store` from now on: one document per key in the
+// `rateLimits` collection (no read rule names it), holding the times of the
+// calls allowed within the last window. nullptr counts in memory again. Set
+// before serving; `unshareRateLimits(store)` undoes it only if it is still
+// that store's.
+void shareRateLimits(store::Store* store);
+void unshareRateLimits(store::Store* store);
 
 // The server's limiter, with the wall clock.
 bool checkRateLimit(std::string_view uid, std::string_view action, int max_count = 5,

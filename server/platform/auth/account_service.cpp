@@ -51,7 +51,7 @@ AccountService::AccountService(store::Store& store, AccountSettings settings,
       mailer_(std::move(mailer)),
       profiles_(std::move(profiles)),
       sessions_(store, settings_.clock, std::chrono::hours(24) * settings_.session_days),
-      throttle_(settings_.clock) {
+      throttle_(settings_.clock, settings_.shared_store ? &store : nullptr) {
   initSodium();
 }
 

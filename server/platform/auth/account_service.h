@@ -32,6 +32,9 @@ struct AccountSettings {
   // Hashes a new password (argon2id, on the slow-call worker threads); a
   // setting so tests can count the hashes an answer cost.
   std::function<std::string(std::string_view)> hash_password = hashPassword;
+  // Several server processes share the store: what must hold across all of
+  // them (sign-in throttling) is kept in it rather than in memory.
+  bool shared_store = false;
 };
 
 struct UserInfo {

@@ -15,6 +15,9 @@ inline constexpr std::string_view kEmails = "authEmails";
 inline constexpr std::string_view kGoogleSubjects = "authGoogleSubjects";
 // authSessions/{sha256(token)}: uid, anonymous, createdAt, expiresAt.
 inline constexpr std::string_view kSessions = "authSessions";
+// authSignInFailures/{sha256(emailKey)}: failures (timestamps of the latest
+// failed sign-ins), where several server processes share the store.
+inline constexpr std::string_view kSignInFailures = "authSignInFailures";
 // authResetTokens/{sha256(token)}: uid, expiresAt.
 inline constexpr std::string_view kResetTokens = "authResetTokens";
 // authGoogleStates/{sha256(state)}: a Google sign-in waiting for its pop-up.

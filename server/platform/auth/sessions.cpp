@@ -111,6 +111,11 @@ void Sessions::revokeAll(const std::string& uid) {
   ended(uid);
 }
 
+void Sessions::endedElsewhere(const std::string& digest, const std::string& uid) {
+  forget(digest);
+  ended(uid);
+}
+
 void Sessions::forget(const std::string& digest) {
   std::lock_guard lock(mutex_);
   ++generation_;

@@ -3,8 +3,9 @@
 // (renewed) for its lifetime and ends at sign-out or a password reset.
 //
 // caller() runs on every API call, so it keeps a short-lived cache; sign-out
-// and revocation through this object drop cached entries at once (another
-// server process sharing the store notices within kCacheLifetime).
+// and revocation through this object drop cached entries at once, and so
+// does a session ended by another server process sharing the store, once
+// its removal arrives (session_endings.h).
 //
 // Whoever holds on to a caller beyond one request (the live socket) learns of
 // ended sessions through the ended listener: it is told the account whose
@@ -54,6 +55,10 @@ class Sessions {
   void revoke(std::string_view token);
   // Ends every session of the account.
   void revokeAll(const std::string& uid);
+
+  // A session (by its token's digest) of `uid` ended in another process:
+  // forgets it here and tells the ended listener.
+  void endedElsewhere(const std::string& digest, const std::string& uid);
 
   // The caller a token belongs to; a signed-out visitor when it is not a live session.
   api::Caller caller(std::string_view token);

@@ -1,28 +1,71 @@
 #include "sign_in_throttle.h"
 
+#include "auth_collections.h"
 #include "auth_error.h"
+#include "secrets.h"
+#include "sessions.h"
 
 namespace quillmere::auth {
+namespace {
+
+store::DocumentPath failuresPath(const std::string& email) {
+  return store::CollectionPath::parse(kSignInFailures).document(sha256Hex(email));
+}
+
+}  // namespace
 
 void SignInThrottle::dropOld(std::deque<TimePoint>& failures, TimePoint now) const {
   while (!failures.empty() && failures.front() + kWindow <= now) failures.pop_front();
 }
 
+std::deque<TimePoint> SignInThrottle::storedFailures(const store::Document& document) const {
+  std::deque<TimePoint> failures;
+  if (const auto* list = document.data.find("failures"); list && list->isList()) {
+    for (const auto& time : list->list()) {
+      if (time.type() == store::Value::Type::kTimestamp) {
+        failures.push_back(fromTimestamp(time.timestamp()));
+      }
+    }
+  }
+  dropOld(failures, clock_());
+  return failures;
+}
+
+void SignInThrottle::refuse() {
+  throw AuthError("auth/too-many-requests",
+                  "Access to this account has been temporarily disabled due to many failed "
+                  "login attempts. Try again later.",
+                  boost::beast::http::status::too_many_requests);
+}
+
 void SignInThrottle::check(const std::string& email) {
+  if (shared_) {
+    auto document = shared_->get(failuresPath(email));
+    if (document && storedFailures(*document).size() >= kMaxFailures) refuse();
+    return;
+  }
   std::lock_guard lock(mutex_);
   auto found = failures_.find(email);
   if (found == failures_.end()) return;
   dropOld(found->second, clock_());
-  if (found->second.size() >= kMaxFailures) {
-    throw AuthError("auth/too-many-requests",
-                    "Access to this account has been temporarily disabled due to many failed "
-                    "login attempts. Try again later.",
-                    boost::beast::http::status::too_many_requests);
-  }
+  if (found->second.size() >= kMaxFailures) refuse();
   if (found->second.empty()) failures_.erase(found);
 }
 
 void SignInThrottle::recordFailure(const std::string& email) {
+  if (shared_) {
+    auto path = failuresPath(email);
+    shared_->runTransaction([&](store::Transaction& transaction) {
+      auto document = transaction.get(path);
+      auto failures = document ? storedFailures(*document) : std::deque<TimePoint>{};
+      failures.push_back(clock_());
+      if (failures.size() > kMaxFailures) failures.pop_front();
+      store::Value::List times;
+      for (auto time : failures) times.emplace_back(toTimestamp(time));
+      transaction.set(path, store::Value::Map{{"failures", std::move(times)}});
+    });
+    return;
+  }
   std::lock_guard lock(mutex_);
   auto now = clock_();
   if (failures_.size() >= kMaxTracked) {
@@ -38,6 +81,16 @@ void SignInThrottle::recordFailure(const std::string& email) {
 }
 
 void SignInThrottle::clear(const std::string& email) {
+  if (shared_) {
+    auto path = failuresPath(email);
+    // Most sign-ins follow no failure: read before writing.
+    if (shared_->get(path)) {
+      store::WriteBatch batch;
+      batch.remove(path);
+      shared_->commit(batch);
+    }
+    return;
+  }
   std::lock_guard lock(mutex_);
   failures_.erase(email);
 }

@@ -161,13 +161,7 @@ bool LiveQueryHub::admit(const Key& key, const api::Caller& caller, const Listen
 LiveQueryHub::Feed& LiveQueryHub::openFeed(const std::string& feed_key,
                                            const ListenTarget& target) {
   if (auto found = feeds_.find(feed_key); found != feeds_.end()) return found->second;
-  Feed feed{feed_key, target, {}, {}};
-  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
-    if (auto document = store_.get(*path)) feed.result.push_back(std::move(*document));
-  } else {
-    store::ClientQueryScope client;
-    feed.result = store_.query(std::get<store::Query>(target));
-  }
+  Feed feed{feed_key, target, read(target), {}};
   auto& stored = feeds_.emplace(feed_key, std::move(feed)).first->second;
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     by_document_[path->str()].insert(&stored);
@@ -249,6 +243,10 @@ void LiveQueryHub::recheckAccess() {
 }
 
 void LiveQueryHub::apply(const store::CommitResult& commit) {
+  if (commit.missed) {
+    resync();
+    return;
+  }
   // Access first: a commit that takes a caller off a team and adds a task
   // must not deliver that task to them. Such commits (joining, leaving,
   // turning private, a ban) are rare next to the writes listeners follow, so
@@ -277,10 +275,20 @@ void LiveQueryHub::apply(const store::CommitResult& commit) {
   for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
 }
 
+void LiveQueryHub::resync() {
+  recheckAccess();
+  std::vector<std::string> emptied;
+  for (auto& [feed_key, feed] : feeds_) {
+    update(feed, {});
+    if (feed.subscribers.empty()) emptied.push_back(feed_key);
+  }
+  for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
+}
+
 void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentChange*>& changes) {
   std::vector<store::Document> next;
   try {
-    next = recompute(feed, changes);
+    next = changes.empty() ? read(feed.target) : recompute(feed, changes);
   } catch (const store::StoreError& error) {
     for (auto& [key, subscriber] : feed.subscribers) {
       subscriber.sink(errorFrame(key.second, error.codeName(), error.what()));
@@ -313,6 +321,15 @@ void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentCha
     }
   }
   feed.result = std::move(next);
+}
+
+std::vector<store::Document> LiveQueryHub::read(const ListenTarget& target) {
+  if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    if (auto document = store_.get(*path)) return {std::move(*document)};
+    return {};
+  }
+  store::ClientQueryScope client;
+  return store_.query(std::get<store::Query>(target));
 }
 
 std::vector<store::Document> LiveQueryHub::recompute(

@@ -93,7 +93,14 @@ class LiveQueryHub {
   // Ends, with "permission-denied", every listener whose caller may no longer
   // follow its target (after a commit that changed what access depends on).
   void recheckAccess();
+  // Commits were lost to the store (store::CommitResult::missed): every feed
+  // is read again and its followers get the difference.
+  void resync();
+  // Brings the feed up to date with `changes`, or, without changes, by
+  // reading it again.
   void update(Feed& feed, const std::vector<const store::DocumentChange*>& changes);
+  // The target's current result, read from the store.
+  std::vector<store::Document> read(const ListenTarget& target);
   std::vector<store::Document> recompute(const Feed& feed,
                                          const std::vector<const store::DocumentChange*>& changes);
   // Whether the caller may follow the target; sends the error frame if not.

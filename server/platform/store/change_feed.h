@@ -38,6 +38,10 @@ struct CommitResult {
   std::uint64_t sequence = 0;
   Timestamp commit_time;
   std::vector<DocumentChange> changes;
+  // Set, on a result without changes, when commits were lost to this store
+  // (a PostgreSQL store that fell further behind the shared change log than
+  // its bound): whatever a sink follows may be stale and should be read again.
+  bool missed = false;
 };
 
 // Called after each commit with writes. It must not throw (the commit is

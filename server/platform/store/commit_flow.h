@@ -44,6 +44,10 @@ class CommitSequence {
   CommitResult deliver(Timestamp commit_time, std::vector<DocumentChange> changes, ChangeFeed& feed,
                        const void* store);
 
+  // Records the commit made at `commit_time` only (its delivery is left to
+  // the caller).
+  void committed(Timestamp commit_time) { last_commit_micros_ = commit_time.micros(); }
+
  private:
   std::uint64_t sequence_ = 0;
   std::int64_t last_commit_micros_ = 0;

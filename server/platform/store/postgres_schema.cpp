@@ -1,5 +1,6 @@
 #include "postgres_schema.h"
 
+#include "change_log.h"
 #include "store_error.h"
 
 namespace quillmere::store::postgres {
@@ -160,6 +161,11 @@ void ensureSchema(Connection& connection) {
     if (version == 0) {
       connection.exec(kFunctions);
       connection.exec(kTables);
+    }
+    if (version < 2) {
+      // Version 2: the change log every server process reads.
+      connection.exec(kChangeLogTables);
+      connection.exec("UPDATE qm_schema SET version = 2");
     }
     connection.exec("COMMIT");
   } catch (const Conflict& conflict) {

@@ -1,9 +1,10 @@
 // Creating or checking the PostgreSQL schema of the store, in the first
 // schema of the connection's search_path:
 //
-//   qm_schema(version)                                the schema version (currently 1)
+//   qm_schema(version)                                the schema version (currently 2)
 //   documents(parent, id, data jsonb, created, updated)  PRIMARY KEY (parent, id)
 //   array_entries(parent, field, key bytea, id)       PRIMARY KEY (parent, field, key, id)
+//   qm_change_log, qm_change_readers, qm_change_trim  the change log (change_log.h), since 2
 //
 // Text columns use the "C" collation so that ids sort and compare by bytes,
 // as in the SQLite store, whatever the database's locale.
@@ -27,7 +28,7 @@
 
 namespace quillmere::store::postgres {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Creates the schema when missing (under an advisory lock, so concurrent
 // first starts agree). Throws StoreError: unavailable, failed-precondition

@@ -1,10 +1,18 @@
 #include "postgres_store.h"
 
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <utility>
 
+#include "change_log.h"
+#include "change_log_tail.h"
 #include "commit_flow.h"
 #include "connection_pool.h"
 #include "index_policy.h"
@@ -28,6 +36,21 @@ using sql::toDocuments;
 using CommitMutex = sql::OwnedMutex;
 using ConnectionPool = sql::ConnectionPool<Connection>;
 
+// Names this store object's commits in the change log: the host's process
+// id and random bits, so that two stores never share one.
+std::string newOrigin() {
+  std::random_device random;
+  std::uniform_int_distribution<std::uint64_t> bits;
+  char text[40];
+  std::snprintf(text, sizeof text, "%d-%016llx", static_cast<int>(::getpid()),
+                static_cast<unsigned long long>(bits(random)));
+  return text;
+}
+
+// How long a commit waits for the change log to hand it to the sinks before
+// it returns anyway (the tail is then reconnecting; sinks still get it).
+constexpr auto kDeliveryWait = std::chrono::seconds(10);
+
 [[noreturn]] void throwAborted(int attempts, const std::string& last) {
   throw StoreError(ErrorCode::kAborted, "transaction kept conflicting; gave up after " +
                                             std::to_string(attempts) + " attempts: " + last);
@@ -38,6 +61,7 @@ using ConnectionPool = sql::ConnectionPool<Connection>;
 struct PostgresStoreState {
   PostgresStoreState(std::string conninfo, const PostgresStoreOptions& options)
       : options(options),
+        conninfo_copy(conninfo),
         pool([conninfo = std::move(conninfo)] { return Connection::open(conninfo); },
              options.idle_connections,
              // Broken, or left inside a transaction: not given out again.
@@ -45,13 +69,38 @@ struct PostgresStoreState {
     auto connection = pool.acquire();
     postgres::ensureSchema(*connection);
     known_indexes = postgres::existingQueryIndexes(*connection);
+    // Sinks hear of commits made from now on, by any process.
+    std::int64_t start = postgres::lastPosition(*connection);
+    tail = std::make_unique<postgres::ChangeLogTail>(
+        conninfo_copy, origin, start, options.change_log,
+        [this](postgres::LoggedCommit& commit) { return deliver(commit); },
+        [this] { deliverMissed(); });
   }
 
+  ~PostgresStoreState() { tail.reset(); }
+
   PostgresStoreOptions options;
+  std::string conninfo_copy;
   ConnectionPool pool;
+  std::string origin = newOrigin();
 
   CommitMutex commit_mutex;
   sql::CommitSequence commits;  // guarded by commit_mutex
+
+  // This process's commits between their append to the change log and their
+  // delivery by the tail, by position: their changes (so the tail need not
+  // read them back) and, once delivered, the result the committer returns.
+  struct OwnCommit {
+    std::vector<DocumentChange> changes;
+    std::optional<CommitResult> delivered;
+    bool abandoned = false;  // the committer stopped waiting
+  };
+  std::mutex own_mutex;
+  std::condition_variable own_delivered;
+  std::map<std::int64_t, OwnCommit> own;  // guarded by own_mutex
+  std::uint64_t delivered_count = 0;      // tail thread only: numbers the results
+
+  std::unique_ptr<postgres::ChangeLogTail> tail;
   sql::TransactionGate gate;
 
   std::mutex index_mutex;
@@ -94,7 +143,7 @@ struct PostgresStoreState {
   // and after any exception the connection's transaction is rolled back.
   // Throws StoreError(aborted) when every attempt conflicted.
   template <typename Attempt>
-  CommitResult attemptUntilDone(Attempt&& attempt) {
+  std::int64_t attemptUntilDone(Attempt&& attempt) {
     std::string last_conflict;
     for (int number = 1; number <= attempts(); ++number) {
       auto connection = pool.acquire();
@@ -112,10 +161,11 @@ struct PostgresStoreState {
   }
 
   // With the commit mutex held and a transaction open on `connection`:
-  // applies the batch, commits, numbers the commit and hands it to the sinks.
-  // Throws Conflict when PostgreSQL reports one (the transaction is then
-  // over); on any exception the caller rolls back.
-  CommitResult commitLocked(Connection& connection, const WriteBatch& batch) {
+  // applies the batch, appends it to the change log and commits. Returns the
+  // commit's position in the log (0 when it changed nothing). Throws Conflict
+  // when PostgreSQL reports one (the transaction is then over); on any
+  // exception the caller rolls back.
+  std::int64_t commitLocked(Connection& connection, const WriteBatch& batch) {
     Timestamp commit_time = commits.nextCommitTime();
     // The current rows are locked (FOR UPDATE) until the transaction ends.
     std::vector<DocumentChange> changes = sql::applyBatch(
@@ -128,8 +178,84 @@ struct PostgresStoreState {
         [&](const DocumentChange& change) {
           postgres::writeDocument(connection, change.path, change.before, change.after);
         });
-    connection.exec("COMMIT");
-    return commits.deliver(commit_time, std::move(changes), *feed, this);
+    if (changes.empty()) {
+      connection.exec("COMMIT");
+      return 0;
+    }
+    std::int64_t position = postgres::appendCommit(connection, origin, commit_time, changes);
+    {
+      std::lock_guard lock(own_mutex);
+      own[position].changes = std::move(changes);
+    }
+    try {
+      connection.exec("COMMIT");
+    } catch (...) {
+      // Whether or not it committed, the tail reads the changes back if the
+      // position turns up.
+      std::lock_guard lock(own_mutex);
+      own.erase(position);
+      throw;
+    }
+    commits.committed(commit_time);
+    return position;
+  }
+
+  // After the commit mutex is released: waits until the tail has handed the
+  // commit at `position` to the sinks, and returns it as they saw it.
+  CommitResult awaitDelivery(std::int64_t position) {
+    if (position == 0) return {};
+    tail->poke();
+    std::unique_lock lock(own_mutex);
+    auto& entry = own.at(position);
+    if (!own_delivered.wait_for(lock, kDeliveryWait, [&] { return entry.delivered.has_value(); })) {
+      spdlog::warn("store: commit {} not yet read back from the change log", position);
+      entry.abandoned = true;
+      return {};
+    }
+    CommitResult result = std::move(*entry.delivered);
+    own.erase(position);
+    return result;
+  }
+
+  // On the tail's thread: numbers a commit from the log and hands it to the
+  // sinks. False when it is one of ours whose changes are no longer held.
+  bool deliver(postgres::LoggedCommit& logged) {
+    bool ours = logged.origin == origin;
+    if (ours) {
+      std::lock_guard lock(own_mutex);
+      auto found = own.find(logged.position);
+      if (found == own.end()) {
+        if (logged.changes.empty()) return false;
+      } else {
+        logged.changes = std::move(found->second.changes);
+      }
+    }
+    CommitResult result{++delivered_count, logged.commit_time, std::move(logged.changes)};
+    {
+      sql::BusyScope busy(this);
+      feed->deliver(result);
+    }
+    if (ours) {
+      std::lock_guard lock(own_mutex);
+      if (auto found = own.find(logged.position); found != own.end()) {
+        if (found->second.abandoned) {
+          own.erase(found);
+        } else {
+          found->second.delivered = std::move(result);
+        }
+      }
+      own_delivered.notify_all();
+    }
+    return true;
+  }
+
+  void deliverMissed() {
+    CommitResult result;
+    result.sequence = ++delivered_count;
+    result.commit_time = Timestamp::now();
+    result.missed = true;
+    sql::BusyScope busy(this);
+    feed->deliver(result);
   }
 };
 
@@ -184,17 +310,21 @@ std::vector<Document> PostgresStore::query(const Query& query) {
 CommitResult PostgresStore::commit(const WriteBatch& batch) {
   state_->checkMayWrite();
   if (batch.empty()) return {};
-  std::lock_guard lock(state_->commit_mutex);
-  return state_->attemptUntilDone([&](postgres::Connection& connection, int) {
-    connection.exec("BEGIN");
-    return state_->commitLocked(connection, batch);
-  });
+  std::int64_t position = 0;
+  {
+    std::lock_guard lock(state_->commit_mutex);
+    position = state_->attemptUntilDone([&](postgres::Connection& connection, int) {
+      connection.exec("BEGIN");
+      return state_->commitLocked(connection, batch);
+    });
+  }
+  return state_->awaitDelivery(position);
 }
 
 CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
-  return state_->attemptUntilDone(
-      [&](postgres::Connection& connection, int number) -> CommitResult {
+  std::int64_t position =
+      state_->attemptUntilDone([&](postgres::Connection& connection, int number) -> std::int64_t {
         // After a conflict, run alone among transactions (transaction_gate.h).
         sql::TransactionGate::Pass pass(state_->gate, number > 1);
         connection.exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
@@ -205,16 +335,19 @@ CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
         }
         if (transaction.writes().empty()) {
           connection.exec("COMMIT");
-          return {};
+          return 0;
         }
         std::lock_guard lock(state_->commit_mutex);
         return state_->commitLocked(connection, transaction.writes());
       });
+  return state_->awaitDelivery(position);
 }
 
 ChangeSubscription PostgresStore::subscribe(ChangeSink sink) {
   return state_->feed->subscribe(std::move(sink));
 }
+
+void PostgresStore::dropChangeLogConnection() { state_->tail->dropConnection(); }
 
 std::uint64_t PostgresStore::databaseBytes() {
   auto connection = state_->pool.acquire();

@@ -14,8 +14,8 @@
 //
 // Concurrency: reads and transaction bodies run concurrently on a pool of
 // connections. Commits made through this store run their writes one at a
-// time, under a process-wide commit mutex, so that commit times increase and
-// change sinks see commits in commit order. Transactions run at SERIALIZABLE
+// time, under a process-wide commit mutex, so that commit times increase.
+// Transactions run at SERIALIZABLE
 // isolation, so their reads (documents and query results) are protected by
 // PostgreSQL's conflict detection; a serialization failure or deadlock starts
 // the attempt over, and a transaction that conflicted runs its next attempts
@@ -31,10 +31,15 @@
 // rows they change (SELECT ... FOR UPDATE) and apply WriteBatch's applyWrite
 // to them.
 //
-// Change sinks hear only of commits made through this PostgresStore object,
-// on the committing thread, while the commit mutex is held. Fan-out of
-// changes made by other processes sharing the database (e.g. through
-// LISTEN/NOTIFY) is a later concern.
+// Several server processes may share one database. Every commit, by any of
+// them, is appended to the database's change log in its own transaction
+// (change_log.h), and each store reads the log back on a thread of its own
+// (change_log_tail.h): change sinks hear of every commit made since the store
+// was opened, by this process or another, in one order that is the same in
+// every process, on the tail's thread. A commit returns once the sinks of
+// its own store have heard of it, so what a caller does next comes after it.
+// Commit times come from each process's clock; they increase along the log
+// as far as the servers' clocks agree.
 //
 // Thread-safety: every method may be called from any thread.
 #pragma once
@@ -42,6 +47,7 @@
 #include <memory>
 #include <string>
 
+#include "change_log_tail.h"
 #include "index_policy.h"
 #include "store.h"
 
@@ -56,8 +62,11 @@ struct PostgresStoreOptions {
   // deadlock with another process) before it throws aborted (at least 1).
   int max_transaction_attempts = 5;
   // Connections kept open while idle (more are opened on demand).
-  unsigned idle_connections = 4;  // Which indexes clients' queries may build (index_policy.h).
+  unsigned idle_connections = 4;
+  // Which indexes clients' queries may build (index_policy.h).
   IndexPolicy client_indexes;
+  // How the change log is read and trimmed.
+  postgres::ChangeLogTailOptions change_log;
 };
 
 class PostgresStore final : public Store {
@@ -84,6 +93,10 @@ class PostgresStore final : public Store {
   // The database's size on disk (documents, indexes and everything else in
   // it), for monitoring. Throws like get.
   std::uint64_t databaseBytes();
+
+  // Ends the change log reader's connection as a network failure would; it
+  // connects again and goes on from its position (for tests).
+  void dropChangeLogConnection();
 
  private:
   std::unique_ptr<detail::PostgresStoreState> state_;
