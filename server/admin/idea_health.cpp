@@ -98,24 +98,31 @@ Value ideaHealthRows(const std::vector<store::Document>& ideas,
     if (executors.onboarding > 0) {
       onboarding.emplace_back(std::to_string(executors.onboarding) + " executor(s) need onboarding");
     }
-    auto visits = research_visits.find(std::string(idea.id()));
+    std::int64_t visits = 0;
+    if (!research_visits.empty()) {
+      auto found = research_visits.find(std::string(idea.id()));
+      if (found != research_visits.end()) visits = found->second;
+    }
     auto engagement = listSize(data, "likes") + listSize(data, "dislikes");
 
-    Value::List cells{std::string(idea.id()),
-                      textOr(data, "title", "Untitled"),
-                      std::string(status),
-                      last ? Value(*last) : Value(),
-                      days,
-                      teamActivityLevel(days),
-                      static_cast<std::int64_t>(executors.count),
-                      std::move(onboarding),
-                      visits == research_visits.end() ? 0 : visits->second,
-                      static_cast<std::int64_t>(engagement),
-                      0,
-                      static_cast<std::int64_t>(executors.count + (owner.empty() ? 0 : 1)),
-                      textOr(data, "progressStage", "Unknown"),
-                      joinedOr(data, "detectedDomains", "Uncategorized"),
-                      std::move(creator)};
+    // Appended one by one: an initializer list would copy every text once more.
+    Value::List cells;
+    cells.reserve(kIdeaHealthColumns.size());
+    cells.emplace_back(std::string(idea.id()));
+    cells.emplace_back(textOr(data, "title", "Untitled"));
+    cells.emplace_back(status);
+    cells.emplace_back(last ? Value(*last) : Value());
+    cells.emplace_back(days);
+    cells.emplace_back(teamActivityLevel(days));
+    cells.emplace_back(static_cast<std::int64_t>(executors.count));
+    cells.emplace_back(std::move(onboarding));
+    cells.emplace_back(visits);
+    cells.emplace_back(static_cast<std::int64_t>(engagement));
+    cells.emplace_back(0);
+    cells.emplace_back(static_cast<std::int64_t>(executors.count + (owner.empty() ? 0 : 1)));
+    cells.emplace_back(textOr(data, "progressStage", "Unknown"));
+    cells.emplace_back(joinedOr(data, "detectedDomains", "Uncategorized"));
+    cells.emplace_back(std::move(creator));
     rows.push_back(Row{statusRank(status), days, std::move(cells)});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -124,7 +131,11 @@ Value ideaHealthRows(const std::vector<store::Document>& ideas,
   Value::List out;
   out.reserve(rows.size());
   for (auto& row : rows) out.emplace_back(std::move(row.cells));
-  return Value::Map{{"columns", columnList(kIdeaHealthColumns)}, {"rows", std::move(out)}};
+  // Emplaced: a braced map would copy every row.
+  Value::Map table;
+  table.emplace("columns", columnList(kIdeaHealthColumns));
+  table.emplace("rows", std::move(out));
+  return table;
 }
 
 }  // namespace quillmere::admin

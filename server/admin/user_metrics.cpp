@@ -73,25 +73,31 @@ Value::Map userMetricsRows(const std::vector<store::Document>& users,
     if (const auto* stored = data.find("flags"); stored && stored->isNumber()) {
       flags = static_cast<std::int64_t>(stored->number());
     }
-    rows.emplace_back(Value::List{
-        std::string(user.id()),
-        textOr(data, "displayName", "Unknown"),
-        textOr(data, "email", "No email"),
-        textOr(data, "role", "unknown"),
-        created.value_or(now_ms),
-        last ? Value(*last) : Value(),
-        tally.owned,
-        tally.joined,
-        flags,
-        std::string(moderationStatus(data)),
-        flag(data, "isAdmin"),
-        last.has_value() && *last >= cutoff,
-        tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner,
-        tally.abandoned > 0,
-        tally.abandoned,
-    });
+    // Appended one by one: an initializer list would copy every text once more.
+    Value::List cells;
+    cells.reserve(kUserMetricsColumns.size());
+    cells.emplace_back(std::string(user.id()));
+    cells.emplace_back(textOr(data, "displayName", "Unknown"));
+    cells.emplace_back(textOr(data, "email", "No email"));
+    cells.emplace_back(textOr(data, "role", "unknown"));
+    cells.emplace_back(created.value_or(now_ms));
+    cells.emplace_back(last ? Value(*last) : Value());
+    cells.emplace_back(tally.owned);
+    cells.emplace_back(tally.joined);
+    cells.emplace_back(flags);
+    cells.emplace_back(moderationStatus(data));
+    cells.emplace_back(flag(data, "isAdmin"));
+    cells.emplace_back(last.has_value() && *last >= cutoff);
+    cells.emplace_back(tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner);
+    cells.emplace_back(tally.abandoned > 0);
+    cells.emplace_back(tally.abandoned);
+    rows.emplace_back(std::move(cells));
   }
-  return Value::Map{{"columns", columnList(kUserMetricsColumns)}, {"rows", std::move(rows)}};
+  // Emplaced: a braced map would copy every row.
+  Value::Map table;
+  table.emplace("columns", columnList(kUserMetricsColumns));
+  table.emplace("rows", std::move(rows));
+  return table;
 }
 
 Value userManagementStats(const Value::Map& metrics, std::int64_t now_ms) {

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import type { IdeaHealthMetrics } from '../../../core/types/adminPanel';
 import { HEALTH_FILTERS, HEALTH_PILLS, healthCounts, type HealthFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
@@ -22,7 +22,8 @@ export interface IdeaHealthTabProps {
 export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) {
   const [filter, setFilter] = useState<HealthFilter>('all');
   const counts = useMemo(() => healthCounts(rows), [rows]);
-  const shown = useMemo(() => (filter === 'all' ? rows : rows.filter((row) => row.healthStatus === filter)), [rows, filter]);
+  const shownFilter = useDeferredValue(filter);
+  const shown = useMemo(() => (shownFilter === 'all' ? rows : rows.filter((row) => row.healthStatus === shownFilter)), [rows, shownFilter]);
 
   const header = (
     <div role="row" className="grid items-center gap-2 border-b border-gray-200 bg-gray-50 px-3 py-2 text-xs font-semibold uppercase text-gray-600 dark:border-gray-700 dark:bg-gray-900 dark:text-gray-300" style={{ gridTemplateColumns: COLUMNS }}>
@@ -34,7 +35,7 @@ export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) 
     </div>
   );
 
-  const renderRow = (row: IdeaHealthMetrics) => {
+  const renderRow = useCallback((row: IdeaHealthMetrics) => {
     const pill = HEALTH_PILLS[row.healthStatus];
     const pending = row.uncompletedOnboardingSteps.length;
     return (
@@ -57,7 +58,7 @@ export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) 
         <span>{row.filesUploaded}</span>
       </div>
     );
-  };
+  }, []);
 
   return (
     <section>

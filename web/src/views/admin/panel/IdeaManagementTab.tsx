@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { reportError } from '../../../core/errorReporting';
 import { bulkArchiveIdeas, bulkDeleteIdeas } from '../../../core/services/operations.generated';
 import { collection, db, getDocs, onSnapshot, orderBy, query } from '../../../core/store';
@@ -173,7 +173,7 @@ export function IdeaManagementTab() {
     </div>
   );
 
-  const renderRow = (idea: Idea) => {
+  const renderRow = useCallback((idea: Idea) => {
     const created = timeMs(idea.createdAt);
     const status = idea.status ?? 'active';
     return (
@@ -196,7 +196,7 @@ export function IdeaManagementTab() {
         <span className="truncate">{created === null ? 'Unknown' : new Date(created).toLocaleDateString()}</span>
       </div>
     );
-  };
+  }, [selected, users]);
 
   return (
     <section>

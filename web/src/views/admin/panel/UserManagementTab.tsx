@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import type { UserManagementStats, UserMetrics } from '../../../core/types/adminPanel';
 import { formatLastActive } from '../../../core/utils/relativeTime';
 import { ConfirmModal } from '../../frame/ConfirmModal';
@@ -53,7 +53,10 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
   const [search, setSearch] = useState('');
   const [asking, setAsking] = useState<Asking | null>(null);
   const [warning, setWarning] = useState<{ user: UserMetrics; text: string } | null>(null);
-  const shown = useMemo(() => filterUsers(users, filter, search), [users, filter, search]);
+  // Typing stays responsive over a large community: the list follows the search a moment later.
+  const deferredSearch = useDeferredValue(search);
+  const deferredFilter = useDeferredValue(filter);
+  const shown = useMemo(() => filterUsers(users, deferredFilter, deferredSearch), [users, deferredFilter, deferredSearch]);
 
   const confirm = () => {
     if (asking === null) return;
@@ -88,7 +91,7 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
     </div>
   );
 
-  const renderRow = (user: UserMetrics) => {
+  const renderRow = useCallback((user: UserMetrics) => {
     const ask = (action: ModerationAction) => setAsking({ action, user, again: false });
     return (
       <div className="grid h-full items-center gap-2 px-3 text-sm text-gray-800 dark:text-gray-100" style={{ gridTemplateColumns: COLUMNS }} data-testid="user-row">
@@ -138,7 +141,7 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
         </div>
       </div>
     );
-  };
+  }, []);
 
   return (
     <section>

@@ -1,4 +1,4 @@
-import { useState, type ReactNode, type UIEvent } from 'react';
+import { memo, useState, type ReactNode, type UIEvent } from 'react';
 
 const OVERSCAN = 8;
 
@@ -8,6 +8,7 @@ export interface VirtualRowsProps<T> {
   /** Height of the scrolling area in pixels. */
   height: number;
   rowKey: (row: T) => string;
+  /** Keep it stable (useCallback) so rows in view are not drawn again on every scroll step. */
   renderRow: (row: T) => ReactNode;
   /** Fixed header above the rows; scrolls sideways with them. */
   header: ReactNode;
@@ -15,6 +16,22 @@ export interface VirtualRowsProps<T> {
   minWidth: number;
   label: string;
 }
+
+interface SlotProps {
+  row: unknown;
+  top: number;
+  height: number;
+  render: (row: never) => ReactNode;
+}
+
+/** One drawn row; rows that stay in view while scrolling are not drawn again. */
+const Slot = memo(function Slot({ row, top, height, render }: SlotProps) {
+  return (
+    <div role="row" className="absolute inset-x-0 border-b border-gray-100 dark:border-gray-700" style={{ top, height }}>
+      {render(row as never)}
+    </div>
+  );
+});
 
 /**
  * A table body that draws only the rows in view (plus a few on each side), so lists of a hundred
@@ -32,14 +49,7 @@ export function VirtualRows<T>({ rows, rowHeight, height, rowKey, renderRow, hea
         <div className="overflow-y-auto" style={{ maxHeight: height }} onScroll={onScroll} data-testid="virtual-rows">
           <div className="relative" style={{ height: rows.length * rowHeight }}>
             {rows.slice(first, last).map((row, index) => (
-              <div
-                key={rowKey(row)}
-                role="row"
-                className="absolute inset-x-0 border-b border-gray-100 dark:border-gray-700"
-                style={{ top: (first + index) * rowHeight, height: rowHeight }}
-              >
-                {renderRow(row)}
-              </div>
+              <Slot key={rowKey(row)} row={row} top={(first + index) * rowHeight} height={rowHeight} render={renderRow as (row: never) => ReactNode} />
             ))}
           </div>
         </div>
