@@ -10,12 +10,14 @@ bench/desktop_start.sh "$build" 5
 node bench/dashboard/dashboard_bench.mjs "$build"
 node bench/workshop/board_live_bench.mjs "$build"
 node bench/board/board_bench.mjs
+node bench/admin/panel_bench.mjs
 node bench/studio/studio_bench.mjs
 # The store at 100,000 ideas: every interface query shape, and publishIdea
 # through the server; on SQLite, then on a throwaway PostgreSQL server.
 "$build/bench/store/query_shapes_bench"
 "$build/bench/live/live_load" publish
 "$build/bench/admin/analytics_bench"
+"$build/bench/admin/admin_panel_bench"
 "$build/bench/chat/chat_bench"
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   pg=$(mktemp -d)
@@ -24,6 +26,7 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   "$build/bench/store/query_shapes_bench" --postgres "$(cat "$pg/conninfo")"
   "$build/bench/live/live_load" publish --postgres "$(cat "$pg/conninfo")"
   "$build/bench/admin/analytics_bench" --postgres "$(cat "$pg/conninfo")"
+  "$build/bench/admin/admin_panel_bench" --postgres "$(cat "$pg/conninfo")"
 fi
 node bench/accounts/accounts_bench.mjs "$build"
 node bench/research/research_lab_bench.mjs "$build"

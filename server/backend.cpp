@@ -109,6 +109,13 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
     queue_push(ctx, push);
     metrics_.add("quillmere_push_requests_queued_total");
   };
+  // Moderation ends sessions through the account service, which exists once started.
+  effects_.endSessions = [this](const std::string& uid) {
+    if (accounts_) accounts_->sessions().revokeAll(uid);
+  };
+  effects_.removeSignIn = [this](const std::string& uid) {
+    if (accounts_) accounts_->deleteAccount(uid);
+  };
   declareMetrics();
 }
 

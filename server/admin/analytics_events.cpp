@@ -95,6 +95,8 @@ void addAnalyticsEventOperations(ops::Operations& ops) {
 void addAdminOperations(ops::Operations& ops) {
   addAnalyticsEventOperations(ops);
   addAnalyticsSummaryOperations(ops);
+  addAdminPanelOperations(ops);
+  addUserModerationOperations(ops);
 }
 
 }  // namespace quillmere::admin

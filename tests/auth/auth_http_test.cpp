@@ -142,8 +142,8 @@ TEST_F(AuthHttpTest, ASignedOutTokenIsAVisitorEverywhere) {
 
 // A live connection follows its session: when the session ends, listeners of
 // what only its account may read end with "permission-denied", the others go
-// on as a signed-out visitor sees them, and the account's other sessions keep
-// listening unless they ended too.
+// on as a signed-out visitor sees them, the connection is told it is signed
+// out, and the account's other sessions keep listening unless they ended too.
 TEST_F(AuthHttpTest, AnEndedSessionSignsItsLiveConnectionsOut) {
   struct Ending {
     std::string_view how;
@@ -222,6 +222,7 @@ TEST_F(AuthHttpTest, AnEndedSessionSignsItsLiveConnectionsOut) {
     EXPECT_EQ(visitors_profile.find("id")->integer(), 2);
     EXPECT_FALSE(visitors_profile.find("docs")->list()[0].find("data")->find("email"))
         << "the profile as a visitor sees it";
+    EXPECT_EQ(receive(*ws).find("t")->string(), "signedOut") << "after what still holds";
 
     notify(uid + "-2");
     // Frames of one connection arrive in order: a change still delivered to

@@ -44,6 +44,12 @@ store::Query activeIdeasOf(const std::string& uid);
 // the new count. Returns how many active ideas `uid` owns.
 std::size_t requireRoomForAnotherActiveIdea(store::Transaction& tx, const std::string& uid);
 
+// Removes the idea with its comments, resources, chat, typing marks, tasks,
+// the notifications linking to it and its collaboration proposals (each kind
+// in batches of at most 500; a failing kind is logged and the rest go on).
+// The idea document goes last and its failure is thrown.
+void deleteIdeaWithDependents(store::Store& store, const store::Document& idea);
+
 void addPublishOperations(ops::Operations& ops);
 void addUpdateOperations(ops::Operations& ops);
 void addDeleteOperations(ops::Operations& ops);

@@ -43,40 +43,45 @@ Value deleteIdea(const ops::CallContext& ctx, const Value& data) {
         "Permission denied. Please ensure you have admin access or are the owner of this idea.");
   }
 
+  deleteIdeaWithDependents(ctx.store, idea);
+  return Value();
+}
+
+}  // namespace
+
+void deleteIdeaWithDependents(store::Store& store, const store::Document& idea) {
+  const std::string id(idea.id());
   for (std::string_view sub : {"comments", "resources", "messages", "typingUsers"}) {
     try {
-      deleteQueryResults(ctx.store, store::Query{idea.path.collection(sub)});
+      deleteQueryResults(store, store::Query{idea.path.collection(sub)});
     } catch (const store::StoreError& error) {
       spdlog::warn("ideas: deleting subcollection {} of idea {} failed: {}", sub, id, error.codeName());
     }
   }
   try {
-    deleteQueryResults(ctx.store, whereEqual("tasks", "ideaId", id));
+    deleteQueryResults(store, whereEqual("tasks", "ideaId", id));
   } catch (const store::StoreError& error) {
     spdlog::warn("ideas: deleting the tasks of idea {} failed: {}", id, error.what());
   }
   const std::string link = ideaLink(id);
   for (const auto& form : {link, link + "/", "/#" + link, "/#" + link + "/"}) {
     try {
-      deleteQueryResults(ctx.store, whereEqual("notifications", "link", form));
+      deleteQueryResults(store, whereEqual("notifications", "link", form));
     } catch (const store::StoreError& error) {
       spdlog::warn("ideas: deleting the notifications linking {} failed: {}", form, error.what());
     }
   }
   for (std::string_view side : {"fromIdeaId", "toIdeaId"}) {
     try {
-      deleteQueryResults(ctx.store, whereEqual("collaborationProposals", side, id));
+      deleteQueryResults(store, whereEqual("collaborationProposals", side, id));
     } catch (const store::StoreError& error) {
       spdlog::warn("ideas: deleting collaboration proposals failed: {}", error.what());
     }
   }
   store::WriteBatch batch;
   batch.remove(idea.path);
-  ctx.store.commit(batch);
-  return Value();
+  store.commit(batch);
 }
-
-}  // namespace
 
 void addDeleteOperations(ops::Operations& ops) { ops.add("deleteIdea", deleteIdea); }
 

@@ -7,7 +7,8 @@
 // them and the order of installation does not matter.
 //
 // Defaults: addNotification writes the plain notification document (the
-// shape of notificationRecord); awardXp and queuePushNotification do nothing.
+// shape of notificationRecord); awardXp, queuePushNotification, endSessions
+// and removeSignIn do nothing.
 // A failing notification or push never undoes the main write: callers use
 // runSideEffect, which logs and swallows the failure.
 //
@@ -67,6 +68,11 @@ struct SideEffects {
       [](store::Transaction&, const std::vector<core::ops_support::XpAward>&) {};
   std::function<void(const CallContext&, const core::ops_support::PushRequest&)>
       queuePushNotification = [](const CallContext&, const core::ops_support::PushRequest&) {};
+  // Ends every session of the account, which signs its live connections out
+  // at once; the backend installs it over its account service.
+  std::function<void(const std::string& uid)> endSessions = [](const std::string&) {};
+  // Removes the account's sign-in records and ends its sessions.
+  std::function<void(const std::string& uid)> removeSignIn = [](const std::string&) {};
 };
 
 }  // namespace quillmere::ops

@@ -201,6 +201,15 @@ UserInfo AccountService::userOf(const std::string& uid) {
 
 SignedIn AccountService::openSession(const std::string& uid) {
   auto user = userOf(uid);
+  // A suspended account gets no new session, whichever way it signs in.
+  if (auto profile = store_.get(pathIn("users", uid))) {
+    const auto* banned = profile->data.find("isBanned");
+    if (banned && banned->type() == Value::Type::kBool && banned->boolean()) {
+      throw AuthError("auth/account-suspended",
+                      "This account has been suspended. Please contact an administrator.",
+                      http::status::forbidden);
+    }
+  }
   auto opened = sessions_.open(uid, user.isAnonymous());
   return {std::move(opened.token), opened.expiresAt, std::move(user)};
 }
@@ -211,6 +220,30 @@ SignedIn AccountService::renewSession(std::string_view token) {
 }
 
 void AccountService::signOut(std::string_view token) { sessions_.revoke(token); }
+
+void AccountService::deleteAccount(const std::string& uid) {
+  auto account = store_.get(pathIn(kAccounts, uid));
+  store::WriteBatch batch;
+  if (account) {
+    auto key = text(account->data, "emailKey");
+    if (!key.empty()) {
+      auto link = pathIn(kEmails, sha256Hex(key));
+      if (auto found = store_.get(link); found && text(found->data, "uid") == uid) {
+        batch.remove(link);
+      }
+    }
+    batch.remove(account->path);
+  }
+  for (auto collection : {kGoogleSubjects, kResetTokens}) {
+    for (const auto& doc : store_.query(store::Query{CollectionPath::parse(collection)}
+                                            .where("uid", store::FilterOp::kEqual, uid)
+                                            .limitTo(100))) {
+      batch.remove(doc.path);
+    }
+  }
+  if (!batch.empty()) store_.commit(batch);
+  sessions_.revokeAll(uid);
+}
 
 void AccountService::sendPasswordReset(const std::string& email) {
   checkEmail(email);

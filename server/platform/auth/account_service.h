@@ -69,6 +69,8 @@ class AccountService {
   // Each throws AuthError with the wire code, or store::StoreError.
   SignedIn signUp(const std::string& email, const std::string& password,
                   const std::string& displayName, const std::string& role);
+  // A session is refused (auth/account-suspended) to an account whose
+  // profile has `isBanned`, by every way of signing in.
   SignedIn signIn(const std::string& email, const std::string& password);
   SignedIn signInAnonymously();
   // The account linked to the Google subject, created at its first sign-in;
@@ -78,6 +80,9 @@ class AccountService {
 
   SignedIn renewSession(std::string_view token);
   void signOut(std::string_view token);
+  // Removes the account's sign-in records (password, e-mail and Google links,
+  // reset links) and ends its sessions; its `users` profile is not touched.
+  void deleteAccount(const std::string& uid);
 
   void sendPasswordReset(const std::string& email);
   // Sets the new password, ends every session of the account and voids its

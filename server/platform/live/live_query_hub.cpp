@@ -94,8 +94,9 @@ void LiveQueryHub::disconnect(std::uint64_t connection) {
   });
 }
 
-void LiveQueryHub::reauthorize(std::uint64_t connection, api::Caller caller) {
-  post([this, connection, caller = std::move(caller)] {
+void LiveQueryHub::reauthorize(std::uint64_t connection, api::Caller caller,
+                               std::function<void()> after) {
+  post([this, connection, caller = std::move(caller), after = std::move(after)] {
     for (const auto& key : listenersOf(connection)) {
       auto& feed = feeds_.at(feed_of_.at(key));
       // Copies: start() stops the listener first, which may close its feed.
@@ -103,6 +104,7 @@ void LiveQueryHub::reauthorize(std::uint64_t connection, api::Caller caller) {
       auto sink = feed.subscribers.at(key).sink;
       start(key, caller, std::move(target), std::move(sink));
     }
+    if (after) after();
   });
 }
 

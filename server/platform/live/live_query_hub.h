@@ -59,8 +59,10 @@ class LiveQueryHub {
   void disconnect(std::uint64_t connection);
   // The connection's caller changed (its session ended): each of its
   // listeners starts again as `caller` — an "error" frame ends those it may
-  // not follow, the others get a fresh "snapshot" as it sees them.
-  void reauthorize(std::uint64_t connection, api::Caller caller);
+  // not follow, the others get a fresh "snapshot" as it sees them. `after`
+  // runs on the hub's thread once those frames are handed to their sinks.
+  void reauthorize(std::uint64_t connection, api::Caller caller,
+                   std::function<void()> after = {});
 
   // Waits until everything queued so far has been handled (for tests and
   // orderly shutdown).

@@ -40,6 +40,8 @@ ListenTarget parseTarget(const store::Value& frame) {
 void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
                                const platform::HttpRequest& upgrade) {
   authenticate(connection->id(), std::string(api::bearerToken(upgrade)));
+  std::lock_guard lock(mutex_);
+  connections_[connection->id()].socket = connection;
 }
 
 void LiveSocketHandler::authenticate(std::uint64_t connection, std::string token) {
@@ -83,7 +85,10 @@ void LiveSocketHandler::sessionsEnded(const std::string& uid) {
     }
     found->second.caller = caller;
     // Under the lock, so that no listen of the old caller is queued after it.
-    hub_.reauthorize(id, std::move(caller));
+    // The notice follows the listeners' own frames, which say what still holds.
+    hub_.reauthorize(id, std::move(caller), [socket = found->second.socket] {
+      if (auto live = socket.lock()) live->send(R"({"t":"signedOut"})");
+    });
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -43,8 +44,10 @@ class LiveSocketHandler : public platform::WebSocketHandler {
 
   // Sessions of the account `uid` ended. Each connection signed in as `uid`
   // whose token no longer resolves to it becomes a signed-out visitor's, and
-  // its listeners go on only where a visitor may read (LiveQueryHub::reauthorize);
-  // connections of the account's other sessions are left alone.
+  // its listeners go on only where a visitor may read (LiveQueryHub::reauthorize)
+  // and it is sent {"t":"signedOut"} so the interface signs out at once (a
+  // ban, a deleted account, a sign-out elsewhere); connections of the
+  // account's other sessions are left alone.
   void sessionsEnded(const std::string& uid);
 
  private:
@@ -55,6 +58,8 @@ class LiveSocketHandler : public platform::WebSocketHandler {
     std::string token;  // the session the caller comes from
     api::Caller caller;
     std::set<std::int64_t> listening;
+    // For the {"t":"signedOut"} notice when the session ends.
+    std::weak_ptr<platform::WebSocketConnection> socket;
   };
 
   LiveQueryHub& hub_;

@@ -117,6 +117,7 @@ export const NotificationType = {
   InvitationDeclined: 'invitation-declined',
   IdeaLeft: 'idea-left',
   Announcement: 'announcement',
+  AccountWarning: 'account-warning',
 } as const;
 export type NotificationType = (typeof NotificationType)[keyof typeof NotificationType];
 export const NotificationType_VALUES: readonly NotificationType[] = Object.values(NotificationType);

@@ -1,5 +1,5 @@
 import { resolvedBackendOrigin } from '../backend';
-import { authAccountChanged, setAuthTokenProvider } from '../store';
+import { authAccountChanged, onSessionEndedByServer, setAuthTokenProvider } from '../store';
 import { AuthError, CLIENT_AUTH_CODES } from './AuthError';
 import { postAuth } from './authRequest';
 import { waitForGooglePopup } from './googlePopup';
@@ -69,6 +69,7 @@ export class AuthClient {
   private renewal: Promise<void> | null = null;
   private renewTimer: ReturnType<typeof setTimeout> | undefined;
   private nextRenewalAttempt = 0;
+  private stopSessionEndWatch: (() => void) | undefined;
 
   constructor(options: AuthClientOptions = {}) {
     this.origin = options.origin ?? resolvedBackendOrigin;
@@ -84,6 +85,9 @@ export class AuthClient {
   /** Makes reads, operation calls and the live socket carry this client's session. */
   installTokenProvider(): void {
     setAuthTokenProvider(() => this.token());
+    // The server says the session ended: asking it again signs out here when it is really gone.
+    this.stopSessionEndWatch?.();
+    this.stopSessionEndWatch = onSessionEndedByServer(() => void this.renew());
   }
 
   /** The bearer token to send now; starts a renewal in the background once past half the session's life. */

@@ -1,6 +1,7 @@
 // Generated from server/core/operations/operations.json by tools/operations; do not edit.
 // The typed callers of the server operations; the service modules wrap them.
 import type { AIReport, RoadmapStep } from '../types/aiReport';
+import type { BulkIdeaResult, IdeaHealthTable, UserManagementStats, UserMetricsTable } from '../types/adminPanel';
 import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { ChatAttachment, ResourceInput, ResourceUpdate } from '../types/discussion';
@@ -704,4 +705,94 @@ export interface GetComprehensiveAnalyticsArguments {
 }
 export function getComprehensiveAnalytics(data: GetComprehensiveAnalyticsArguments): Promise<ComprehensiveAnalyticsRecord> {
   return callOperation<ComprehensiveAnalyticsRecord>('getComprehensiveAnalytics', data);
+}
+
+/** administrators only */
+export function calculateIdeaHealthMetrics(): Promise<IdeaHealthTable> {
+  return callOperation<IdeaHealthTable>('calculateIdeaHealthMetrics', {});
+}
+
+/** administrators only */
+export interface CalculateUserMetricsArguments {
+  withStats?: boolean;
+}
+export function calculateUserMetrics(data: CalculateUserMetricsArguments): Promise<UserMetricsTable> {
+  return callOperation<UserMetricsTable>('calculateUserMetrics', data);
+}
+
+/** administrators only */
+export function getUserManagementStats(): Promise<UserManagementStats> {
+  return callOperation<UserManagementStats>('getUserManagementStats', {});
+}
+
+/** administrators; never themselves or the last administrator */
+export interface BanUserArguments {
+  userId: string;
+  reason?: string;
+}
+export function banUser(data: BanUserArguments): Promise<unknown> {
+  return callOperation<unknown>('banUser', data);
+}
+
+/** administrators */
+export interface UnbanUserArguments {
+  userId: string;
+}
+export function unbanUser(data: UnbanUserArguments): Promise<unknown> {
+  return callOperation<unknown>('unbanUser', data);
+}
+
+/** administrators */
+export interface WarnUserArguments {
+  userId: string;
+  message: string;
+}
+export function warnUser(data: WarnUserArguments): Promise<unknown> {
+  return callOperation<unknown>('warnUser', data);
+}
+
+/** administrators; never themselves or the last administrator */
+export interface RestrictUserArguments {
+  userId: string;
+  restrictions: string[];
+}
+export function restrictUser(data: RestrictUserArguments): Promise<unknown> {
+  return callOperation<unknown>('restrictUser', data);
+}
+
+/** administrators */
+export interface UnrestrictUserArguments {
+  userId: string;
+}
+export function unrestrictUser(data: UnrestrictUserArguments): Promise<unknown> {
+  return callOperation<unknown>('unrestrictUser', data);
+}
+
+/** administrators; never themselves or the last administrator */
+export interface DeleteUserArguments {
+  userId: string;
+}
+export function deleteUser(data: DeleteUserArguments): Promise<unknown> {
+  return callOperation<unknown>('deleteUser', data);
+}
+
+/** administrators */
+export function backfillLastActiveAt(): Promise<{ updated: number; errors: number }> {
+  return callOperation<{ updated: number; errors: number }>('backfillLastActiveAt', {});
+}
+
+/** administrators */
+export interface BulkArchiveIdeasArguments {
+  ideaIds: string[];
+}
+export function bulkArchiveIdeas(data: BulkArchiveIdeasArguments): Promise<BulkIdeaResult> {
+  return callOperation<BulkIdeaResult>('bulkArchiveIdeas', data);
+}
+
+/** administrators */
+export interface BulkDeleteIdeasArguments {
+  ideaIds: string[];
+}
+export function bulkDeleteIdeas(data: BulkDeleteIdeasArguments): Promise<BulkIdeaResult> {
+  return callOperation<BulkIdeaResult>('bulkDeleteIdeas', data);
 }

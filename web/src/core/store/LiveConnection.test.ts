@@ -8,7 +8,7 @@ import {
   STABLE_CONNECTION_MS,
 } from './LiveConnection';
 import type { ResultView } from './LiveListener';
-import { authAccountChanged, setAuthTokenProvider } from './authToken';
+import { authAccountChanged, onSessionEndedByServer, setAuthTokenProvider } from './authToken';
 import { StoreError } from './StoreError';
 import { fakeSockets, wireDoc, type FakeWebSocket } from './testing/fakeLiveServer';
 import type { ListenTarget, WireChange } from './wire';
@@ -203,6 +203,22 @@ describe('LiveConnection', () => {
     expect(ideas.views).toHaveLength(1);
     expect(ids(drafts.last())).toEqual(['b', 'c']);
     expect(drafts.errors).toEqual([]);
+  });
+
+  it('tells the sign-in code when the server says the session ended, and keeps the listeners it still serves', () => {
+    const { latest, listen } = setup();
+    const ideas = listen(IDEAS);
+    latest().accept();
+    serve(latest(), [a]);
+    const ended = vi.fn();
+    const stop = onSessionEndedByServer(ended);
+    latest().receive({ t: 'signedOut' });
+    stop();
+    latest().receive({ t: 'signedOut' });
+    expect(ended).toHaveBeenCalledTimes(1);
+    latest().receive({ t: 'changes', id: 1, changes: [{ type: 'added', doc: b, oldIndex: -1, newIndex: 1 }] });
+    expect(ids(ideas.last())).toEqual(['a', 'b']);
+    expect(ideas.errors).toEqual([]);
   });
 
   it('turns an unknown error code into "internal"', () => {

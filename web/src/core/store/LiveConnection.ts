@@ -1,5 +1,5 @@
 import { reportError } from '../errorReporting';
-import { currentAuthToken, hasAuthTokenProvider, onAuthAccountChange } from './authToken';
+import { currentAuthToken, hasAuthTokenProvider, onAuthAccountChange, sessionEndedByServer } from './authToken';
 import type { SnapshotCache } from './cache/SnapshotCache';
 import type { LiveSocket, LiveSocketConstructor } from './liveSocket';
 import { LiveListener, type ListenerHandlers } from './LiveListener';
@@ -212,6 +212,10 @@ export class LiveConnection {
       return;
     }
     if (frame.t === 'pong') return;
+    if (frame.t === 'signedOut') {
+      sessionEndedByServer();
+      return;
+    }
     const listener = typeof frame.id === 'number' ? this.byFrame.get(frame.id) : undefined;
     // Frames for a listener already gone (unlisten crossed them on the wire) are expected.
     if (listener === undefined) return;

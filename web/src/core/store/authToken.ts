@@ -34,3 +34,19 @@ export function onAuthAccountChange(listener: () => void): () => void {
   accountChangeListeners.add(listener);
   return () => accountChangeListeners.delete(listener);
 }
+
+const sessionEndListeners = new Set<() => void>();
+
+/**
+ * Called by the live connection when the server says its session ended (a sign-out elsewhere, a
+ * suspended or deleted account): the sign-in code checks the session and signs out if it is gone.
+ */
+export function sessionEndedByServer(): void {
+  for (const listener of [...sessionEndListeners]) listener();
+}
+
+/** Runs `listener` whenever the server says the session ended; returns the function that stops it. */
+export function onSessionEndedByServer(listener: () => void): () => void {
+  sessionEndListeners.add(listener);
+  return () => sessionEndListeners.delete(listener);
+}

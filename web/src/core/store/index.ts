@@ -30,7 +30,7 @@ export { onSnapshot, type Unsubscribe } from './onSnapshot';
 export { LiveConnection, type LiveConnectionOptions } from './LiveConnection';
 export type { LiveSocket, LiveSocketConstructor } from './liveSocket';
 export { Store, getStore, startStore, type StoreOptions } from './Store';
-export { authAccountChanged, setAuthTokenProvider, type AuthTokenProvider } from './authToken';
+export { authAccountChanged, onSessionEndedByServer, setAuthTokenProvider, type AuthTokenProvider } from './authToken';
 export { callBackend } from './backendCall';
 
 /** The app's store handle, for `collection(db, "ideas")`; creating it opens nothing. */

@@ -43,6 +43,7 @@ describe('LoginPage', () => {
       'auth/too-many-requests',
       'Access to this account has been temporarily disabled due to many failed login attempts. Please try again later or reset your password.',
     ],
+    ['auth/account-suspended', 'This account has been suspended. Please contact an administrator.'],
     ['auth/user-disabled', 'An unexpected error occurred. Please try again later.'],
     ['auth/network-request-failed', 'An unexpected error occurred. Please try again later.'],
   ])('maps the sign-in failure %s to its message and stays', async (code, message) => {

@@ -6,6 +6,7 @@ const LOGIN_MESSAGES: Readonly<Record<string, string>> = {
   'auth/invalid-credential': 'Invalid email or password. Please double-check and try again.',
   'auth/too-many-requests':
     'Access to this account has been temporarily disabled due to many failed login attempts. Please try again later or reset your password.',
+  'auth/account-suspended': 'This account has been suspended. Please contact an administrator.',
 };
 
 const GOOGLE_FALLBACK_MESSAGES: Readonly<Record<string, string>> = {

@@ -19,7 +19,6 @@ import { INITIAL_IDEA_FILTERS, matchesIdeaSearch, matchesPeopleSearch, matchesSc
 import { InviteToIdeaModal } from './InviteToIdeaModal';
 import { StatusLine } from './LoadMoreButton';
 import { MyIdeasTab } from './MyIdeasTab';
-import { PanelNotBuilt } from './PanelNotBuilt';
 import { PeopleTab } from './PeopleTab';
 import { canInvite } from './personLabels';
 import { PlaceholderCards } from './PlaceholderCards';
@@ -32,6 +31,8 @@ import { ViewModeToggle } from './ViewModeToggle';
 import { loadIdeaViewMode, saveIdeaViewMode, type IdeaViewMode, type PeopleViewMode } from './viewMode';
 
 const DoorKnockModal = lazy(() => import('../city/DoorKnockModal'));
+// Only administrators ever open the panel, so everyone else never loads it.
+const AdminDashboard = lazy(() => import('../admin/panel/AdminDashboard').then((module) => ({ default: module.AdminDashboard })));
 
 const COMPONENT = 'DashboardPage';
 export const PAGE_SIZE = 12;
@@ -207,7 +208,11 @@ export default function DashboardPage() {
       case 'activity':
         return <CityActivityPanel />;
       case 'admin':
-        return currentUser?.isAdmin ? <PanelNotBuilt name="Admin Panel" /> : null;
+        return currentUser?.isAdmin ? (
+          <Suspense fallback={<p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading...</p>}>
+            <AdminDashboard />
+          </Suspense>
+        ) : null;
     }
   })();
 

@@ -24,6 +24,7 @@ const ICONS: Readonly<Record<string, ReactNode>> = {
   mention: <AtSignIcon className={`${ICON} text-indigo-500`} />,
   'new-comment': <SpeechBubbleIcon className={`${ICON} text-gray-500`} />,
   announcement: <InfoCircleIcon className={`${ICON} text-cyan-500`} />,
+  'account-warning': <InfoCircleIcon className={`${ICON} text-orange-500`} />,
 };
 
 /** The notification's kind as an icon in a small grey disc; unknown kinds get an empty disc. */

@@ -160,6 +160,14 @@ describe('IdeaDetailPage loading and errors', () => {
     expect(screen.getByText('Person owner')).toBeTruthy();
   });
 
+  it('still shows an idea whose owner account was deleted, naming the owner a former member', async () => {
+    vi.mocked(getUser).mockResolvedValue(null);
+    open(person('stranger'));
+    emit(baseIdea);
+    expect(await screen.findByRole('heading', { name: 'Solar Roofs' })).toBeTruthy();
+    expect(screen.getAllByText('Former member').length).toBeGreaterThan(0);
+  });
+
   it('shows the team error when the profiles cannot be read', async () => {
     vi.mocked(getUsersByIds).mockRejectedValue(new Error('offline'));
     open(person('owner'));

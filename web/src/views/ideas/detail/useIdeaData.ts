@@ -50,6 +50,11 @@ const EMPTY: IdeaData = {
 const COMPONENT = 'useIdeaData';
 
 /** The Idea Contributor followed by the executors, keeping the first occurrence of each person. */
+/** Stands in for a person whose account was deleted, so the pages that name them still show. */
+export function formerMember(id: string): UserProfile {
+  return { id, displayName: 'Former member', email: '' };
+}
+
 export function buildTeamMembers(icUser: UserProfile | null, executors: readonly UserProfile[]): UserProfile[] {
   const seen = new Set<string>();
   const members: UserProfile[] = [];
@@ -109,11 +114,13 @@ export function useIdeaData(ideaId: string | undefined, currentUser: RoleViewer)
           let failed = false;
           if (rereadPeople) {
             try {
-              const [icUser, executors, requestedExecutors] = await Promise.all([
+              const [owner, executors, requestedExecutors] = await Promise.all([
                 getUser(idea.icUserId),
                 getUsersByIds(idea.executorIds ?? []),
                 getUsersByIds(idea.requestedExecutorIds ?? []),
               ]);
+              // An administrator may have deleted the owner's account: the idea stays readable.
+              const icUser = owner ?? (idea.icUserId ? formerMember(idea.icUserId) : null);
               people = { icUser, executors, requestedExecutors, teamMembers: buildTeamMembers(icUser, executors) };
             } catch (error) {
               reportError(error, { component: COMPONENT, function: 'fetchUsers', context: { ideaId } });

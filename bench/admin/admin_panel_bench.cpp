@@ -1,0 +1,120 @@
+// How long the admin panel's idea health and user metrics take over a large
+// community: the bodies of calculateIdeaHealthMetrics and
+// calculateUserMetrics({withStats: true}) (reading every idea and user and
+// computing the rows), and the JSON encoding of each answer.
+//
+//   admin_panel_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "admin/idea_health.h"
+#include "admin/user_metrics.h"
+#include "bench_store.h"
+#include "community_seed.h"
+#include "platform/store/value_json.h"
+
+namespace {
+
+using namespace quillmere;
+using store::Value;
+using Clock = std::chrono::steady_clock;
+
+double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::vector<store::Document> readAll(store::Store& store, const char* collection) {
+  return store.query(store::Query{store::CollectionPath::parse(collection)});
+}
+
+struct Timing {
+  std::vector<double> total, encode;
+  double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int users = 100'000, ideas = 100'000, runs = 5;
+  std::string postgres;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string flag = argv[i];
+    if (flag == "--users")
+      users = std::stoi(argv[i + 1]);
+    else if (flag == "--ideas")
+      ideas = std::stoi(argv[i + 1]);
+    else if (flag == "--runs")
+      runs = std::stoi(argv[i + 1]);
+    else if (flag == "--postgres")
+      postgres = argv[i + 1];
+    else {
+      std::fprintf(stderr,
+                   "usage: admin_panel_bench [--users N] [--ideas N] [--runs R] "
+                   "[--postgres CONNINFO]\n");
+      return 2;
+    }
+  }
+  try {
+    bench::BenchStore store(postgres, "admin_panel");
+    auto start = Clock::now();
+    bench::seedCommunity(*store, users, ideas);
+    std::printf("%s: seeded %d users, %d ideas in %.1f s\n", store.backend(), users, ideas,
+                millis(Clock::now() - start) / 1000);
+
+    Timing health, people;
+    double read_users = 0, read_ideas = 0, health_rows = 0, user_rows = 0;
+    std::size_t health_bytes = 0, people_bytes = 0;
+    for (int n = 0; n < runs + 1; ++n) {
+      auto t0 = Clock::now();
+      auto all_ideas = readAll(*store, "ideas");
+      auto t1 = Clock::now();
+      auto all_users = readAll(*store, "users");
+      auto t2 = Clock::now();
+      auto table = admin::ideaHealthRows(all_ideas, all_users, {}, nowMs());
+      auto t3 = Clock::now();
+      health_bytes = store::encodeJson(table).size();
+      auto t4 = Clock::now();
+
+      auto u0 = Clock::now();
+      auto users_again = readAll(*store, "users");
+      auto ideas_again = readAll(*store, "ideas");
+      auto u1 = Clock::now();
+      auto rows = admin::userMetricsRows(users_again, ideas_again, nowMs());
+      rows["stats"] = admin::userManagementStats(rows, nowMs());
+      auto u2 = Clock::now();
+      people_bytes = store::encodeJson(Value(std::move(rows))).size();
+      auto u3 = Clock::now();
+      if (n == 0) continue;  // the first run warms the caches
+      health.total.push_back(millis(t3 - t0));
+      health.encode.push_back(millis(t4 - t3));
+      people.total.push_back(millis(u2 - u0));
+      people.encode.push_back(millis(u3 - u2));
+      read_ideas = millis(t1 - t0);
+      read_users = millis(t2 - t1);
+      health_rows = millis(t3 - t2);
+      user_rows = millis(u2 - u1);
+    }
+    std::printf("  last run: read ideas %.0f ms, read users %.0f ms, health rows %.0f ms, "
+                "user rows and counts %.0f ms\n",
+                read_ideas, read_users, health_rows, user_rows);
+    std::printf("calculateIdeaHealthMetrics: median %.0f ms (+ %.0f ms encoding %zu bytes)\n",
+                health.median(health.total), health.median(health.encode), health_bytes);
+    std::printf("calculateUserMetrics+stats: median %.0f ms (+ %.0f ms encoding %zu bytes)\n",
+                people.median(people.total), people.median(people.encode), people_bytes);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "admin_panel_bench: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

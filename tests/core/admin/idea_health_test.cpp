@@ -1,0 +1,198 @@
+// The health classes and the user metrics computed from documents: each rule
+// at its boundaries, the fallbacks for missing fields and the row order.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "admin/idea_health.h"
+#include "admin/user_metrics.h"
+
+namespace quillmere {
+namespace {
+
+using store::Document;
+using store::Value;
+
+constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
+constexpr std::int64_t kNow = 1'780'000'000'000;  // a fixed "now"
+
+Document doc(std::string_view path, Value::Map data) {
+  return Document{store::DocumentPath::parse(path), std::move(data)};
+}
+
+Value at(std::int64_t ms) { return store::Timestamp::fromMicros(ms * 1000); }
+
+// A row of a {columns, rows} table as a map from column to value.
+std::map<std::string, Value> rowOf(const Value& table, std::size_t index) {
+  std::map<std::string, Value> out;
+  const auto& columns = table.find("columns")->list();
+  const auto& cells = table.find("rows")->list().at(index).list();
+  for (std::size_t i = 0; i < columns.size(); ++i) out[columns[i].string()] = cells[i];
+  return out;
+}
+
+TEST(IdeaHealth, ClassesAtEachBoundaryOfIdleDaysAndTeamSize) {
+  struct Case {
+    std::int64_t days;
+    std::size_t executors;
+    int level;
+    std::string_view status;
+  };
+  const Case cases[] = {
+      {0, 2, 8, "high-potential"}, {1, 2, 8, "high-potential"}, {1, 1, 8, "healthy"},
+      {2, 2, 5, "high-potential"}, {2, 1, 5, "healthy"},        {3, 2, 5, "high-potential"},
+      {3, 0, 5, "healthy"},        {4, 2, 3, "healthy"},        {6, 5, 3, "healthy"},
+      {7, 2, 3, "healthy"},  // level 3 is not below 3, and 7 days is not fewer than 7
+      {8, 2, 0, "struggling"},     {8, 9, 0, "struggling"},     {29, 0, 0, "struggling"},
+      {30, 0, 0, "dead"},          {30, 5, 0, "dead"},          {999, 3, 0, "dead"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.days) + " days, " + std::to_string(c.executors) + " executors");
+    EXPECT_EQ(admin::teamActivityLevel(c.days), c.level);
+    EXPECT_EQ(admin::healthStatus(c.days, c.executors), c.status);
+  }
+}
+
+TEST(IdeaHealth, DaysAreWholeDaysRoundedDown) {
+  EXPECT_EQ(admin::wholeDaysBetween(kNow - kDay + 1, kNow), 0);
+  EXPECT_EQ(admin::wholeDaysBetween(kNow - kDay, kNow), 1);
+  EXPECT_EQ(admin::wholeDaysBetween(kNow - 30 * kDay + 1, kNow), 29);
+  EXPECT_EQ(admin::wholeDaysBetween(kNow - 30 * kDay, kNow), 30);
+}
+
+TEST(IdeaHealth, RowsFromDocumentsWithTheirFallbacksAndOrder) {
+  std::vector<Document> users{
+      doc("users/ada", {{"displayName", "Ada"}}),
+      doc("users/bo", {{"email", "bo@x.io"}, {"hasCompletedExecutorOnboarding", true}}),
+      doc("users/cy", {{"displayName", "Cy"}}),
+  };
+  std::vector<Document> ideas{
+      // Activity wins over creation; 2 days idle with two executors.
+      doc("ideas/hot", {{"title", "Hot"},
+                        {"icUserId", "ada"},
+                        {"executorIds", Value::List{"bo", "cy", "ghost"}},
+                        {"lastActivityAt", at(kNow - 2 * kDay)},
+                        {"createdAt", at(kNow - 90 * kDay)},
+                        {"detectedDomains", Value::List{"Tech", "Legal"}},
+                        {"likes", Value::List{"bo", "cy"}},
+                        {"dislikes", Value::List{"ada"}}}),
+      // Neither date: dead, 999 days, never active. No owner.
+      doc("ideas/never", {{"executorIds", Value::List{}}}),
+      // Created long ago, stored as an ISO date; owner known by e-mail only.
+      doc("ideas/old", {{"title", "Old"}, {"icUserId", "bo"}, {"createdAt", "2026-04-01"}}),
+      doc("ideas/idle", {{"title", "Idle"},
+                         {"icUserId", "nobody"},
+                         {"status", "archived"},
+                         {"createdAt", at(kNow - 10 * kDay)}}),
+  };
+  std::unordered_map<std::string, std::int64_t> visits{{"hot", 4}};
+  auto table = admin::ideaHealthRows(ideas, users, visits, kNow);
+  ASSERT_EQ(table.find("rows")->list().size(), 4u);
+
+  // Dead first, the longest idle first among them; then struggling, then high-potential.
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < 4; ++i) order.push_back(rowOf(table, i)["ideaId"].string());
+  auto old_days = rowOf(table, 1)["daysSinceLastActivity"].integer();
+  EXPECT_GE(old_days, 30);
+  EXPECT_EQ(order, (std::vector<std::string>{"never", "old", "idle", "hot"}));
+
+  auto never = rowOf(table, 0);
+  EXPECT_EQ(never["title"].string(), "Untitled");
+  EXPECT_EQ(never["healthStatus"].string(), "dead");
+  EXPECT_TRUE(never["lastActiveDate"].isNull());
+  EXPECT_EQ(never["daysSinceLastActivity"].integer(), 999);
+  EXPECT_EQ(never["teamSize"].integer(), 0);
+  EXPECT_EQ(never["creatorName"].string(), "Unknown");
+  EXPECT_EQ(never["progressStage"].string(), "Unknown");
+  EXPECT_EQ(never["domain"].string(), "Uncategorized");
+
+  EXPECT_EQ(rowOf(table, 1)["creatorName"].string(), "bo@x.io");
+  EXPECT_EQ(rowOf(table, 2)["healthStatus"].string(), "struggling");
+  EXPECT_EQ(rowOf(table, 2)["creatorName"].string(), "Unknown");
+
+  auto hot = rowOf(table, 3);
+  EXPECT_EQ(hot["healthStatus"].string(), "high-potential");
+  EXPECT_EQ(hot["lastActiveDate"].integer(), kNow - 2 * kDay);
+  EXPECT_EQ(hot["teamActivityLevel"].integer(), 5);
+  EXPECT_EQ(hot["numberOfExecutors"].integer(), 3);
+  EXPECT_EQ(hot["teamSize"].integer(), 4);
+  // Cy has not finished onboarding; the unknown "ghost" is not counted.
+  EXPECT_EQ(hot["uncompletedOnboardingSteps"],
+            Value(Value::List{"1 executor(s) need onboarding"}));
+  EXPECT_EQ(hot["researchLabActivity"].integer(), 4);
+  EXPECT_EQ(hot["publicSquareEngagement"].integer(), 3);
+  EXPECT_EQ(hot["filesUploaded"].integer(), 0);
+  EXPECT_EQ(hot["domain"].string(), "Tech, Legal");
+  EXPECT_EQ(hot["creatorName"].string(), "Ada");
+}
+
+TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
+  std::vector<Document> users{
+      doc("users/owner3", {{"displayName", "Three"}, {"lastActiveAt", at(kNow - kDay)}}),
+      doc("users/owner2", {{"createdAt", at(kNow - 31 * kDay)}}),
+      doc("users/joiner5", {{"isBanned", true},
+                            {"warnings", Value::List{Value::Map{{"message", "m"}}}},
+                            {"lastActiveAt", at(kNow - 30 * kDay)}}),
+      doc("users/joiner4", {{"isRestricted", true}, {"warnings", Value::List{Value::Map{}}}}),
+      doc("users/warned", {{"warnings", Value::List{Value::Map{}}}, {"flags", 2}}),
+  };
+  std::vector<Document> ideas;
+  auto idea = [&](std::string id, std::string owner, Value::List executors, Value::Map dates) {
+    dates["icUserId"] = owner;
+    dates["executorIds"] = std::move(executors);
+    ideas.push_back(doc("ideas/" + id, std::move(dates)));
+  };
+  idea("a", "owner3", {"joiner5", "joiner4"}, {{"lastActivityAt", at(kNow - 31 * kDay)}});
+  idea("b", "owner3", {"joiner5", "joiner4"}, {{"createdAt", at(kNow - 29 * kDay)}});
+  idea("c", "owner3", {"joiner5", "joiner4"}, {});  // no date: never abandoned
+  idea("d", "owner2", {"joiner5", "joiner4"}, {{"createdAt", at(kNow - 40 * kDay)},
+                                               {"lastActivityAt", at(kNow - kDay)}});
+  idea("e", "owner2", {"joiner5"}, {{"createdAt", at(kNow - 30 * kDay - 1)}});
+
+  auto table = admin::userMetricsRows(users, ideas, kNow);
+  Value metrics = table;
+  struct Expected {
+    std::string_view uid;
+    std::int64_t ideas, joined, abandoned;
+    bool power, returning;
+    std::string_view status;
+  };
+  const Expected expected[] = {
+      {"owner3", 3, 0, 1, true, true, "active"},
+      {"owner2", 2, 0, 1, false, false, "active"},
+      {"joiner5", 0, 5, 0, true, true, "banned"},  // banned wins over warnings
+      {"joiner4", 0, 4, 0, false, false, "restricted"},
+      {"warned", 0, 0, 0, false, false, "warned"},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& e = expected[i];
+    SCOPED_TRACE(std::string(e.uid));
+    auto row = rowOf(metrics, i);
+    EXPECT_EQ(row["userId"].string(), e.uid);
+    EXPECT_EQ(row["numberOfIdeas"].integer(), e.ideas);
+    EXPECT_EQ(row["teamParticipation"].integer(), e.joined);
+    EXPECT_EQ(row["abandonedIdeasCount"].integer(), e.abandoned);
+    EXPECT_EQ(row["hasAbandonedIdeas"].boolean(), e.abandoned > 0);
+    EXPECT_EQ(row["isPowerUser"].boolean(), e.power);
+    EXPECT_EQ(row["isReturningUser"].boolean(), e.returning);
+    EXPECT_EQ(row["status"].string(), e.status);
+  }
+  auto undated = rowOf(metrics, 3);
+  EXPECT_EQ(undated["displayName"].string(), "Unknown");
+  EXPECT_EQ(undated["email"].string(), "No email");
+  EXPECT_EQ(undated["role"].string(), "unknown");
+  EXPECT_EQ(undated["createdAt"].integer(), kNow);
+  EXPECT_TRUE(undated["lastActiveAt"].isNull());
+  EXPECT_EQ(rowOf(metrics, 1)["lastActiveAt"].integer(), kNow - 31 * kDay) << "createdAt stands in";
+  EXPECT_EQ(rowOf(metrics, 4)["flags"].integer(), 2);
+
+  auto stats = admin::userManagementStats(table, kNow);
+  const std::pair<std::string_view, std::int64_t> counts[] = {
+      {"totalUsers", 5},  {"activeUsers", 2},     {"returningUsers", 2},
+      {"powerUsers", 2},  {"usersWithAbandonedIdeas", 2}, {"bannedUsers", 1},
+      {"restrictedUsers", 1}, {"warnedUsers", 1}};
+  for (const auto& [name, count] : counts) EXPECT_EQ(stats.find(name)->integer(), count) << name;
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,96 @@
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import type { IdeaHealthMetrics } from '../../../core/types/adminPanel';
+import { HEALTH_FILTERS, HEALTH_PILLS, healthCounts, type HealthFilter } from './adminPanelText';
+import { VirtualRows } from './VirtualRows';
+
+const ROW_HEIGHT = 52;
+const COLUMNS = '150px minmax(160px,2fr) minmax(120px,1.2fr) 110px 100px 150px 110px 80px 100px 60px';
+
+function levelTint(level: number): string {
+  if (level >= 5) return 'text-green-700 dark:text-green-300';
+  if (level >= 3) return 'text-yellow-700 dark:text-yellow-300';
+  return 'text-red-700 dark:text-red-300';
+}
+
+export interface IdeaHealthTabProps {
+  rows: IdeaHealthMetrics[];
+  loading: boolean;
+  onRefresh: () => void;
+}
+
+/** The health of every idea as the server classified it, filtered by class. */
+export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) {
+  const [filter, setFilter] = useState<HealthFilter>('all');
+  const counts = useMemo(() => healthCounts(rows), [rows]);
+  const shownFilter = useDeferredValue(filter);
+  const shown = useMemo(() => (shownFilter === 'all' ? rows : rows.filter((row) => row.healthStatus === shownFilter)), [rows, shownFilter]);
+
+  const header = (
+    <div role="row" className="grid items-center gap-2 border-b border-gray-200 bg-gray-50 px-3 py-2 text-xs font-semibold uppercase text-gray-600 dark:border-gray-700 dark:bg-gray-900 dark:text-gray-300" style={{ gridTemplateColumns: COLUMNS }}>
+      {['Status', 'Title', 'Creator', 'Last Active', 'Activity (7d)', 'Team Size', 'Onboarding', 'Research', 'Engagement', 'Files'].map((name) => (
+        <span key={name} role="columnheader" className="truncate" title={name}>
+          {name}
+        </span>
+      ))}
+    </div>
+  );
+
+  const renderRow = useCallback((row: IdeaHealthMetrics) => {
+    const pill = HEALTH_PILLS[row.healthStatus];
+    const pending = row.uncompletedOnboardingSteps.length;
+    return (
+      <div className="grid h-full items-center gap-2 px-3 text-sm text-gray-800 dark:text-gray-100" style={{ gridTemplateColumns: COLUMNS }} data-testid="health-row">
+        <span>
+          <span className={`inline-block rounded-full px-2 py-0.5 text-xs font-semibold ${pill.tint}`}>{pill.label}</span>
+        </span>
+        <span className="truncate font-medium" title={row.title}>
+          {row.title}
+        </span>
+        <span className="truncate">{row.creatorName}</span>
+        <span>{row.lastActiveDate === null ? 'Never' : `${row.daysSinceLastActivity} days ago`}</span>
+        <span className={`font-semibold ${levelTint(row.teamActivityLevel)}`}>{row.teamActivityLevel}</span>
+        <span>{`${row.teamSize} (${row.numberOfExecutors} executors)`}</span>
+        <span className={pending > 0 ? 'text-yellow-700 dark:text-yellow-300' : 'text-green-700 dark:text-green-300'} title={row.uncompletedOnboardingSteps.join('\n')}>
+          {pending > 0 ? `${pending} pending` : '✓ Complete'}
+        </span>
+        <span>{row.researchLabActivity}</span>
+        <span>{row.publicSquareEngagement}</span>
+        <span>{row.filesUploaded}</span>
+      </div>
+    );
+  }, []);
+
+  return (
+    <section>
+      <div className="mb-4 flex flex-wrap items-start justify-between gap-3">
+        <div>
+          <h3 className="text-lg font-semibold text-gray-900 dark:text-white">Idea Health Dashboard</h3>
+          <p className="text-sm text-gray-600 dark:text-gray-300">Monitor operational health of ideas to identify dead ideas, struggling teams, and high potential teams.</p>
+        </div>
+        <button type="button" disabled={loading} onClick={onRefresh} className="rounded-lg bg-cyan-600 px-3 py-2 text-sm font-semibold text-white hover:bg-cyan-700 disabled:opacity-60">
+          {loading ? 'Loading...' : '🔄 Refresh'}
+        </button>
+      </div>
+      <div className="mb-4 flex flex-wrap gap-2">
+        {HEALTH_FILTERS.map((entry) => (
+          <button
+            key={entry.id}
+            type="button"
+            aria-pressed={filter === entry.id}
+            onClick={() => setFilter(entry.id)}
+            className={`rounded-full px-3 py-1 text-sm font-medium ${filter === entry.id ? 'bg-cyan-600 text-white' : 'bg-gray-100 text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200'}`}
+          >
+            {`${entry.label} (${counts[entry.id]})`}
+          </button>
+        ))}
+      </div>
+      {loading ? (
+        <p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading health metrics...</p>
+      ) : shown.length === 0 ? (
+        <p className="py-8 text-center text-gray-500 dark:text-gray-400">No ideas found matching the filter.</p>
+      ) : (
+        <VirtualRows rows={shown} rowHeight={ROW_HEIGHT} height={520} rowKey={(row) => row.ideaId} renderRow={renderRow} header={header} minWidth={1120} label="Idea health" />
+      )}
+    </section>
+  );
+}
