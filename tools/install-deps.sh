@@ -20,7 +20,7 @@ packages=(
 )
 if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
-  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
+  packages+=(xvfb xauth chromium webkit2gtk-driver dbus-daemon brotli postgresql poppler-utils)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { isDesktopWindow, notificationsToAnnounce, SYSTEM_NOTIFICATION_TEXTS } from './desktopNotifications';
 import type { AppNotification } from './notification';
 import { base64UrlToBytes } from './systemNotifications';
@@ -29,12 +29,13 @@ describe('notificationsToAnnounce', () => {
 });
 
 describe('isDesktopWindow', () => {
-  it.each([
-    ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15 Quillmere/1', true],
-    ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36', false],
-    ['Mozilla/5.0 QuillmereFan/2', false],
-  ])('%s', (agent, expected) => {
-    expect(isDesktopWindow(agent)).toBe(expected);
+  afterEach(() => Reflect.deleteProperty(window, 'webkit'));
+  it('is the window that offers its notifier, not any WebKit page', () => {
+    expect(isDesktopWindow()).toBe(false);
+    Object.defineProperty(window, 'webkit', { value: { messageHandlers: {} }, configurable: true });
+    expect(isDesktopWindow()).toBe(false);
+    Object.defineProperty(window, 'webkit', { value: { messageHandlers: { quillmereNotify: { postMessage() {} } } }, configurable: true });
+    expect(isDesktopWindow()).toBe(true);
   });
 });
 

@@ -25,9 +25,21 @@ export const SYSTEM_NOTIFICATION_TEXTS: Readonly<Record<string, { title: string;
   'task-assignment-approved': { title: '✅ Task Approved', body: 'Your task request was approved!', tag: 'task-approved' },
 };
 
-/** The desktop window shows system notifications itself; it names itself in its user agent. */
-export function isDesktopWindow(userAgent: string = navigator.userAgent): boolean {
-  return /\bQuillmere\/\d/.test(userAgent);
+/** What the desktop window offers the interface: it shows the notification and opens `link` on a click. */
+export interface DesktopNotifier {
+  postMessage(message: { title: string; body: string; link: string }): void;
+}
+
+/** The desktop window's notifier (its script message handler), or null in a browser. */
+export function desktopNotifier(): DesktopNotifier | null {
+  const bridge = (window as unknown as { webkit?: { messageHandlers?: Record<string, DesktopNotifier | undefined> } })
+    .webkit;
+  return bridge?.messageHandlers?.quillmereNotify ?? null;
+}
+
+/** The desktop window shows system notifications itself; it has no push service. */
+export function isDesktopWindow(): boolean {
+  return desktopNotifier() !== null;
 }
 
 /**
