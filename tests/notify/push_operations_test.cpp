@@ -31,7 +31,7 @@ Value save(std::string_view uid, Value sub) {
 class PushOperations : public OpsFixture {
  protected:
   void SetUp() override {
-    startBackend();
+    startBackend([](platform::ServerConfig& config) { config.push.enabled = true; });
     seed("users/ann", Value::Map{{"displayName", "ann"}});
     seed("users/bob", Value::Map{{"displayName", "bob"}});
   }
@@ -111,7 +111,8 @@ TEST_F(PushOperations, RemovingLeavesAnotherDevicesNewerSubscription) {
 }
 
 TEST_F(PushOperations, TurnedOffNothingIsQueued) {
-  ok("savePushSubscription", save("ann", subscription("https://push.example.org/s/1")), as("ann"));
+  // Nothing listens there: the delivery that follows fails at once, offline.
+  ok("savePushSubscription", save("ann", subscription("https://127.0.0.1:1/s/1")), as("ann"));
   auto& store = backend_->store();
   ok("setSystemNotifications", Value::Map{{"userId", "ann"}, {"enabled", false}}, as("ann"));
   EXPECT_FALSE(
