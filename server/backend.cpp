@@ -24,8 +24,11 @@
 #include "core/read_rules.h"
 #include "core/tasks/task_operations.h"
 #include "notify/announcements.h"
+#include "notify/push_operations.h"
 #include "notify/push_queue.h"
+#include "notify/vapid_key_file.h"
 #include "platform/auth/auth_routes.h"
+#include "platform/auth/secrets.h"
 #include "platform/metrics/monitoring_routes.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
@@ -100,6 +103,9 @@ Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets
   admin::addAdminOperations(operations_);
   city::addCityChatOperations(operations_);
   notify::addAnnouncementOperations(operations_);
+  notify::addPushOperations(
+      operations_, {.public_key = [this] { return push_ ? push_->publicKey() : std::string(); },
+                    .allow_loopback_endpoints = server_.config().push.allow_loopback_endpoints});
   core::addProfileServices(operations_, server_, server_.config());
   core::requireManifestRegistrations(operations_);
   profiles_ = core::profileCreator(core::profileSettingsFrom(server_.config()));
@@ -129,6 +135,8 @@ void Backend::declareMetrics() {
                           "AI provider calls, by provider and outcome.");
   metrics_.declareCounter("quillmere_push_requests_queued_total",
                           "Push notification requests queued for delivery.");
+  metrics_.declareCounter("quillmere_push_deliveries_total",
+                          "Push delivery attempts, by outcome (sent, retry, failed, gone).");
   metrics_.declareGauge("quillmere_connections", "Open HTTP and WebSocket connections.",
                         [this] { return static_cast<double>(server_.openConnections()); });
   metrics_.declareGauge("quillmere_live_listeners", "Live queries being followed.",
@@ -223,6 +231,7 @@ std::uint16_t Backend::start() {
   // worker thread so the I/O threads keep answering meanwhile.
   server_.addSlowApiRoute(std::string(ops::Operations::kPathPrefix) + "createAnnouncement", call);
   startFileStore();
+  startPushDelivery();
   metrics::addMonitoringRoutes(server_, metrics_, [this] { checkReady(); });
   auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
   // Live connections signed in with a session that ends sign out at once.
@@ -274,8 +283,35 @@ void Backend::startFileStore() {
   sweeper_ = std::make_unique<core::files::FileSweeper>(*files_, std::chrono::hours(1));
 }
 
+// Queued pushes go out from every server; the claims keep each request to one.
+// Without its key (an unreadable file) the server runs on and queues stay.
+void Backend::startPushDelivery() {
+  const auto& config = server_.config();
+  if (!config.push.enabled) return;
+  auto key_file = config.push.key_file.empty() ? config.data_dir / notify::kVapidKeyFileName
+                                               : config.push.key_file;
+  try {
+    notify::PushDeliverySettings settings{
+        .subject = config.push.subject,
+        .max_attempts = config.push.max_attempts,
+        .first_retry = std::chrono::seconds(config.push.retry_seconds),
+        .allow_loopback_endpoints = config.push.allow_loopback_endpoints};
+    push_ = std::make_unique<notify::PushDelivery>(
+        *measured_, notify::loadOrCreateVapidKey(key_file), settings, auth::randomToken(9));
+  } catch (const std::exception& error) {
+    spdlog::error("push: delivery is off: {}", error.what());
+    return;
+  }
+  push_->setObserver([this](std::string_view outcome) {
+    metrics_.add("quillmere_push_deliveries_total", {{"outcome", std::string(outcome)}});
+  });
+  push_worker_ = std::make_unique<notify::PushWorker>(*measured_, *push_, std::chrono::seconds(5));
+}
+
 void Backend::stop() {
   server_.stop();
+  push_worker_.reset();
+  push_.reset();
   sweeper_.reset();
   files_.reset();
   session_endings_.reset();

@@ -13,6 +13,7 @@
 #include "core/files/file_store.h"
 #include "core/files/file_sweeper.h"
 #include "core/ops_support/side_effects.h"
+#include "notify/push_delivery.h"
 #include "platform/api/caller_resolver.h"
 #include "platform/auth/account_service.h"
 #include "platform/auth/google_sign_in.h"
@@ -79,6 +80,7 @@ class Backend {
   void declareMetrics();
   void checkReady();
   void startFileStore();
+  void startPushDelivery();
 
   metrics::Registry metrics_;  // outlives the routes that read it
   platform::Server server_;
@@ -98,6 +100,8 @@ class Backend {
   std::unique_ptr<live::StoreReads> reads_;
   std::unique_ptr<core::files::FileStore> files_;
   std::unique_ptr<core::files::FileSweeper> sweeper_;
+  std::unique_ptr<notify::PushDelivery> push_;  // none while delivery is off
+  std::unique_ptr<notify::PushWorker> push_worker_;
 };
 
 }  // namespace quillmere

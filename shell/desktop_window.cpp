@@ -91,6 +91,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
   g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 
   downloads_ = std::make_unique<Downloads>(context_.get(), window_, options.download_folder);
+  notifications_ = std::make_unique<DesktopNotifications>(window_, view_);
 }
 
 void DesktopWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }

@@ -2,8 +2,8 @@
 // context whose storage lives in the user's data folder. It shows the
 // interface as served by the server it talks to (see app_origin.h), keeps
 // navigation on that origin, hands other addresses to the user's browser,
-// opens the page's pop-ups (Google sign-in) as child windows and saves
-// downloads.
+// opens the page's pop-ups (Google sign-in) as child windows, saves
+// downloads and shows the interface's notifications on the desktop.
 //
 // Lives on the GTK main thread only.
 #pragma once
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop_notifications.h"
 #include "downloads.h"
 #include "gobject_ptr.h"
 
@@ -64,6 +65,7 @@ class DesktopWindow {
   std::string start_uri_;
   std::string app_origin_;
   std::unique_ptr<Downloads> downloads_;
+  std::unique_ptr<DesktopNotifications> notifications_;
 };
 
 }  // namespace quillmere::shell

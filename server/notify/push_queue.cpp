@@ -90,6 +90,11 @@ std::optional<Value::Map> preparePushNotification(store::Store& store, std::stri
   try {
     auto profile = store.get(store::CollectionPath::parse("users").document(user_id));
     if (!profile) return std::nullopt;
+    // The person turned system notifications off.
+    const auto* enabled = profile->data.find("systemNotificationsEnabled");
+    if (enabled && enabled->type() == Value::Type::kBool && !enabled->boolean()) {
+      return std::nullopt;
+    }
     const auto* token = profile->data.find("fcmToken");
     if (!token || !token->isString() || token->string().empty()) return std::nullopt;
     auto entry = pushTemplate(type);

@@ -33,8 +33,9 @@ bool isPushEnabled(std::string_view type);
 PushTemplate pushTemplate(std::string_view type);
 
 // The push request for the recipient (every field but createdAt and status),
-// or nullopt when the kind does not push, the recipient has no profile or no
-// `fcmToken`, or preparing fails (logged). `message` is accepted and unused.
+// or nullopt when the kind does not push, the recipient has no profile, no
+// `fcmToken` or turned system notifications off (`systemNotificationsEnabled`
+// false), or preparing fails (logged). `message` is accepted and unused.
 std::optional<store::Value::Map> preparePushNotification(
     store::Store& store, std::string_view user_id, std::string_view type, std::string_view link,
     std::string_view message, const store::Value::Map& extra);

@@ -166,6 +166,21 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
     files.max_mb = parseNumber<unsigned>(key, value, 64);
   } else if (key == "files.sweep_hours") {
     files.sweep_hours = parseNumber<unsigned>(key, value, 24 * 365);
+  } else if (key == "push.enabled") {
+    push.enabled = parseBool(key, value);
+  } else if (key == "push.subject") {
+    if (!value.starts_with("mailto:") && !value.starts_with("https://")) {
+      throw ConfigError("push.subject: expected a mailto: or https: address");
+    }
+    push.subject = value;
+  } else if (key == "push.key_file") {
+    push.key_file = value;
+  } else if (key == "push.max_attempts") {
+    push.max_attempts = std::max(1u, parseNumber<unsigned>(key, value, 20));
+  } else if (key == "push.retry_seconds") {
+    push.retry_seconds = parseNumber<unsigned>(key, value, 24 * 3600);
+  } else if (key == "push.allow_loopback_endpoints") {
+    push.allow_loopback_endpoints = parseBool(key, value);
   } else {
     throw ConfigError("unknown setting \"" + key + "\"");
   }
@@ -254,7 +269,13 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "ai.model_flash",
                                                "ai.calls_per_hour",
                                                "files.max_mb",
-                                               "files.sweep_hours"};
+                                               "files.sweep_hours",
+                                               "push.enabled",
+                                               "push.subject",
+                                               "push.key_file",
+                                               "push.max_attempts",
+                                               "push.retry_seconds",
+                                               "push.allow_loopback_endpoints"};
   for (char** entry = environment; entry && *entry; ++entry) {
     std::string_view variable(*entry);
     auto equals = variable.find('=');

@@ -116,6 +116,21 @@ struct ServerConfig {
     unsigned sweep_hours = 24;
   } files;
 
+  // Push delivery (Web Push with VAPID). The key file holds the server's
+  // private key (owner-only; made on first start, in the data folder unless
+  // named); servers sharing one database must share it. The subject is the
+  // contact push services may use ("mailto:..." or "https://..."). Endpoints
+  // on loopback over plain HTTP are refused unless allowed (a local push
+  // service, or tests).
+  struct Push {
+    bool enabled = true;
+    std::string subject = "mailto:no-reply@quillmere.app";
+    std::filesystem::path key_file;
+    unsigned max_attempts = 5;
+    unsigned retry_seconds = 30;  // the first retry's delay; doubled each time
+    bool allow_loopback_endpoints = false;
+  } push;
+
   // Applies one `key = value` setting; throws ConfigError on an unknown key
   // or a bad value.
   void set(const std::string& key, const std::string& value);

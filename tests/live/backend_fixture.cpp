@@ -24,6 +24,9 @@ void BackendFixture::startBackend(const std::function<void(platform::ServerConfi
   config.port = 0;
   config.data_dir = data_dir_.path();
   config.store_synchronous_full = false;
+  // Queued push requests stay as queued unless a test turns delivery on:
+  // tests that read the queue must not race the delivery worker.
+  config.push.enabled = false;
   if (configure) configure(config);
   backend_ = std::make_unique<Backend>(config, table_);
   backend_->setCallerResolver(std::make_unique<TestCallers>());

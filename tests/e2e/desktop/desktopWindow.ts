@@ -6,6 +6,8 @@
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { SETUP_FLAG_KEY } from '../../../web/src/core/useOneTimeSetup';
+import type { SignedIn } from '../people';
 import { Driver, Session, isElement, type ElementRef } from './webDriver';
 
 /** How long a journey waits for something to show by default: generous, for a busy machine. */
@@ -215,4 +217,17 @@ async function waitForOrigin(session: Session): Promise<string> {
     if (Date.now() > deadline) throw new Error(`the window did not open its server's page (at "${url}")`);
     await new Promise((done) => setTimeout(done, 100));
   }
+}
+
+/** Opens the window signed in as `who`, as the window keeps a session between launches. */
+export async function signInWindow(desktop: DesktopWindow, who: SignedIn, path: string): Promise<void> {
+  const stored = JSON.stringify({ session: who.answer.session, user: who.answer.user, issuedAt: Date.now() });
+  // A reload while the first launch's one-time setup is still loading would
+  // cut it off (WebKit reports the aborted module load); a person signs in
+  // after it, as on every later launch.
+  await desktop.until(() => desktop.evaluate<boolean>(`return localStorage.getItem('${SETUP_FLAG_KEY}') !== null`), 'the one-time setup');
+  await desktop.evaluate("localStorage.setItem('quillmere_session', arguments[0])", [stored]);
+  await desktop.reload();
+  await desktop.waitFor({ button: 'Notifications' });
+  await desktop.goto(path);
 }

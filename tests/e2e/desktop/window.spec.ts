@@ -4,23 +4,9 @@
 // are the window's own.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { call, signUpOverApi, uniqueEmail, type SignedIn } from '../people';
-import { SETUP_FLAG_KEY } from '../../../web/src/core/useOneTimeSetup';
-import type { DesktopWindow } from './desktopWindow';
+import { call, signUpOverApi, uniqueEmail } from '../people';
+import { signInWindow, type DesktopWindow } from './desktopWindow';
 import { expect, test } from './windowFixtures';
-
-/** Opens the window signed in as `who`, as the window keeps a session between launches. */
-async function signInWindow(desktop: DesktopWindow, who: SignedIn, path: string): Promise<void> {
-  const stored = JSON.stringify({ session: who.answer.session, user: who.answer.user, issuedAt: Date.now() });
-  // A reload while the first launch's one-time setup is still loading would
-  // cut it off (WebKit reports the aborted module load); a person signs in
-  // after it, as on every later launch.
-  await desktop.until(() => desktop.evaluate<boolean>(`return localStorage.getItem('${SETUP_FLAG_KEY}') !== null`), 'the one-time setup');
-  await desktop.evaluate("localStorage.setItem('quillmere_session', arguments[0])", [stored]);
-  await desktop.reload();
-  await desktop.waitFor({ button: 'Notifications' });
-  await desktop.goto(path);
-}
 
 // A room's guide greets the first visit over the room; it is sent away once
 // the entrance animation is over and the card has risen into place (the

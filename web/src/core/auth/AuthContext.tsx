@@ -8,6 +8,7 @@ import { authClient, type AuthClient, type UserCredential } from './authClient';
 import { googleSignInError } from './googleSignInError';
 import { LAST_ACTIVE_REFRESH_MS, isLastActiveStale } from './lastActive';
 import { WEEKLY_LIMIT_MESSAGE, nameChangeLimitReached } from './nameChangeLimit';
+import { forgetThisBrowser } from '../notifications/systemNotifications';
 
 const COMPONENT = 'AuthContext';
 
@@ -194,6 +195,9 @@ export function AuthProvider({ children, client = authClient }: AuthProviderProp
   );
 
   const logout = useCallback(async () => {
+    // While the session still lets the server hear it: this browser stops receiving pushes.
+    const uid = userRef.current?.id;
+    if (uid !== undefined) await forgetThisBrowser(uid);
     await client.signOut();
     setCurrentUser(null);
   }, [client, setCurrentUser]);

@@ -5,6 +5,8 @@ import { collection, db, onSnapshot, query, where } from '../store';
 import { useRequiredContext } from '../utils/requireContext';
 import { newestFirst, type AppNotification, type NotificationData } from './notification';
 import { markAllNotificationsAsRead, markNotificationAsRead } from './notificationOperations';
+import { announceOnDesktop } from './announceOnDesktop';
+import { notificationsToAnnounce } from './desktopNotifications';
 
 export interface NotificationContextValue {
   /** Newest first. */
@@ -30,8 +32,13 @@ export function NotificationProvider({ children }: { children: ReactNode }) {
     setNotifications([]);
     if (userId === null) return;
     const mine = query(collection<NotificationData>(db, 'notifications'), where('userId', '==', userId));
+    // What the first snapshot holds is old news; later arrivals may become system notifications.
+    let seen: Set<string> | null = null;
     return onSnapshot(mine, (snapshot) => {
-      setNotifications(newestFirst(snapshot.docs.map((doc) => ({ ...doc.data(), id: doc.id }))));
+      const current = newestFirst(snapshot.docs.map((doc) => ({ ...doc.data(), id: doc.id })));
+      announceOnDesktop(userId, notificationsToAnnounce(seen, current));
+      seen = new Set(current.map((notification) => notification.id));
+      setNotifications(current);
     });
   }, [userId]);
 

@@ -689,6 +689,43 @@ export function toggleAnnouncementPin(data: ToggleAnnouncementPinArguments): Pro
   return callOperation<unknown>('toggleAnnouncementPin', data);
 }
 
+// Push delivery
+
+/** signed in (guests too), not banned, self */
+export interface GetPushSettingsArguments {
+  userId: string;
+}
+export function getPushSettings(data: GetPushSettingsArguments): Promise<{ publicKey: string; enabled: boolean; subscribed: boolean }> {
+  return callOperation<{ publicKey: string; enabled: boolean; subscribed: boolean }>('getPushSettings', data);
+}
+
+/** signed in (guests too), not banned, self */
+export interface SavePushSubscriptionArguments {
+  userId: string;
+  subscription: PushSubscriptionJSON;
+}
+export function savePushSubscription(data: SavePushSubscriptionArguments): Promise<unknown> {
+  return callOperation<unknown>('savePushSubscription', data);
+}
+
+/** signed in (guests too), not banned, self */
+export interface RemovePushSubscriptionArguments {
+  userId: string;
+  endpoint?: string;
+}
+export function removePushSubscription(data: RemovePushSubscriptionArguments): Promise<unknown> {
+  return callOperation<unknown>('removePushSubscription', data);
+}
+
+/** signed in (guests too), not banned, self */
+export interface SetSystemNotificationsArguments {
+  userId: string;
+  enabled: boolean;
+}
+export function setSystemNotifications(data: SetSystemNotificationsArguments): Promise<unknown> {
+  return callOperation<unknown>('setSystemNotifications', data);
+}
+
 // Usage analytics
 
 /** account, not banned; every event is stored with the caller as `userId` (naming another user is refused); 1 to 10 events of the catalogue (`AnalyticsEventType`), `metadata` at most 2,000 bytes */

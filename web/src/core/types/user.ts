@@ -43,6 +43,8 @@ export interface UserProfile {
   bio?: string;
   isAdmin?: boolean;
   fcmToken?: string;
+  /** The person's switch for system notifications; absent means on. */
+  systemNotificationsEnabled?: boolean;
   isBanned?: boolean;
   banReason?: string;
   bannedAt?: StoredTime;

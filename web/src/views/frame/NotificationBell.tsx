@@ -4,6 +4,7 @@ import type { AppNotification } from '../../core/notifications/notification';
 import { useNotifications } from '../../core/notifications/NotificationContext';
 import { BellIcon } from './icons';
 import { NotificationItem } from './NotificationItem';
+import { SystemNotificationsSwitch } from './SystemNotificationsSwitch';
 import { useOutsideClick } from './useOutsideClick';
 
 /** Lets the read mark reach the server before the view changes. */
@@ -78,6 +79,7 @@ export function NotificationBell() {
               ))}
             </ul>
           )}
+          <SystemNotificationsSwitch />
         </div>
       )}
     </div>
