@@ -6,7 +6,7 @@
 #
 #   tools/run-fuzzers.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0

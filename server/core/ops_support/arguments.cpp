@@ -1,6 +1,7 @@
 #include "core/ops_support/arguments.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ops/operations.h"
 #include "platform/store/document_path.h"
@@ -99,6 +100,16 @@ std::string Arguments::oneOf(std::string_view name,
   return *value;
 }
 
+namespace {
+
+// A double that is a whole number inside the int64 range (converting one
+// outside it is undefined, so the range is checked first).
+bool isWholeInt64(double real) {
+  return real >= -0x1p63 && real < 0x1p63 && std::trunc(real) == real;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> Arguments::optionalInteger(std::string_view name, std::int64_t min,
                                                        std::int64_t max) const {
   const auto* value = find(name);
@@ -106,8 +117,7 @@ std::optional<std::int64_t> Arguments::optionalInteger(std::string_view name, st
   std::int64_t number = 0;
   if (value->type() == store::Value::Type::kInt) {
     number = value->integer();
-  } else if (value->type() == store::Value::Type::kDouble &&
-             value->real() == static_cast<double>(static_cast<std::int64_t>(value->real()))) {
+  } else if (value->type() == store::Value::Type::kDouble && isWholeInt64(value->real())) {
     number = static_cast<std::int64_t>(value->real());
   } else {
     throwInvalid(quoted(name) + " must be a whole number.");

@@ -36,6 +36,12 @@ TEST(Arguments, RefusesUnknownFieldsAndWrongTypes) {
   Arguments args(fields, {"ideaId", "n", "s", "none"});
   EXPECT_EQ(invalidMessage([&] { args.id("ideaId"); }), "\"ideaId\" is not a valid id.");
   EXPECT_EQ(invalidMessage([&] { args.integer("n", 0, 10); }), "\"n\" must be a whole number.");
+  // Far outside the int64 range (a fuzzing finding: the conversion was undefined).
+  for (double huge : {9.0e22, -9.0e22, 0x1p63}) {
+    Value big = Value::Map{{"n", huge}};
+    EXPECT_EQ(invalidMessage([&] { Arguments(big, {"n"}).integer("n", 0, 10); }),
+              "\"n\" must be a whole number.");
+  }
   EXPECT_EQ(invalidMessage([&] { args.oneOf("s", vocab::IdeaProgressStage::kAll); }),
             "\"s\" has an unknown value \"Monetizatio\".");
   EXPECT_EQ(invalidMessage([&] { args.text("none"); }), "\"none\" is required.");
