@@ -20,7 +20,8 @@ packages=(
 )
 if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
-  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils)
+  # lame: decodes the ambient recordings in their test.
+  packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils lame)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
