@@ -1,4 +1,6 @@
 /** The small "Now playing" bar shown outside the calm room while ambient sound plays or has been started. */
+import { useRef } from 'react';
+import { useBottomBar } from '../frame/useBottomBar';
 import { useMusicPlayer } from './MusicPlayerContext';
 import { NextIcon, PauseIcon, PlayIcon, PreviousIcon } from './PlayerIcons';
 
@@ -6,8 +8,12 @@ const BUTTON = 'rounded-full p-1.5 text-slate-600 hover:bg-slate-100 dark:text-s
 
 export function MiniPlayer() {
   const player = useMusicPlayer();
+  const bar = useRef<HTMLElement>(null);
+  // The scroll-to-top button and the room guide's button sit above the bar.
+  useBottomBar(bar);
   return (
     <aside
+      ref={bar}
       aria-label="Now playing"
       className="fixed right-4 bottom-4 z-40 flex w-72 max-w-[calc(100vw-2rem)] items-center gap-2 rounded-xl bg-white/95 px-3 py-2 shadow-lg ring-1 ring-slate-200 backdrop-blur dark:bg-slate-800/95 dark:ring-slate-700"
     >
