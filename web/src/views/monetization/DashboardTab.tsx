@@ -48,7 +48,7 @@ export function DashboardTab({ financials, onQuickAction }: { financials: Financ
         </div>
       </section>
 
-      <div className="grid gap-6 lg:grid-cols-2">
+      <div className="grid gap-6 lg:grid-cols-2 lg:items-start">
         <section className={`${CARD} p-5`}>
           <h2 className={HEADING}>Financial Health</h2>
           <div className="mt-4">

@@ -208,7 +208,7 @@ export function FinanceTrackingTab({ ideaId, financials, canEdit, startWith, toa
                   </Field>
                   <button
                     type="button"
-                    className="rounded-lg px-3 py-2 text-sm font-medium text-red-600 hover:bg-red-50 dark:text-red-400 dark:hover:bg-red-950"
+                    className="justify-self-start rounded-lg px-3 py-2 text-sm font-medium text-red-600 hover:bg-red-50 dark:text-red-400 dark:hover:bg-red-950"
                     onClick={() => setLines((current) => ({ ...current, costs: current.costs.filter((line) => line.id !== item.id) }))}
                   >
                     Remove
