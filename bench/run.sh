@@ -30,3 +30,4 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
 fi
 node bench/accounts/accounts_bench.mjs "$build"
 node bench/research/research_lab_bench.mjs "$build"
+node bench/monetization/hub_and_player_bench.mjs "$build"

@@ -51,9 +51,10 @@ void applyLightSettings(WebKitWebContext* context, WebKitSettings* settings) {
   // memory cache.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_settings_set_enable_page_cache(settings, FALSE);
-  // No audio, video, camera, 3D or DRM anywhere in the interface.
-  webkit_settings_set_enable_media(settings, FALSE);
-  webkit_settings_set_enable_webaudio(settings, FALSE);
+  // The calm room plays its ambient recordings (media elements) and its
+  // timer's chime (Web Audio); no video streams, camera, 3D or DRM anywhere.
+  webkit_settings_set_enable_media(settings, TRUE);
+  webkit_settings_set_enable_webaudio(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, FALSE);
   webkit_settings_set_enable_webrtc(settings, FALSE);

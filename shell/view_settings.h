@@ -1,7 +1,8 @@
 // The web view's settings that keep the window light: the interface is one
-// page of HTML, CSS and script on one origin, so the engine's media, 3D,
-// page-cache and prefetching machinery is never used and is switched off,
-// and the caches are sized for a single document.
+// page of HTML, CSS and script on one origin, so the engine's 3D, media
+// stream, page-cache and prefetching machinery is never used and is switched
+// off (audio playback and Web Audio stay on for the calm room), and the
+// caches are sized for a single document.
 //
 // GTK main thread only.
 #pragma once

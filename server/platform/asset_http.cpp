@@ -1,7 +1,11 @@
 #include "asset_http.h"
 
+#include <string>
+
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/http/verb.hpp>
+
+#include "byte_range.h"
 
 namespace quillmere::platform {
 namespace http = boost::beast::http;
@@ -74,7 +78,33 @@ HttpResponse serveAsset(const AssetSite& site, const HttpRequest& request,
     response.result(http::status::not_modified);
     return response;
   }
-  if (reply.brotli) response.set(http::field::content_encoding, "br");
+  if (reply.brotli) {
+    response.set(http::field::content_encoding, "br");
+    response.body() = std::move(reply.body);
+    return response;
+  }
+  // Plain bodies may be fetched in pieces, so media players can seek. A range
+  // tied to an older version of the file ("If-Range") gets the whole new file.
+  response.set(http::field::accept_ranges, "bytes");
+  auto range_header = request[http::field::range];
+  auto if_range = request[http::field::if_range];
+  if (!range_header.empty() && (if_range.empty() || if_range == reply.etag)) {
+    const auto size = reply.body.size();
+    auto range = parseByteRange(range_header, size);
+    if (range.kind == ByteRange::Kind::kUnsatisfiable) {
+      response.result(http::status::range_not_satisfiable);
+      response.set(http::field::content_range, "bytes */" + std::to_string(size));
+      return response;
+    }
+    if (range.kind == ByteRange::Kind::kPart) {
+      response.result(http::status::partial_content);
+      response.set(http::field::content_range, "bytes " + std::to_string(range.first) + "-" +
+                                                   std::to_string(range.last) + "/" +
+                                                   std::to_string(size));
+      response.body() = reply.body.substr(range.first, range.last - range.first + 1);
+      return response;
+    }
+  }
   response.body() = std::move(reply.body);
   return response;
 }

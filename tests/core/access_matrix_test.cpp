@@ -130,6 +130,9 @@ class AccessMatrix : public OpsFixture, public ::testing::WithParamInterface<std
                    {"editorIds", Value::List{"editor", "banned", "restricted"}},
                    {"requestedExecutorIds", Value::List{"other"}},
                    {"icPlan", Value::Map{{"status", "proposed"}}},
+                   {"financials",
+                    Value::Map{{"recommendedModels",
+                                Value::List{Value::Map{{"id", "m1"}, {"name", "Subscriptions"}}}}}},
                    {"status", "active"},
                    {"visibility", "private"},
                    {"joinability", "open"}});

@@ -66,6 +66,45 @@ TEST_F(AssetHttpTest, PagesCarryTheirPolicyAndMayNotBeFramed) {
   EXPECT_FALSE(script.count("Content-Security-Policy"));
 }
 
+TEST_F(AssetHttpTest, RangesOfPlainBodies) {
+  const std::string whole = "User-agent: *\nAllow: /\n";  // the fixture's robots.txt, 23 bytes
+  struct Case {
+    std::string range;
+    http::status status;
+    std::string body;
+    std::string content_range;
+  };
+  const Case cases[] = {
+      {"bytes=0-3", http::status::partial_content, "User", "bytes 0-3/23"},
+      {"bytes=14-", http::status::partial_content, "Allow: /\n", "bytes 14-22/23"},
+      {"bytes=-2", http::status::partial_content, "/\n", "bytes 21-22/23"},
+      {"bytes=19-999", http::status::partial_content, ": /\n", "bytes 19-22/23"},
+      {"bytes=-999", http::status::partial_content, whole, "bytes 0-22/23"},
+      {"bytes=23-", http::status::range_not_satisfiable, "", "bytes */23"},
+      {"bytes=5-2", http::status::ok, whole, ""},
+      {"bytes=0-1,4-5", http::status::ok, whole, ""},
+      {"items=0-3", http::status::ok, whole, ""},
+      {"bytes=x-3", http::status::ok, whole, ""},
+  };
+  for (const auto& c : cases) {
+    auto response = get("/robots.txt", {{http::field::range, c.range}});
+    EXPECT_EQ(response.result(), c.status) << c.range;
+    EXPECT_EQ(response.body(), c.body) << c.range;
+    EXPECT_EQ(response[http::field::content_range], c.content_range) << c.range;
+    EXPECT_EQ(response[http::field::accept_ranges], "bytes") << c.range;
+  }
+  // A range for another version of the file gets the whole current one.
+  auto stale = get("/robots.txt", {{http::field::range, "bytes=0-3"}, {http::field::if_range, "\"old\""}});
+  EXPECT_EQ(stale.result(), http::status::ok);
+  EXPECT_EQ(stale.body(), whole);
+  // A compressed body is never cut: its bytes are not the file's bytes.
+  auto brotli = get("/robots.txt", {{http::field::range, "bytes=0-3"}, {http::field::accept_encoding, "br"}});
+  if (brotli[http::field::content_encoding] == "br") {
+    EXPECT_EQ(brotli.result(), http::status::ok);
+    EXPECT_EQ(brotli[http::field::content_range], "");
+  }
+}
+
 TEST_F(AssetHttpTest, RefusalsAreCleanStatusCodes) {
   auto post = get("/", {}, http::verb::post);
   EXPECT_EQ(post.result(), http::status::method_not_allowed);

@@ -80,6 +80,7 @@ void addIdeaOperations(ops::Operations& ops) {
   ideas::addVoteOperations(ops);
   ideas::addMembershipOperations(ops);
   ideas::addPlanOperations(ops);
+  ideas::addFinancialsOperations(ops);
   ideas::addBuildingTypeOperations(ops);
 }
 

@@ -56,5 +56,6 @@ void addDeleteOperations(ops::Operations& ops);
 void addVoteOperations(ops::Operations& ops);
 void addMembershipOperations(ops::Operations& ops);
 void addPlanOperations(ops::Operations& ops);
+void addFinancialsOperations(ops::Operations& ops);
 
 }  // namespace quillmere::core::ideas

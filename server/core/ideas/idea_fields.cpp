@@ -74,7 +74,7 @@ const std::array kRules = {
     FieldRule{"buildingType", Kind::kOneOf, 0, vocab::BuildingType::kAll},
     FieldRule{"streetAddress", Kind::kText, 200, {}, true, false},
     FieldRule{"buildingNumber", Kind::kInteger, 1'000'000'000, {}, true, false},
-    FieldRule{"financials", Kind::kRecord, 0, {}, false, true, UpdateRight::kMember},
+    FieldRule{"financials", Kind::kRecord, 0, {}, false, false},
 };
 
 const FieldRule* ruleFor(std::string_view name) {

@@ -19,7 +19,7 @@ enum class IdeaWrite { kPublish, kDraft, kUpdate };
 enum class UpdateRight {
   kOwnerOrEditor,  // the default
   kOwner,          // team settings and the idea's status
-  kMember,         // any team member (the monetization figures)
+  kMember,         // any team member: the least right, for an update with no stricter field
   kNever,          // set only when the idea is written first
 };
 

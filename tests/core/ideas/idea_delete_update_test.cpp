@@ -74,7 +74,6 @@ TEST_F(UpdateIdea, FieldsNeedTheirRight) {
   const Case cases[] = {
       {"editor", {{"title", "New"}}, true},
       {"member", {{"title", "New"}}, false},
-      {"member", {{"financials", Value::Map{{"revenue", 10}}}}, true},
       {"editor", {{"editorIds", Value::List{"member"}}}, false},
       {"owner", {{"editorIds", Value::List{"member"}}}, true},
       {"owner", {{"status", "active"}}, true},
@@ -87,7 +86,9 @@ TEST_F(UpdateIdea, FieldsNeedTheirRight) {
     EXPECT_EQ(outcome.ok, c.allowed) << c.who << " " << Value(c.fields);
     if (!c.allowed) EXPECT_EQ(outcome.code, "permission-denied");
   }
-  for (Value::Map fields : std::vector<Value::Map>{{{"likes", Value::List{}}},
+  // The monetization record changes only through its own operations.
+  for (Value::Map fields : std::vector<Value::Map>{{{"financials", Value::Map{{"revenue", 10}}}},
+                                                   {{"likes", Value::List{}}},
                                                    {{"executorIds", Value::List{"owner"}}},
                                                    {{"icUserId", "owner"}},
                                                    {{"streetAddress", "Tech Plaza #9"}},

@@ -139,6 +139,20 @@ test.describe('the desktop window', () => {
     await desktop.waitFor({ text: 'Week 2' });
   });
 
+  test('a track started in the calm room plays on under the Now playing bar', async ({ desktop, request }) => {
+    const who = await signUpOverApi(request, 'Wes Window', 'ic');
+    await signInWindow(desktop, who, '/#/calm-room');
+    await desktop.waitFor({ text: 'The Focus Chamber' });
+    await desktop.click({ button: 'Play', exact: true });
+    const position = () => desktop.evaluate<number>("return document.querySelector('[data-testid=\"ambient-audio\"]').currentTime");
+    await desktop.until(async () => (await position()) > 0.2, 'the recording to play');
+    // Another view of the same page: the frame's player is kept.
+    await desktop.evaluate<boolean>("window.location.hash = '#/'; return true");
+    await desktop.waitFor({ text: 'Now playing' });
+    const before = await position();
+    await desktop.until(async () => (await position()) > before + 0.3, 'the recording to play on');
+  });
+
   test('a pop-up the page opens posts back to its opener and closes', async ({ desktop }) => {
     // The Google sign-in window works this way: the server's callback page
     // tells the opener, then closes itself. A small page of the server stands

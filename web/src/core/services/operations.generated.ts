@@ -5,6 +5,7 @@ import type { BulkIdeaResult, IdeaHealthTable, UserManagementStats, UserMetricsT
 import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { ChatAttachment, ResourceInput, ResourceUpdate } from '../types/discussion';
+import type { CostItem, FinanceLineChanges, FinancialComment, Financials, ModelVote, RevenueStream } from '../types/financials';
 import type { ICPlan, Idea, IdeaInput } from '../types/idea';
 import type { Task, TaskInput, TaskUpdate } from '../types/task';
 import type { UserProfileData, UserRole } from '../types/user';
@@ -33,7 +34,7 @@ export function saveIdeaDraft(data: SaveIdeaDraftArguments): Promise<string> {
   return callOperation<string>('saveIdeaDraft', data);
 }
 
-/** account; per field: `financials` any member; `status`, `editorIds`, `strategistIds`, `visionStudioVisibleToExecutors`, `researchLabVisibility` owner only; all others owner or editor (no admin); a published idea cannot return to "draft" */
+/** account; per field: `status`, `editorIds`, `strategistIds`, `visionStudioVisibleToExecutors`, `researchLabVisibility` owner only; all others owner or editor (no admin); a published idea cannot return to "draft" */
 export interface UpdateIdeaArguments {
   ideaId: string;
   fields: IdeaInput;
@@ -202,6 +203,47 @@ export interface VoteOnPlanArguments {
 }
 export function voteOnPlan(data: VoteOnPlanArguments): Promise<unknown> {
   return callOperation<unknown>('voteOnPlan', data);
+}
+
+/** account, self; idea visible; `failed-precondition` when the model is not in `financials.recommendedModels` */
+export interface VoteOnMonetizationModelArguments {
+  ideaId: string;
+  userId: string;
+  modelId: string;
+  vote: 'upvote' | 'downvote';
+}
+export function voteOnMonetizationModel(data: VoteOnMonetizationModelArguments): Promise<ModelVote[]> {
+  return callOperation<ModelVote[]>('voteOnMonetizationModel', data);
+}
+
+/** account, self, not restricted from "comment"; idea visible */
+export interface AddFinancialsCommentArguments {
+  ideaId: string;
+  userId: string;
+  content: string;
+  section?: string;
+}
+export function addFinancialsComment(data: AddFinancialsCommentArguments): Promise<FinancialComment> {
+  return callOperation<FinancialComment>('addFinancialsComment', data);
+}
+
+/** account, member */
+export interface SaveFinanceEntriesArguments {
+  ideaId: string;
+  revenueStreams?: FinanceLineChanges<RevenueStream>;
+  costStructure?: FinanceLineChanges<CostItem>;
+}
+export function saveFinanceEntries(data: SaveFinanceEntriesArguments): Promise<Financials> {
+  return callOperation<Financials>('saveFinanceEntries', data);
+}
+
+/** account, member; at most 50 models */
+export interface SaveMonetizationModelsArguments {
+  ideaId: string;
+  models: MonetizationModel[];
+}
+export function saveMonetizationModels(data: SaveMonetizationModelsArguments): Promise<unknown> {
+  return callOperation<unknown>('saveMonetizationModels', data);
 }
 
 /** anyone (a pure lookup) */

@@ -2,16 +2,18 @@ import { Suspense } from 'react';
 import { HashRouter, useLocation } from 'react-router-dom';
 import { ErrorBoundary } from '../../core/ErrorBoundary';
 import { preloadableView } from '../../core/preloadableView';
+import { MusicPlayerProvider } from '../calm/MusicPlayerContext';
 import { AppRoutes } from '../routes/AppRoutes';
 
 const Header = preloadableView(() => import('./Header'));
 const Footer = preloadableView(() => import('./Footer'));
 const ToastStack = preloadableView(() => import('./ToastStack'));
 const ScrollToTopButton = preloadableView(() => import('./ScrollToTopButton'));
+const MusicPlayerHost = preloadableView(() => import('../calm/MusicPlayerHost'));
 
 /** The frame's own parts, fetched together with the frame rather than one after another. */
 export function preloadFrameParts(): Promise<unknown> {
-  return Promise.all([Header, Footer, ToastStack, ScrollToTopButton].map((part) => part.preload()));
+  return Promise.all([Header, Footer, ToastStack, ScrollToTopButton, MusicPlayerHost].map((part) => part.preload()));
 }
 
 function PageLoading() {
@@ -32,25 +34,31 @@ function PageArea() {
   );
 }
 
-/** Everything around the views: header, page area, footer, toasts and the scroll-to-top button. */
+/**
+ * Everything around the views: header, page area, footer, toasts, the scroll-to-top button and
+ * the ambient-sound player, which lives as long as the frame so sound goes on between views.
+ */
 export function FrameLayout() {
   return (
-    <div
-      data-testid="app-ready"
-      className="flex min-h-screen flex-col bg-linear-to-br from-slate-50 via-sky-50 to-slate-100 font-sans text-gray-900 antialiased dark:from-gray-950 dark:via-slate-900 dark:to-gray-950 dark:text-gray-100"
-    >
-      <Suspense fallback={<div className="h-16" />}>
-        <Header />
-      </Suspense>
-      <PageArea />
-      <Suspense fallback={null}>
-        <Footer />
-      </Suspense>
-      <Suspense fallback={null}>
-        <ToastStack />
-        <ScrollToTopButton />
-      </Suspense>
-    </div>
+    <MusicPlayerProvider>
+      <div
+        data-testid="app-ready"
+        className="flex min-h-screen flex-col bg-linear-to-br from-slate-50 via-sky-50 to-slate-100 font-sans text-gray-900 antialiased dark:from-gray-950 dark:via-slate-900 dark:to-gray-950 dark:text-gray-100"
+      >
+        <Suspense fallback={<div className="h-16" />}>
+          <Header />
+        </Suspense>
+        <PageArea />
+        <Suspense fallback={null}>
+          <Footer />
+        </Suspense>
+        <Suspense fallback={null}>
+          <ToastStack />
+          <ScrollToTopButton />
+          <MusicPlayerHost />
+        </Suspense>
+      </div>
+    </MusicPlayerProvider>
   );
 }
 

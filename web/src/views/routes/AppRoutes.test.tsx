@@ -29,6 +29,8 @@ vi.mock('../workspace/workshop/TeamWorkshopPage', () => standIn('Team workshop')
 vi.mock('../city/PublicSquarePage', () => standIn('Public square'));
 vi.mock('../studios/VisionStudioPage', () => standIn('Vision studio'));
 vi.mock('../research/ResearchLabPage', () => standIn('Research lab'));
+vi.mock('../monetization/MonetizationHubPage', () => standIn('Monetization hub'));
+vi.mock('../calm/CalmRoomPage', () => standIn('Calm room'));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };

@@ -5,6 +5,7 @@
  * the corner. Shows nothing without a signed-in user.
  */
 import { useEffect, useId, useRef, useState } from 'react';
+import { BOTTOM_BAR_VARIABLE } from '../../frame/useBottomBar';
 import './guide.css';
 import { guideFor } from './guideTexts';
 import { recordDismissal, startGuide } from './guideVisits';
@@ -60,7 +61,9 @@ export function AvatarGuide({ roomType, ideaId, userId }: AvatarGuideProps) {
         title="Show Room Guide"
         aria-label="Show Room Guide"
         onClick={() => setView({ open: true, dismissed: true, firstVisit: false })}
-        className="fixed right-6 bottom-6 z-40 flex h-12 w-12 items-center justify-center rounded-full bg-gradient-to-br from-cyan-500 to-indigo-600 text-xl font-bold text-white shadow-lg hover:scale-105 focus:ring-4 focus:ring-cyan-300 focus:outline-none"
+        // Above a bar fixed to the bottom edge, such as the "Now playing" bar.
+        style={{ bottom: `calc(1.5rem + var(${BOTTOM_BAR_VARIABLE}, 0px))` }}
+        className="fixed right-6 z-40 flex h-12 w-12 items-center justify-center rounded-full bg-gradient-to-br from-cyan-500 to-indigo-600 text-xl font-bold text-white shadow-lg hover:scale-105 focus:ring-4 focus:ring-cyan-300 focus:outline-none"
       >
         <span aria-hidden="true">?</span>
       </button>

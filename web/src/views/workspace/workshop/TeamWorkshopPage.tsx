@@ -5,6 +5,8 @@
  */
 import { lazy, Suspense, useCallback, useEffect, useMemo, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
+import { reportError } from '../../../core/errorReporting';
+import { createTask } from '../../../core/services/taskService';
 import { useToast } from '../../../core/toast/ToastContext';
 import type { Idea } from '../../../core/types/idea';
 import type { Task } from '../../../core/types/task';
@@ -14,7 +16,6 @@ import { AvatarGuide } from '../../shared/guide/AvatarGuide';
 import { IdeaRoom, type RoomState } from '../room/IdeaRoom';
 import { ProjectTimeline } from '../timeline/ProjectTimeline';
 import { PlanVotePanel } from './PlanVotePanel';
-import { TabPlaceholder } from './TabPlaceholder';
 import { TaskDialogHost } from './TaskDialogHost';
 import { useTaskHandlers } from './useTaskHandlers';
 import { useWorkshopActions } from './useWorkshopActions';
@@ -23,6 +24,7 @@ import { milestones, roadmapOf, structuredReport, suggestion, tabFromAddress, ta
 import { WorkspaceTabs } from './WorkspaceTabs';
 
 const TeamChat = lazy(() => import('../chat/TeamChat').then((module) => ({ default: module.TeamChat })));
+const AIGuideChat = lazy(() => import('../guide/AIGuideChat').then((module) => ({ default: module.AIGuideChat })));
 const KanbanBoard = lazy(() => import('../board/KanbanBoard').then((module) => ({ default: module.KanbanBoard })));
 
 const COMPONENT = 'TeamWorkshopPage';
@@ -62,6 +64,16 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
   const clearSelection = useCallback(() => setSelectedTask(null), []);
   const tasks = useTaskHandlers({ component: COMPONENT, ideaId: idea.id, viewerId: viewer.id, addToast, clearSelection });
   const actions = useWorkshopActions(idea, viewer.id, addToast);
+  // Ruvi's approved suggestions land in To Do unassigned; the guide itself toasts how many were added.
+  const addSuggestedTask = useCallback(
+    (description: string) => {
+      createTask({ ideaId: idea.id, description, status: 'todo', assigneeIds: [], priority: 'Medium' }).catch((error: unknown) => {
+        reportError(error, { component: COMPONENT, function: 'handleAddSuggestedTask' });
+        addToast('Failed to create task.', 'error');
+      });
+    },
+    [idea.id, addToast],
+  );
 
 
   const openTab = (tab: WorkshopTab) => {
@@ -131,7 +143,15 @@ function Workshop({ data, idea, icUser, viewer }: RoomState) {
                 onUpdateRoadmap={actions.handleUpdateRoadmap}
               />
             )}
-            {activeTab === 'guide' && <TabPlaceholder name="AI Guide" />}
+            {activeTab === 'guide' && (
+              <AIGuideChat
+                idea={idea}
+                tasks={data.tasks}
+                teamMembers={data.teamMembers}
+                onAddTask={addSuggestedTask}
+                canApproveTasks={roles.canEdit}
+              />
+            )}
             {activeTab === 'discussion' && (
               <TeamChat idea={idea} currentUserId={viewer.id} teamMembers={data.teamMembers} focusInput={focusChat} />
             )}
