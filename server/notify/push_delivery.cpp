@@ -133,7 +133,8 @@ PushDelivery::Attempt PushDelivery::deliver(const Claim& claim) const {
       "Content-Type: application/octet-stream", "Content-Encoding: aes128gcm", "TTL: 86400",
       "Urgency: normal",
       "Authorization: " + vapidAuthorization(key_, audience, settings_.subject, expires)};
-  auto reply = postPushMessage(subscription->endpoint, headers, body, settings_.request_timeout);
+  auto reply = postPushMessage(subscription->endpoint, headers, body, settings_.request_timeout,
+                               settings_.allow_loopback_endpoints);
   if (reply.status == 0)
     return {Outcome::kRetry, "no answer from the push service: " + reply.error};
   auto answer = "the push service answered " + std::to_string(reply.status);
