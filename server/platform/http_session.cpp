@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
@@ -228,9 +230,25 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
     doRead();
   }
 
+  // Stops sending, then reads and drops what the client still sends until it closes its side
+  // (for a moment and a bounded amount at most): closing with unread data would reset the
+  // connection, and a client still sending a refused body would lose the answer.
   void doClose() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerTime);
+    drain();
+  }
+
+  void drain() {
+    stream_.async_read_some(
+        boost::asio::buffer(drain_buffer_),
+        [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+          self->drained_ += bytes;
+          // End of stream, the deadline or enough bytes: the socket closes with the session.
+          if (ec || self->drained_ > kLingerBytes) return;
+          self->drain();
+        });
   }
 
   beast::tcp_stream stream_;
@@ -241,6 +259,10 @@ class HttpSession : public ServerSession, public std::enable_shared_from_this<Ht
   bool reading_ = false;
   bool answered_any_ = false;  // a request was read on this connection
   static constexpr std::size_t kFirstReadBytes = 4096;
+  static constexpr std::chrono::seconds kLingerTime{2};
+  static constexpr std::size_t kLingerBytes = 16 * 1024 * 1024;
+  std::array<char, 16 * 1024> drain_buffer_{};
+  std::size_t drained_ = 0;
   bool closing_ = false;
 };
 

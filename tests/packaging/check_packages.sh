@@ -65,7 +65,7 @@ for script in postinst prerm postrm; do
   [ -x "$control/$script" ] || fail "no executable $script"
   sh -n "$control/$script" || fail "$script does not parse"
 done
-grep -q 'adduser --system' "$control/postinst" || fail "postinst makes no system user"
+grep -Eq 'adduser .*--system' "$control/postinst" || fail "postinst makes no system user"
 grep -q 'chown root:quillmere /etc/quillmere/server.conf' "$control/postinst" || fail "postinst leaves the settings' owner"
 
 # The unit, checked by systemd against the unpacked tree (plus the system's

@@ -110,8 +110,10 @@ TEST_F(UpdateIdea, CoverAndAttachmentAddressesCannotRunScript) {
       {{"coverImageUrl", "data:image/png;base64,iVBOR"}},
       {{"coverImageUrl", "https://cdn.example/cover.jpg"}},
       {{"attachments", attached("data:application/pdf;base64,JVBER")}},
-      {{"attachments", attached("/v1/files/ideas/idea1/plan.pdf")}},
+      {{"attachments", attached("/v1/files/0123456789abcdef0123456789abcdef")}},
   };
+  // The owner's upload, which the edit claims.
+  seed("storedFiles/0123456789abcdef0123456789abcdef", Value::Map{{"uploadedBy", "owner"}, {"claimed", false}});
   for (const auto& fields : stored) {
     ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", fields}}, as("owner"));
   }
@@ -127,7 +129,7 @@ TEST_F(UpdateIdea, CoverAndAttachmentAddressesCannotRunScript) {
     refused("publishIdea", Value::Map{{"idea", fields}}, as("owner"), "invalid-argument");
   }
   EXPECT_EQ(idea().find("attachments")->list()[0].find("dataUrl")->string(),
-            "/v1/files/ideas/idea1/plan.pdf");
+            "/v1/files/0123456789abcdef0123456789abcdef");
 }
 
 TEST_F(UpdateIdea, StatusStageReportAndRoadmap) {

@@ -142,7 +142,7 @@ TEST(Vocabulary, StagePercentagesAndValues) {
   EXPECT_EQ(vocab::progressPercentage("Monetization"), 100);
   EXPECT_EQ(vocab::progressPercentage("Nope"), 0);
   EXPECT_EQ(vocab::Domain::kAll.size(), 23u);
-  EXPECT_EQ(vocab::NotificationType::kAll.size(), 22u);
+  EXPECT_EQ(vocab::NotificationType::kAll.size(), 23u);
   EXPECT_EQ(vocab::ResourceCategory::kAll.size(), 15u);
   EXPECT_TRUE(vocab::isOneOf(vocab::IdeaJoinability::kAll, "invite-only"));
 }
