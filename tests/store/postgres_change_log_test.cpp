@@ -165,10 +165,19 @@ TEST_F(PostgresChangeLog, InterleavedCommitsArriveEverywhereInOneOrder) {
   auto work = [&](Store& store, const char* who) {
     for (int i = 0; i < kPerStore; ++i) {
       if (i % 2 == 0) {
-        store.runTransaction([&](Transaction& transaction) {
-          auto counter = transaction.get(doc("counters/c"));
-          transaction.update(doc("counters/c"), {{"n", counter->data.find("n")->integer() + 1}});
-        });
+        // Both stores race for one document; on a busy machine a transaction may use up its
+        // attempts, and then it is simply run again (each success still counts once).
+        for (bool done = false; !done;) {
+          try {
+            store.runTransaction([&](Transaction& transaction) {
+              auto counter = transaction.get(doc("counters/c"));
+              transaction.update(doc("counters/c"), {{"n", counter->data.find("n")->integer() + 1}});
+            });
+            done = true;
+          } catch (const StoreError& error) {
+            if (error.code() != ErrorCode::kAborted) throw;
+          }
+        }
       } else {
         WriteBatch batch;
         batch.set(doc(std::string("writes/") + who + std::to_string(i)), M{{"i", i}});

@@ -10,7 +10,9 @@ test.describe('the interface served by quillmere-server', () => {
     const outside: string[] = [];
     page.on('request', (request) => {
       const url = request.url();
-      if (!url.startsWith(server.origin + '/') && !url.startsWith('data:')) outside.push(url);
+      // Object URLs (pictures read from the file store) are the page's own, not requests.
+      const own = url.startsWith(server.origin + '/') || url.startsWith(`blob:${server.origin}/`) || url.startsWith('data:');
+      if (!own) outside.push(url);
     });
 
     await page.goto('/');
