@@ -69,6 +69,22 @@ export function MusicPlayerProvider({ children }: { children: ReactNode }) {
     setIndex(next.index);
   }, []);
 
+  // The element gets its file only once the calm room is open or a track was started: setting a
+  // source starts loading whatever `preload` says, and the frame holds the player on every view.
+  const wanted = useRef(false);
+  const attach = useCallback((audio: HTMLAudioElement) => {
+    wanted.current = true;
+    if (audio.getAttribute('src') !== PLAYLIST[indexRef.current].file) {
+      audio.src = PLAYLIST[indexRef.current].file;
+      audio.load();
+    }
+  }, []);
+
+  useEffect(() => {
+    const audio = audioRef.current;
+    if (audio !== null && slot !== null) attach(audio);
+  }, [slot, attach]);
+
   // Every change of track stops, resets the times and loads the new file.
   useEffect(() => {
     const audio = audioRef.current;
@@ -77,9 +93,8 @@ export function MusicPlayerProvider({ children }: { children: ReactNode }) {
     setPosition(0);
     setDuration(null);
     setPlaying(false);
-    audio.src = PLAYLIST[index].file;
-    audio.load();
-  }, [index]);
+    if (wanted.current) attach(audio);
+  }, [index, attach]);
 
   useEffect(() => {
     const audio = audioRef.current;
@@ -124,6 +139,7 @@ export function MusicPlayerProvider({ children }: { children: ReactNode }) {
       return;
     }
     try {
+      attach(audio);
       if (audio.readyState < HAVE_FUTURE_DATA) {
         const playable = whenPlayable(audio);
         if (audio.networkState === HTMLMediaElement.NETWORK_EMPTY || audio.networkState === HTMLMediaElement.NETWORK_NO_SOURCE) audio.load();
@@ -134,7 +150,7 @@ export function MusicPlayerProvider({ children }: { children: ReactNode }) {
       console.warn('Audio could not start', error);
       setPlaying(false);
     }
-  }, [startPlayback]);
+  }, [attach, startPlayback]);
 
   const seek = useCallback((seconds: number) => {
     const audio = audioRef.current;
