@@ -31,11 +31,14 @@ async function drag(page: Page, from: Locator, to: Locator) {
   // from the edges where a drag scrolls the page.
   await from.evaluate((element) => element.scrollIntoView({ block: 'center' }));
   const start = await from.boundingBox();
-  const end = await to.boundingBox();
-  if (start === null || end === null) throw new Error('drag: card or column is not on screen');
+  if (start === null) throw new Error('drag: the card is not on screen');
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(start.x + start.width / 2 + 12, start.y + start.height / 2 + 6, { steps: 4 });
+  // The column is measured once the drag has started, so a late change above the board (a
+  // counter, a notice) cannot move it away from where the card is dropped.
+  const end = await to.boundingBox();
+  if (end === null) throw new Error('drag: the column is not on screen');
   const x = end.x + end.width / 2;
   const y = Math.max(end.y + 40, start.y + start.height / 2);
   await page.mouse.move(x, y, { steps: 12 });

@@ -55,6 +55,15 @@ describe('Modal', () => {
     expect(document.activeElement).toBe(first);
   });
 
+  it('leaves a field chosen within the first 100 ms focused, so early typing goes where it was aimed', () => {
+    render(<Harness />);
+    fireEvent.click(screen.getByRole('button', { name: 'Open' }));
+    const middle = screen.getByLabelText('Middle');
+    middle.focus();
+    act(() => vi.advanceTimersByTime(MODAL_FOCUS_DELAY_MS));
+    expect(document.activeElement).toBe(middle);
+  });
+
   it('counts e-mail and password fields among the controls', () => {
     render(
       <Modal isOpen onClose={() => {}}>

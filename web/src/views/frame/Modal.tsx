@@ -36,7 +36,12 @@ export function Modal({ isOpen, onClose, children, maxWidth = 'max-w-md' }: Moda
 
     const focusables = (): HTMLElement[] =>
       dialogRef.current === null ? [] : Array.from(dialogRef.current.querySelectorAll<HTMLElement>(FOCUSABLE));
-    const focusTimer = setTimeout(() => focusables()[0]?.focus(), MODAL_FOCUS_DELAY_MS);
+    // Never takes focus away from a field the person (or a script) already chose in the dialog:
+    // typing that started within the delay would otherwise land in the first field.
+    const focusTimer = setTimeout(() => {
+      if (dialogRef.current?.contains(document.activeElement)) return;
+      focusables()[0]?.focus();
+    }, MODAL_FOCUS_DELAY_MS);
 
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key === 'Escape') {
