@@ -27,7 +27,7 @@ const shown = (pieces: TextPiece[]) =>
 describe('messagePieces', () => {
   it.each([
     ['plain words', 'plain words'],
-    ['see [the spec](https://example.org/a) now', 'see <web https://example.org/a>the spec</web> now'],
+    ['see [the plan](https://example.org/a) now', 'see <web https://example.org/a>the plan</web> now'],
     ['[site](www.example.org)', '<web https://www.example.org>site</web>'],
     ['[mail](MAILTO:team@example.org)', '<web MAILTO:team@example.org>mail</web>'],
     ['open [the board](/idea/abc/workshop)', 'open <path /idea/abc/workshop>the board</path>'],
