@@ -1,5 +1,6 @@
 import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import type { IdeaHealthMetrics } from '../../../core/types/adminPanel';
+import { FilterPills } from './FilterPills';
 import { HEALTH_FILTERS, HEALTH_PILLS, healthCounts, type HealthFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
 
@@ -72,17 +73,7 @@ export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) 
         </button>
       </div>
       <div className="mb-4 flex flex-wrap gap-2">
-        {HEALTH_FILTERS.map((entry) => (
-          <button
-            key={entry.id}
-            type="button"
-            aria-pressed={filter === entry.id}
-            onClick={() => setFilter(entry.id)}
-            className={`rounded-full px-3 py-1 text-sm font-medium ${filter === entry.id ? 'bg-cyan-600 text-white' : 'bg-gray-100 text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200'}`}
-          >
-            {`${entry.label} (${counts[entry.id]})`}
-          </button>
-        ))}
+        <FilterPills filters={HEALTH_FILTERS} active={filter} onChange={setFilter} labelOf={(entry) => `${entry.label} (${counts[entry.id]})`} />
       </div>
       {loading ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading health metrics...</p>

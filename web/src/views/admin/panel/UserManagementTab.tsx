@@ -4,6 +4,7 @@ import { formatLastActive } from '../../../core/utils/relativeTime';
 import { ConfirmModal } from '../../frame/ConfirmModal';
 import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
+import { FilterPills } from './FilterPills';
 import { STATUS_PILLS, USER_FILTERS, filterUsers, type UserFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
 
@@ -168,17 +169,7 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
         ))}
       </div>
       <div className="mb-4 flex flex-wrap items-center gap-2">
-        {USER_FILTERS.map((entry) => (
-          <button
-            key={entry.id}
-            type="button"
-            aria-pressed={filter === entry.id}
-            onClick={() => setFilter(entry.id)}
-            className={`rounded-full px-3 py-1 text-sm font-medium ${filter === entry.id ? 'bg-cyan-600 text-white' : 'bg-gray-100 text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200'}`}
-          >
-            {entry.label}
-          </button>
-        ))}
+        <FilterPills filters={USER_FILTERS} active={filter} onChange={setFilter} />
         <input
           type="search"
           value={search}
