@@ -46,25 +46,9 @@ struct Timing {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int users = 100'000, ideas = 100'000, runs = 5;
-  std::string postgres;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i];
-    if (flag == "--users")
-      users = std::stoi(argv[i + 1]);
-    else if (flag == "--ideas")
-      ideas = std::stoi(argv[i + 1]);
-    else if (flag == "--runs")
-      runs = std::stoi(argv[i + 1]);
-    else if (flag == "--postgres")
-      postgres = argv[i + 1];
-    else {
-      std::fprintf(stderr,
-                   "usage: admin_panel_bench [--users N] [--ideas N] [--runs R] "
-                   "[--postgres CONNINFO]\n");
-      return 2;
-    }
-  }
+  auto args = bench::parseCommunityArgs(argc, argv, "admin_panel_bench", 5);
+  if (!args) return 2;
+  auto [users, ideas, runs, postgres] = *args;
   try {
     bench::BenchStore store(postgres, "admin_panel");
     auto start = Clock::now();

@@ -1,6 +1,7 @@
 #include "community_seed.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,5 +90,28 @@ void seedCommunity(store::Store& store, int users, int ideas) {
   });
 }
 
+
+std::optional<CommunityArgs> parseCommunityArgs(int argc, char** argv, const char* program,
+                                                int default_runs) {
+  CommunityArgs args;
+  args.runs = default_runs;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string flag = argv[i];
+    if (flag == "--users") {
+      args.users = std::stoi(argv[i + 1]);
+    } else if (flag == "--ideas") {
+      args.ideas = std::stoi(argv[i + 1]);
+    } else if (flag == "--runs") {
+      args.runs = std::stoi(argv[i + 1]);
+    } else if (flag == "--postgres") {
+      args.postgres = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "usage: %s [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]\n",
+                   program);
+      return std::nullopt;
+    }
+  }
+  return args;
+}
 
 }  // namespace quillmere::bench
