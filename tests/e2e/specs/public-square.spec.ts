@@ -1,7 +1,8 @@
 // An idea's public square, the room anybody may open: a signed-out visitor arriving from a shared
 // link, a guest and a member voting, two Idea Contributors linking their ideas through a
 // proposal answered on the square, and a confidential idea that shows outsiders nothing. Also the
-// room guide, which greets a first visit to the workshop once and stays away after "Got it".
+// room guide, which greets a first visit to the workshop, the research lab and the vision studio
+// once and stays away after "Got it".
 import type { APIRequestContext, Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, test, type RunningServer } from '../fixtures';
 import { call, signInPage, signUpOverApi, type SignedIn } from '../people';
@@ -301,5 +302,34 @@ test.describe('the room guide', () => {
     await guide.getByRole('button', { name: 'Dismiss guide' }).click();
     await expect(guide).toHaveCount(0);
     await expect(help).toBeVisible();
+  });
+  test('greets once in the research lab and the vision studio, each on its own, and stays away after "Got it"', async ({ page, request }) => {
+    const owner = await signUpOverApi(request, 'Rhea Rooms', 'ic');
+    const ideaId = await publish(request, owner, { title: 'Tide Pool Atlas' });
+    await signInPage(page, owner);
+    const help = page.getByRole('button', { name: 'Show Room Guide' });
+
+    for (const [room, heading, guideName, greeting] of [
+      ['research-lab', 'Research Lab', 'Research Guide', 'Welcome to the Research Lab.'],
+      ['vision-studio', 'Vision Studio', 'Vision Guide', 'Welcome to the Vision Studio.'],
+    ] as const) {
+      const guide = page.getByRole('dialog', { name: guideName });
+      const open = async () => {
+        await page.goto(`/#/idea/${ideaId}/${room}`);
+        await expect(page.getByRole('heading', { name: heading, exact: true, level: 1 })).toBeVisible();
+        await expect(page.getByTestId('room-entrance-overlay')).toHaveCount(0);
+      };
+      // The guide of the room visited before does not count as a visit to this one.
+      await open();
+      await expect(guide.getByText('First Time Here')).toBeVisible();
+      await expect(guide).toContainText(greeting);
+      await guide.getByRole('button', { name: 'Got it' }).click();
+      await expect(guide).toHaveCount(0);
+      await open();
+      await page.reload();
+      await expect(page.getByRole('heading', { name: heading, exact: true, level: 1 })).toBeVisible();
+      await expect(help).toBeVisible();
+      await expect(guide).toHaveCount(0);
+    }
   });
 });
