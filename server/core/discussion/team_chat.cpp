@@ -102,12 +102,13 @@ Value sendTeamMessage(const ops::CallContext& ctx, const Value& data) {
     message["replyToMessageText"] = textField(replied->data, "text");
     message["replyToMessageSenderId"] = textField(replied->data, "userId");
   }
+  auto path = messages.document(store::generateId());
   if (given_attachment) {
     message["attachment"] = attachmentOf(*given_attachment);
-    files::claimFiles(ctx.store, ctx.caller.uid, Value(message));
+    files::claimFiles(ctx.store, ctx.caller.uid, path, Value(message));
   }
   store::WriteBatch batch;
-  auto path = batch.add(messages, message);
+  batch.create(path, message);
   ctx.store.commit(batch);
 
   // Mentions read the text as typed; only members of the team are notified.

@@ -1,6 +1,7 @@
 #include "core/files/file_claims.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/files/file_store.h"
 #include "core/ops_support/stored_address.h"
@@ -32,27 +33,40 @@ std::vector<std::string> fileIdsIn(const Value& record) {
   return ids;
 }
 
-void claimFiles(store::Store& store, std::string_view uid, const Value& record,
-                const Value& previous) {
+void claimFiles(store::Store& store, std::string_view uid, const store::DocumentPath& holder,
+                const Value& record, const Value& previous) {
   auto known = fileIdsIn(previous);
-  auto files = store::CollectionPath::parse(kFilesCollection);
-  for (const auto& id : fileIdsIn(record)) {
+  std::vector<std::string> fresh;
+  for (auto& id : fileIdsIn(record)) {
     if (std::ranges::find(known, id) != known.end()) continue;
     if (id.size() != 32) throw ops::OperationError(store::ErrorCode::kNotFound, "File not found.");
-    auto path = files.document(id);
-    auto file = store.get(path);
-    if (!file) throw ops::OperationError(store::ErrorCode::kNotFound, "File not found.");
-    const auto* owner = file->data.find("uploadedBy");
-    if (!owner || !owner->isString() || owner->string() != uid) {
-      throw ops::OperationError(store::ErrorCode::kPermissionDenied,
-                                "Only files you uploaded can be attached.");
-    }
-    const auto* claimed = file->data.find("claimed");
-    if (claimed && claimed->type() == Value::Type::kBool && claimed->boolean()) continue;
-    store::WriteBatch batch;
-    batch.update(path, {store::FieldUpdate("claimed", true)});
-    store.commit(batch);
+    fresh.push_back(std::move(id));
   }
+  if (fresh.empty()) return;
+  auto files = store::CollectionPath::parse(kFilesCollection);
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  store.runTransaction([&](store::Transaction& tx) {
+    std::vector<store::DocumentPath> paths;
+    for (const auto& id : fresh) {
+      auto path = files.document(id);
+      auto file = tx.get(path);
+      if (!file) throw ops::OperationError(store::ErrorCode::kNotFound, "File not found.");
+      const auto* owner = file->data.find("uploadedBy");
+      if (!owner || !owner->isString() || owner->string() != uid) {
+        throw ops::OperationError(store::ErrorCode::kPermissionDenied,
+                                  "Only files you uploaded can be attached.");
+      }
+      paths.push_back(std::move(path));
+    }
+    // Every claim renews `claimedAt`, so the sweep leaves a file alone while a
+    // record that has just claimed it is still being written.
+    for (const auto& path : paths) {
+      tx.update(path, {store::FieldUpdate("claimed", true), store::FieldUpdate("claimedAt", now)},
+                {store::FieldTransform::arrayUnion("holders", Value::List{holder.str()})});
+    }
+  });
 }
 
 }  // namespace quillmere::core::files

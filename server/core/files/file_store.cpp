@@ -3,10 +3,12 @@
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "core/avatars/avatar_routes.h"
+#include "core/files/file_claims.h"
 #include "core/files/media_type.h"
 #include "core/ops_support/rate_limit.h"
 #include "core/ops_support/stored_address.h"
@@ -211,25 +213,72 @@ platform::HttpResponse FileStore::download(const platform::HttpRequest& request)
 }
 
 std::size_t FileStore::sweep(std::int64_t now_ms) {
-  store::Query unclaimed{store::CollectionPath::parse(kFilesCollection)};
-  unclaimed.where("claimed", store::FilterOp::kEqual, false);
+  auto files = store::CollectionPath::parse(kFilesCollection);
   std::size_t removed = 0;
-  for (const auto& file : store_.query(unclaimed)) {
-    const auto* at = file.data.find("uploadedAt");
-    if (!at || !at->isNumber() || now_ms - at->integer() < settings_.grace_ms) continue;
+  // Removes the file's record when `stillUnused` holds inside the transaction,
+  // then its content once no other upload shares it.
+  auto release = [&](const store::Document& file, const auto& stillUnused) {
     auto hash = file.data.find("hash")->string();
     bool gone = false;
     store_.runTransaction([&](store::Transaction& tx) {
       auto current = tx.get(file.path);
-      const auto* claimed = current ? current->data.find("claimed") : nullptr;
-      gone = current && claimed && !claimed->boolean();
+      gone = current && stillUnused(tx, *current);
       if (gone) tx.remove(file.path);
     });
-    if (!gone) continue;
+    if (!gone) return;
     ++removed;
-    store::Query sharing{unclaimed.collection};
+    store::Query sharing{files};
     sharing.where("hash", store::FilterOp::kEqual, hash).limitTo(1);
     if (store_.query(sharing).empty()) bytes_->remove(hash);
+  };
+  auto olderThanGrace = [&](const Value& data, std::string_view field) {
+    const auto* at = data.find(field);
+    return at && at->isNumber() && now_ms - at->integer() >= settings_.grace_ms;
+  };
+
+  // Uploads no record ever claimed.
+  store::Query unclaimed{files};
+  unclaimed.where("claimed", store::FilterOp::kEqual, false);
+  for (const auto& file : store_.query(unclaimed)) {
+    if (!olderThanGrace(file.data, "uploadedAt")) continue;
+    release(file, [](store::Transaction&, const store::Document& current) {
+      const auto* claimed = current.data.find("claimed");
+      return claimed && !claimed->boolean();
+    });
+  }
+
+  // Claimed files whose every holder is gone or no longer holds them (a
+  // deleted message or idea, a replaced cover). Files claimed before holders
+  // were recorded have none and are kept.
+  auto heldByNone = [](auto& read, std::string_view id, const Value& data) {
+    const auto* holders = data.find("holders");
+    if (!holders || !holders->isList() || holders->list().empty()) return false;
+    for (const auto& holder : holders->list()) {
+      if (!holder.isString()) return false;
+      std::optional<store::DocumentPath> path;
+      try {
+        path = store::DocumentPath::parse(holder.string());
+      } catch (const store::StoreError&) {
+        return false;
+      }
+      if (auto record = read(*path)) {
+        auto held = fileIdsIn(record->data);
+        if (std::ranges::find(held, id) != held.end()) return false;
+      }
+    }
+    return true;
+  };
+  store::Query claimed{files};
+  claimed.where("claimed", store::FilterOp::kEqual, true);
+  for (const auto& file : store_.query(claimed)) {
+    if (!olderThanGrace(file.data, "claimedAt")) continue;
+    auto id = file.path.id();
+    auto get = [&](const store::DocumentPath& path) { return store_.get(path); };
+    if (!heldByNone(get, id, file.data)) continue;
+    release(file, [&](store::Transaction& tx, const store::Document& current) {
+      auto read = [&](const store::DocumentPath& path) { return tx.get(path); };
+      return olderThanGrace(current.data, "claimedAt") && heldByNone(read, id, current.data);
+    });
   }
   return removed;
 }

@@ -12,8 +12,9 @@
 // everything else as a download, always with a sandboxing policy and no
 // type sniffing.
 //
-// A file is claimed by the first record that holds it (see claimFiles);
-// unclaimed uploads are swept after the grace period.
+// A file is claimed by each record that takes it in (see claimFiles); the
+// sweep removes uploads left unclaimed, and claimed files none of their
+// records holds any more, after the grace period.
 //
 // Thread-safety: every member may be called from any thread at once.
 #pragma once
@@ -47,8 +48,9 @@ class FileStore {
   platform::HttpResponse upload(const platform::HttpRequest& request);
   platform::HttpResponse download(const platform::HttpRequest& request);
 
-  // Removes the uploads unclaimed for longer than the grace period (and any
-  // content no remaining upload shares); returns how many.
+  // Removes the uploads unclaimed for longer than the grace period and the
+  // claimed files that no record holds any more (and any content no remaining
+  // upload shares); returns how many.
   std::size_t sweep(std::int64_t now_ms);
 
   const FileSettings& settings() const { return settings_; }

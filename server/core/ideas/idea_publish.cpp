@@ -149,7 +149,8 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
   auto fields = checkIdeaFields(*idea, IdeaWrite::kPublish);
   checkCreatorFields(fields, ctx.caller);
   // Attachments and the cover may be files of the file store: only the author's own uploads.
-  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields));
+  auto new_idea = store::CollectionPath::parse("ideas").document(store::generateId());
+  files::claimFiles(ctx.store, ctx.caller.uid, new_idea, Value(fields));
   auto key = args.optionalText("idempotencyKey", 64);
   std::optional<store::DocumentPath> receipt;
   if (key) receipt = receiptPath(ctx.caller, *key);
@@ -166,9 +167,8 @@ Value publishIdea(const ops::CallContext& ctx, const Value& data) {
     auto doc = publishedRecord(fields, ctx.caller);
     auto street = placeOnStreet(doc, tx);
     ctx.effects.awardXp(tx, {XpAward{ctx.caller.uid, kPublishXp, first}});
-    idea_id = std::string(tx.add(store::CollectionPath::parse("ideas"), std::move(doc),
-                                 {FieldTransform::serverTimestamp("createdAt")})
-                              .id());
+    tx.create(new_idea, std::move(doc), {FieldTransform::serverTimestamp("createdAt")});
+    idea_id = std::string(new_idea.id());
     if (street) tx.set(street->path, Value::Map{{"lastBuildingNumber", street->last_number}});
     if (receipt) {
       tx.create(
@@ -192,7 +192,6 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   if (!given) throwInvalid("\"fields\" is required.");
   auto fields = checkIdeaFields(*given, IdeaWrite::kDraft);
   checkCreatorFields(fields, ctx.caller);
-  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields));
   if (const auto* status = present(fields, "status");
       status && status->string() != vocab::IdeaStatus::Draft) {
     throwInvalid("A draft keeps the status \"draft\".");
@@ -209,6 +208,7 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
     }
     // A draft stays private until it is published (see ideas_read_rule.cpp).
     if (fields.contains("visibility")) fields["visibility"] = vocab::IdeaVisibility::Private;
+    files::claimFiles(ctx.store, ctx.caller.uid, draft.path, Value(fields), draft.data);
     refreshKeywords(draft.data, fields);
     std::vector<store::FieldUpdate> updates;
     for (auto& [name, value] : fields) {
@@ -231,8 +231,9 @@ Value saveIdeaDraft(const ops::CallContext& ctx, const Value& data) {
   fields["dislikes"] = Value::List{};
   fields["researchLabVisibility"] = defaultResearchLabVisibility();
   refreshKeywords(Value::Map{}, fields);
-  auto path = batch.add(store::CollectionPath::parse("ideas"), std::move(fields),
-                        {FieldTransform::serverTimestamp("createdAt")});
+  auto path = store::CollectionPath::parse("ideas").document(store::generateId());
+  files::claimFiles(ctx.store, ctx.caller.uid, path, Value(fields));
+  batch.create(path, std::move(fields), {FieldTransform::serverTimestamp("createdAt")});
   ctx.store.commit(batch);
   return std::string(path.id());
 }

@@ -71,7 +71,7 @@ Value updateIdea(const ops::CallContext& ctx, const Value& data) {
   requireChosenAmongExecutors(fields, idea.data);
   keepDraftsPrivate(idea.data, fields);
   refreshKeywords(idea.data, fields);
-  files::claimFiles(ctx.store, ctx.caller.uid, Value(fields), idea.data);
+  files::claimFiles(ctx.store, ctx.caller.uid, idea.path, Value(fields), idea.data);
 
   std::vector<store::FieldUpdate> updates;
   for (auto& [name, value] : fields)

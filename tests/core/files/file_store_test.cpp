@@ -71,6 +71,8 @@ class FileStoreTest : public TeamWorld {
     seed("ideas/idea1", idea);
     return file.url;
   }
+
+  void expectClaimedFilesGoOnceNoRecordHoldsThem();
 };
 
 TEST_F(FileStoreTest, ReadableExactlyByWhoeverMayReadAHoldingRecord) {
@@ -185,15 +187,16 @@ TEST_F(FileStoreTest, RecordsClaimOnlyTheirWritersUploadsAndTheSweepKeepsClaimed
   auto stray = upload("stray", as("member"));
   auto& store = backend_->store();
   Value message = Value::Map{{"attachment", Value::Map{{"downloadUrl", mine.url}}}};
-  core::files::claimFiles(store, "member", message);
+  auto m1 = store::DocumentPath::parse("ideas/idea1/messages/m1");
+  core::files::claimFiles(store, "member", m1, message);
   try {
-    core::files::claimFiles(store, "member", Value::Map{{"dataUrl", theirs.url}});
+    core::files::claimFiles(store, "member", m1, Value::Map{{"dataUrl", theirs.url}});
     ADD_FAILURE() << "another account's upload was claimed";
   } catch (const ops::OperationError& error) {
     EXPECT_EQ(error.code(), store::ErrorCode::kPermissionDenied);
   }
   // An edit keeps what the record already held, whoever uploaded it.
-  EXPECT_NO_THROW(core::files::claimFiles(store, "member", Value::Map{{"dataUrl", theirs.url}},
+  EXPECT_NO_THROW(core::files::claimFiles(store, "member", m1, Value::Map{{"dataUrl", theirs.url}},
                                           Value::Map{{"old", theirs.url}}));
 
   seed("ideas/idea1/messages/m1", message.map());
@@ -214,7 +217,8 @@ TEST_F(FileStoreTest, RecordsClaimOnlyTheirWritersUploadsAndTheSweepKeepsClaimed
 TEST_F(FileStoreTest, ACoverSetByAnEditIsClaimedOnlyFromItsEditorsUploads) {
   auto cover = upload(kPng, as("owner"));
   auto foreign = upload(kPng + "x", as("member"));
-  ok("updateIdea", Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", cover.url}}}},
+  ok("updateIdea",
+     Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", cover.url}}}},
      as("owner"));
   refused("updateIdea",
           Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", foreign.url}}}},
@@ -229,6 +233,56 @@ TEST_F(FileStoreTest, ACoverSetByAnEditIsClaimedOnlyFromItsEditorsUploads) {
   EXPECT_EQ(served.body(), kPng);
 }
 
+// A claimed file goes once no record holds it any more (its message removed,
+// the cover replaced by an edit), and not while one of its records still does.
+void FileStoreTest::expectClaimedFilesGoOnceNoRecordHoldsThem() {
+  auto& store = backend_->store();
+  auto removed = upload("removed", as("member"));
+  auto shared = upload("shared", as("member"));
+  auto message = [](const std::string& url) {
+    return Value::Map{{"attachment", Value::Map{{"downloadUrl", url}}}};
+  };
+  std::vector<std::pair<std::string, std::string>> messages = {
+      {"ideas/idea1/messages/m1", removed.url},
+      {"ideas/idea1/messages/m2", shared.url},
+      {"ideas/idea1/messages/m3", shared.url}};
+  for (const auto& [path, url] : messages) {
+    core::files::claimFiles(store, "member", store::DocumentPath::parse(path), message(url));
+    seed(path, message(url));
+  }
+  auto old_cover = upload(kPng, as("owner"));
+  auto new_cover = upload(kPng + "y", as("owner"));
+  for (const auto& cover : {old_cover, new_cover}) {
+    ok("updateIdea",
+       Value::Map{{"ideaId", "idea1"}, {"fields", Value::Map{{"coverImageUrl", cover.url}}}},
+       as("owner"));
+  }
+  store::WriteBatch batch;
+  batch.remove(store::DocumentPath::parse("ideas/idea1/messages/m1"));
+  batch.remove(store::DocumentPath::parse("ideas/idea1/messages/m2"));
+  store.commit(batch);
+
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  // Within the grace period after their claims, nothing goes.
+  EXPECT_EQ(backend_->files().sweep(now + 3'600'000), 0u);
+  EXPECT_EQ(backend_->files().sweep(now + 25 * 3'600'000), 2u);
+  auto stored = [&](const Upload& file) {
+    return read("storedFiles/" + file.url.substr(file.url.rfind('/') + 1)).has_value();
+  };
+  EXPECT_FALSE(stored(removed));
+  EXPECT_FALSE(stored(old_cover));
+  EXPECT_TRUE(stored(shared));
+  EXPECT_TRUE(stored(new_cover));
+  EXPECT_EQ(fetch(shared.url, "ideas/idea1/messages/m3", as("member")).result_int(), 200u);
+  EXPECT_EQ(fetch(new_cover.url, "ideas/idea1", as("member")).body(), kPng + "y");
+}
+
+TEST_F(FileStoreTest, ClaimedFilesGoOnceNoRecordHoldsThem) {
+  expectClaimedFilesGoOnceNoRecordHoldsThem();
+}
+
 class PostgresFileStore : public FileStoreTest {
  protected:
   void SetUp() override {
@@ -241,6 +295,10 @@ class PostgresFileStore : public FileStoreTest {
   }
   std::unique_ptr<store::testing::PostgresSchema> schema_;
 };
+
+TEST_F(PostgresFileStore, ClaimedFilesGoOnceNoRecordHoldsThem) {
+  expectClaimedFilesGoOnceNoRecordHoldsThem();
+}
 
 TEST_F(PostgresFileStore, KeepsFilesInTheDatabaseWithTheSameAccessRules) {
   const std::string binary = std::string("\0\x01\xff", 3) + std::string(3 * 1024 * 1024, '\x80');
