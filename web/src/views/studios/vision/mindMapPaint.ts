@@ -1,0 +1,255 @@
+/**
+ * Paints the mind map's connectors and node boxes on one canvas the size of the visible area.
+ * Only what falls inside the view is drawn, in a few batched paths (connectors, shadows, boxes),
+ * so a pan or zoom frame costs the nodes on screen, not the size of the map. Labels are wrapped
+ * once per text and kept.
+ */
+import { NODE_HEIGHT, NODE_WIDTH, type PlacedNode } from './mindMapTree';
+
+export interface MapView {
+  x: number;
+  y: number;
+  scale: number;
+}
+
+export interface MapPalette {
+  edge: string;
+  shadow: string;
+  fill: string;
+  stroke: string;
+  rootFill: string;
+  rootStroke: string;
+  text: string;
+}
+
+// The interface's colours: slate borders and text, cyan for the central idea.
+export const LIGHT_PALETTE: MapPalette = {
+  edge: '#9ca3af',
+  shadow: 'rgba(15, 23, 42, 0.07)',
+  fill: '#ffffff',
+  stroke: '#cbd5e1',
+  rootFill: '#ecfeff',
+  rootStroke: '#0891b2',
+  text: '#0f172a',
+};
+export const DARK_PALETTE: MapPalette = {
+  edge: '#9ca3af',
+  shadow: 'rgba(0, 0, 0, 0.25)',
+  fill: '#1e293b',
+  stroke: '#64748b',
+  rootFill: '#083344',
+  rootStroke: '#0891b2',
+  text: '#ffffff',
+};
+
+const RADIUS = 12;
+const BORDER = 2;
+const FONT_SIZE = 14;
+const LINE_HEIGHT = 20;
+/** The label's width inside the box's border and padding. */
+export const LABEL_WIDTH = NODE_WIDTH - 2 * BORDER - 16;
+/** Below this many device pixels a label is unreadable; a grey bar per line stands in for it. */
+const SMALLEST_TEXT = 5;
+
+export const labelFont = (family: string) => `600 ${FONT_SIZE}px ${family}`;
+
+/**
+ * Breaks a label into at most `maxLines` lines of `maxWidth`: words wrap, a word longer than a line
+ * breaks between characters, and a cut last line ends in an ellipsis.
+ */
+export function wrapLabel(text: string, maxWidth: number, measure: (text: string) => number, maxLines = 2): string[] {
+  const lines: string[] = [];
+  let line = '';
+  const pushLong = (word: string) => {
+    for (const char of word) {
+      if (line !== '' && measure(line + char) > maxWidth) {
+        lines.push(line);
+        line = '';
+      }
+      line += char;
+    }
+  };
+  for (const word of text.split(/\s+/).filter((part) => part !== '')) {
+    if (line === '') {
+      if (measure(word) <= maxWidth) line = word;
+      else pushLong(word);
+    } else if (measure(`${line} ${word}`) <= maxWidth) {
+      line = `${line} ${word}`;
+    } else {
+      lines.push(line);
+      line = '';
+      if (measure(word) <= maxWidth) line = word;
+      else pushLong(word);
+    }
+  }
+  if (line !== '') lines.push(line);
+  if (lines.length <= maxLines) return lines;
+  const kept = lines.slice(0, maxLines);
+  let last = kept[maxLines - 1];
+  while (last !== '' && measure(`${last}…`) > maxWidth) last = [...last].slice(0, -1).join('');
+  kept[maxLines - 1] = `${last.trimEnd()}…`;
+  return kept;
+}
+
+interface Label {
+  lines: string[];
+  widths: number[];
+}
+
+/** Wrapped labels by text, for one font. */
+export class LabelCache {
+  private readonly labels = new Map<string, Label>();
+  private font = '';
+
+  get(ctx: CanvasRenderingContext2D, font: string, text: string): Label {
+    if (font !== this.font) {
+      this.labels.clear();
+      this.font = font;
+    }
+    let label = this.labels.get(text);
+    if (label === undefined) {
+      ctx.font = font;
+      const measure = (part: string) => ctx.measureText(part).width;
+      const lines = wrapLabel(text, LABEL_WIDTH, measure);
+      label = { lines, widths: lines.map(measure) };
+      this.labels.set(text, label);
+    }
+    return label;
+  }
+
+  clear() {
+    this.labels.clear();
+  }
+}
+
+/** The connectors of a layout as x1, y1, x2, y2 per child, computed once per layout. */
+export function connectors(placed: readonly PlacedNode[]): Float64Array {
+  const at = new Map<string, PlacedNode>();
+  for (const entry of placed) at.set(entry.node.id, entry);
+  const lines = new Float64Array(placed.length * 4);
+  let count = 0;
+  for (const entry of placed) {
+    const parent = entry.parentId === null ? undefined : at.get(entry.parentId);
+    if (parent === undefined) continue;
+    lines.set([parent.x, parent.y, entry.x, entry.y], count * 4);
+    count += 1;
+  }
+  return lines.subarray(0, count * 4);
+}
+
+/** The part of the map's plane on screen, in map units. */
+export function visibleArea(view: MapView, width: number, height: number) {
+  return { left: -view.x / view.scale, top: -view.y / view.scale, right: (width - view.x) / view.scale, bottom: (height - view.y) / view.scale };
+}
+
+function roundedBox(path: CanvasRenderingContext2D | Path2D, x: number, y: number, width: number, height: number, radius: number) {
+  path.moveTo(x + radius, y);
+  path.arcTo(x + width, y, x + width, y + height, radius);
+  path.arcTo(x + width, y + height, x, y + height, radius);
+  path.arcTo(x, y + height, x, y, radius);
+  path.arcTo(x, y, x + width, y, radius);
+  path.closePath();
+}
+
+export interface PaintInput {
+  placed: readonly PlacedNode[];
+  lines: Float64Array;
+  view: MapView;
+  /** The canvas's size in CSS pixels. */
+  width: number;
+  height: number;
+  pixelRatio: number;
+  palette: MapPalette;
+  fontFamily: string;
+  labels: LabelCache;
+  /** The node being edited: its text field shows the label instead. */
+  editingId: string | null;
+  /** The node being dragged, drawn faded. */
+  draggingId: string | null;
+}
+
+export function paintMindMap(ctx: CanvasRenderingContext2D, input: PaintInput) {
+  const { placed, lines, view, width, height, pixelRatio, palette, labels } = input;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+  ctx.setTransform(pixelRatio * view.scale, 0, 0, pixelRatio * view.scale, pixelRatio * view.x, pixelRatio * view.y);
+  const area = visibleArea(view, width, height);
+
+  // Connectors: one path for every curve that can cross the view (a curve stays in the box of its ends).
+  ctx.beginPath();
+  for (let i = 0; i < lines.length; i += 4) {
+    const [x1, y1, x2, y2] = [lines[i], lines[i + 1], lines[i + 2], lines[i + 3]];
+    if (Math.max(x1, x2) < area.left || Math.min(x1, x2) > area.right || Math.max(y1, y2) < area.top || Math.min(y1, y2) > area.bottom) continue;
+    ctx.moveTo(x1, y1);
+    ctx.bezierCurveTo(x1, y2, x2, y1, x2, y2);
+  }
+  ctx.strokeStyle = palette.edge;
+  ctx.lineWidth = 3;
+  ctx.stroke();
+
+  const halfWidth = NODE_WIDTH / 2;
+  const halfHeight = NODE_HEIGHT / 2;
+  const shown: PlacedNode[] = [];
+  for (const entry of placed) {
+    if (entry.x + halfWidth + 4 < area.left || entry.x - halfWidth - 4 > area.right || entry.y + halfHeight + 8 < area.top || entry.y - halfHeight - 4 > area.bottom) continue;
+    shown.push(entry);
+  }
+
+  // A soft shadow below every box from two offset fills (no blur filter per box).
+  for (const [drop, inset] of [
+    [3.5, 2],
+    [1.5, 0.5],
+  ]) {
+    ctx.beginPath();
+    for (const entry of shown) {
+      if (entry.node.id !== input.draggingId) roundedBox(ctx, entry.x - halfWidth + inset, entry.y - halfHeight + drop, NODE_WIDTH - 2 * inset, NODE_HEIGHT, RADIUS);
+    }
+    ctx.fillStyle = palette.shadow;
+    ctx.fill();
+  }
+
+  const boxes = (filter: (entry: PlacedNode) => boolean, fill: string, stroke: string) => {
+    ctx.beginPath();
+    for (const entry of shown) {
+      if (!filter(entry)) continue;
+      roundedBox(ctx, entry.x - halfWidth + BORDER / 2, entry.y - halfHeight + BORDER / 2, NODE_WIDTH - BORDER, NODE_HEIGHT - BORDER, RADIUS - BORDER / 2);
+    }
+    ctx.fillStyle = fill;
+    ctx.fill();
+    ctx.lineWidth = BORDER;
+    ctx.strokeStyle = stroke;
+    ctx.stroke();
+  };
+  const plain = (entry: PlacedNode) => entry.parentId !== null && entry.node.id !== input.draggingId;
+  boxes(plain, palette.fill, palette.stroke);
+  boxes((entry) => entry.parentId === null, palette.rootFill, palette.rootStroke);
+  if (input.draggingId !== null) {
+    ctx.globalAlpha = 0.4;
+    boxes((entry) => entry.node.id === input.draggingId && entry.parentId !== null, palette.fill, palette.stroke);
+    ctx.globalAlpha = 1;
+  }
+
+  const font = labelFont(input.fontFamily);
+  const readable = FONT_SIZE * view.scale * pixelRatio >= SMALLEST_TEXT;
+  ctx.font = font;
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  ctx.fillStyle = palette.text;
+  if (!readable) {
+    ctx.globalAlpha = 0.35;
+    ctx.beginPath();
+  }
+  for (const entry of shown) {
+    if (entry.node.id === input.editingId) continue;
+    const label = labels.get(ctx, font, entry.node.text);
+    const top = entry.y - ((label.lines.length - 1) * LINE_HEIGHT) / 2;
+    ctx.globalAlpha = readable ? (entry.node.id === input.draggingId ? 0.4 : 1) : 0.35;
+    label.lines.forEach((text, index) => {
+      const y = top + index * LINE_HEIGHT;
+      if (readable) ctx.fillText(text, entry.x, y);
+      else ctx.rect(entry.x - label.widths[index] / 2, y - 4, label.widths[index], 8);
+    });
+  }
+  if (!readable) ctx.fill();
+  ctx.globalAlpha = 1;
+}
