@@ -250,6 +250,24 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
     };
   }, [placeElement]);
 
+  // The node elements change with the layout or a node's state, not with the zoom readout.
+  const nodes = useMemo(
+    () =>
+      scene.placed.map((entry) => (
+        <MindMapNodeView
+          key={entry.node.id}
+          node={entry.node}
+          isRoot={entry.parentId === null}
+          isLocked={isLocked}
+          isEditing={editingId === entry.node.id}
+          isDropTarget={dropTarget === entry.node.id}
+          isActive={hovered === entry.node.id || focused === entry.node.id}
+          actions={actions}
+        />
+      )),
+    [scene, isLocked, editingId, dropTarget, hovered, focused, actions],
+  );
+
   const clear = () => {
     if (window.confirm('Are you sure you want to clear the entire mind map?')) onChange(emptyTree());
   };
@@ -293,18 +311,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
       >
         <canvas ref={paper} aria-hidden="true" className="pointer-events-none absolute inset-0 h-full w-full" />
         <div ref={layer} data-testid="mind-map-layer" className="absolute top-0 left-0 origin-top-left will-change-transform">
-          {scene.placed.map((entry) => (
-            <MindMapNodeView
-              key={entry.node.id}
-              node={entry.node}
-              isRoot={entry.parentId === null}
-              isLocked={isLocked}
-              isEditing={editingId === entry.node.id}
-              isDropTarget={dropTarget === entry.node.id}
-              isActive={hovered === entry.node.id || focused === entry.node.id}
-              actions={actions}
-            />
-          ))}
+          {nodes}
         </div>
       </div>
     </FullScreenPanel>

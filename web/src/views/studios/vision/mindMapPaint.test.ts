@@ -22,6 +22,7 @@ describe('wrapLabel', () => {
 /** A 2D context that records the labels it is asked to write. */
 function recorder(width: number, height: number) {
   const written: string[] = [];
+  const bars: number[] = [];
   const noop = () => undefined;
   const ctx = {
     canvas: { width, height },
@@ -34,11 +35,11 @@ function recorder(width: number, height: number) {
     bezierCurveTo: noop,
     arcTo: noop,
     closePath: noop,
-    rect: noop,
+    fillRect: (_x: number, _y: number, width: number) => bars.push(width),
     fill: noop,
     stroke: noop,
   };
-  return { ctx: ctx as unknown as CanvasRenderingContext2D, written };
+  return { ctx: ctx as unknown as CanvasRenderingContext2D, written, bars };
 }
 
 describe('paintMindMap', () => {
@@ -52,7 +53,7 @@ describe('paintMindMap', () => {
   };
   const placed = layoutTree(tree); // South 220 below the hub, North 220 above
   const paintAt = (x: number, y: number, scale: number, extra: { editingId?: string } = {}) => {
-    const { ctx, written } = recorder(400, 300);
+    const { ctx, written, bars } = recorder(400, 300);
     paintMindMap(ctx, {
       placed,
       lines: connectors(placed),
@@ -66,20 +67,23 @@ describe('paintMindMap', () => {
       editingId: extra.editingId ?? null,
       draggingId: null,
     });
-    return written;
+    return { labels: written.sort(), bars: bars.sort() };
   };
 
   it('writes the labels of the nodes in view only', () => {
-    expect(paintAt(200, 150, 1).sort()).toEqual(['Hub']);
+    expect(paintAt(200, 150, 1).labels).toEqual(['Hub']);
     // Panned up by 170: South sits in the view, the hub's lower edge and shadow still show.
-    expect(paintAt(200, -20, 1).sort()).toEqual(['Hub', 'South']);
-    expect(paintAt(200, -60, 1).sort()).toEqual(['South']);
-    expect(paintAt(200, 150, 0.5).sort()).toEqual(['Hub', 'North', 'South']);
-    expect(paintAt(200, 150, 0.5, { editingId: 'root' }).sort()).toEqual(['North', 'South']);
-    expect(paintAt(200, 2000, 1)).toEqual([]);
+    expect(paintAt(200, -20, 1).labels).toEqual(['Hub', 'South']);
+    expect(paintAt(200, -60, 1).labels).toEqual(['South']);
+    expect(paintAt(200, 150, 0.5).labels).toEqual(['Hub', 'North', 'South']);
+    expect(paintAt(200, 150, 0.5, { editingId: 'root' }).labels).toEqual(['North', 'South']);
+    expect(paintAt(200, 2000, 1).labels).toEqual([]);
   });
 
   it('draws bars instead of letters too small to read', () => {
-    expect(paintAt(200, 150, 0.15)).toEqual([]);
+    const tiny = paintAt(200, 150, 0.15);
+    expect(tiny.labels).toEqual([]);
+    // One bar per label line, as wide as the line's text.
+    expect(tiny.bars).toEqual([30, 50, 50]);
   });
 });

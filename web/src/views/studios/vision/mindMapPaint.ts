@@ -25,7 +25,7 @@ export interface MapPalette {
 // The interface's colours: slate borders and text, cyan for the central idea.
 export const LIGHT_PALETTE: MapPalette = {
   edge: '#9ca3af',
-  shadow: 'rgba(15, 23, 42, 0.07)',
+  shadow: 'rgba(15, 23, 42, 0.12)',
   fill: '#ffffff',
   stroke: '#cbd5e1',
   rootFill: '#ecfeff',
@@ -34,7 +34,7 @@ export const LIGHT_PALETTE: MapPalette = {
 };
 export const DARK_PALETTE: MapPalette = {
   edge: '#9ca3af',
-  shadow: 'rgba(0, 0, 0, 0.25)',
+  shadow: 'rgba(0, 0, 0, 0.4)',
   fill: '#1e293b',
   stroke: '#64748b',
   rootFill: '#083344',
@@ -94,6 +94,8 @@ export function wrapLabel(text: string, maxWidth: number, measure: (text: string
 interface Label {
   lines: string[];
   widths: number[];
+  /** From the middle of a line to its baseline, placed as a browser centres text in a line box. */
+  baseline: number;
 }
 
 /** Wrapped labels by text, for one font. */
@@ -103,7 +105,7 @@ export class LabelCache {
 
   get(ctx: CanvasRenderingContext2D, font: string, text: string): Label {
     if (font !== this.font) {
-      this.labels.clear();
+      this.clear();
       this.font = font;
     }
     let label = this.labels.get(text);
@@ -111,7 +113,7 @@ export class LabelCache {
       ctx.font = font;
       const measure = (part: string) => ctx.measureText(part).width;
       const lines = wrapLabel(text, LABEL_WIDTH, measure);
-      label = { lines, widths: lines.map(measure) };
+      label = { lines, widths: lines.map(measure), baseline: this.baseline(ctx) };
       this.labels.set(text, label);
     }
     return label;
@@ -119,6 +121,18 @@ export class LabelCache {
 
   clear() {
     this.labels.clear();
+    this.shift = null;
+  }
+
+  private shift: number | null = null;
+  private baseline(ctx: CanvasRenderingContext2D): number {
+    if (this.shift === null) {
+      const metrics = ctx.measureText('Mg');
+      const ascent = metrics.fontBoundingBoxAscent ?? FONT_SIZE * 0.8;
+      const descent = metrics.fontBoundingBoxDescent ?? FONT_SIZE * 0.2;
+      this.shift = (ascent - descent) / 2;
+    }
+    return this.shift;
   }
 }
 
@@ -178,7 +192,10 @@ export function paintMindMap(ctx: CanvasRenderingContext2D, input: PaintInput) {
   // Connectors: one path for every curve that can cross the view (a curve stays in the box of its ends).
   ctx.beginPath();
   for (let i = 0; i < lines.length; i += 4) {
-    const [x1, y1, x2, y2] = [lines[i], lines[i + 1], lines[i + 2], lines[i + 3]];
+    const x1 = lines[i];
+    const y1 = lines[i + 1];
+    const x2 = lines[i + 2];
+    const y2 = lines[i + 3];
     if (Math.max(x1, x2) < area.left || Math.min(x1, x2) > area.right || Math.max(y1, y2) < area.top || Math.min(y1, y2) > area.bottom) continue;
     ctx.moveTo(x1, y1);
     ctx.bezierCurveTo(x1, y2, x2, y1, x2, y2);
@@ -195,61 +212,41 @@ export function paintMindMap(ctx: CanvasRenderingContext2D, input: PaintInput) {
     shown.push(entry);
   }
 
-  // A soft shadow below every box from two offset fills (no blur filter per box).
-  for (const [drop, inset] of [
-    [3.5, 2],
-    [1.5, 0.5],
-  ]) {
-    ctx.beginPath();
-    for (const entry of shown) {
-      if (entry.node.id !== input.draggingId) roundedBox(ctx, entry.x - halfWidth + inset, entry.y - halfHeight + drop, NODE_WIDTH - 2 * inset, NODE_HEIGHT, RADIUS);
-    }
-    ctx.fillStyle = palette.shadow;
-    ctx.fill();
+  // A soft shadow below every box from one offset fill (no blur filter per box).
+  ctx.beginPath();
+  for (const entry of shown) {
+    if (entry.node.id !== input.draggingId) roundedBox(ctx, entry.x - halfWidth + 1, entry.y - halfHeight + 3, NODE_WIDTH - 2, NODE_HEIGHT, RADIUS);
   }
+  ctx.fillStyle = palette.shadow;
+  ctx.fill();
 
-  const boxes = (filter: (entry: PlacedNode) => boolean, fill: string, stroke: string) => {
-    ctx.beginPath();
-    for (const entry of shown) {
-      if (!filter(entry)) continue;
-      roundedBox(ctx, entry.x - halfWidth + BORDER / 2, entry.y - halfHeight + BORDER / 2, NODE_WIDTH - BORDER, NODE_HEIGHT - BORDER, RADIUS - BORDER / 2);
-    }
-    ctx.fillStyle = fill;
-    ctx.fill();
-    ctx.lineWidth = BORDER;
-    ctx.strokeStyle = stroke;
-    ctx.stroke();
-  };
-  const plain = (entry: PlacedNode) => entry.parentId !== null && entry.node.id !== input.draggingId;
-  boxes(plain, palette.fill, palette.stroke);
-  boxes((entry) => entry.parentId === null, palette.rootFill, palette.rootStroke);
-  if (input.draggingId !== null) {
-    ctx.globalAlpha = 0.4;
-    boxes((entry) => entry.node.id === input.draggingId && entry.parentId !== null, palette.fill, palette.stroke);
-    ctx.globalAlpha = 1;
-  }
-
+  // Each box with its label in turn, so a box overlapping an earlier one covers it as elements would.
   const font = labelFont(input.fontFamily);
   const readable = FONT_SIZE * view.scale * pixelRatio >= SMALLEST_TEXT;
   ctx.font = font;
   ctx.textAlign = 'center';
-  ctx.textBaseline = 'middle';
-  ctx.fillStyle = palette.text;
-  if (!readable) {
-    ctx.globalAlpha = 0.35;
-    ctx.beginPath();
-  }
+  ctx.textBaseline = 'alphabetic';
+  ctx.lineWidth = BORDER;
   for (const entry of shown) {
-    if (entry.node.id === input.editingId) continue;
+    const isRoot = entry.parentId === null;
+    const id = entry.node.id;
+    ctx.globalAlpha = id === input.draggingId && !isRoot ? 0.4 : 1;
+    ctx.beginPath();
+    roundedBox(ctx, entry.x - halfWidth + BORDER / 2, entry.y - halfHeight + BORDER / 2, NODE_WIDTH - BORDER, NODE_HEIGHT - BORDER, RADIUS - BORDER / 2);
+    ctx.fillStyle = isRoot ? palette.rootFill : palette.fill;
+    ctx.fill();
+    ctx.strokeStyle = isRoot ? palette.rootStroke : palette.stroke;
+    ctx.stroke();
+    if (id === input.editingId) continue;
     const label = labels.get(ctx, font, entry.node.text);
     const top = entry.y - ((label.lines.length - 1) * LINE_HEIGHT) / 2;
-    ctx.globalAlpha = readable ? (entry.node.id === input.draggingId ? 0.4 : 1) : 0.35;
+    ctx.fillStyle = palette.text;
+    if (!readable) ctx.globalAlpha *= 0.35;
     label.lines.forEach((text, index) => {
-      const y = top + index * LINE_HEIGHT;
-      if (readable) ctx.fillText(text, entry.x, y);
-      else ctx.rect(entry.x - label.widths[index] / 2, y - 4, label.widths[index], 8);
+      const middle = top + index * LINE_HEIGHT;
+      if (readable) ctx.fillText(text, entry.x, middle + label.baseline);
+      else ctx.fillRect(entry.x - label.widths[index] / 2, middle - 4, label.widths[index], 8);
     });
   }
-  if (!readable) ctx.fill();
   ctx.globalAlpha = 1;
 }
