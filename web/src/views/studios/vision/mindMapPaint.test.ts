@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { layoutTree } from './mindMapTree';
-import { connectors, LabelCache, LIGHT_PALETTE, paintMindMap, wrapLabel } from './mindMapPaint';
+import { BoxPictures, connectors, LabelCache, LIGHT_PALETTE, paintMindMap, wrapLabel } from './mindMapPaint';
 
 // Every character is 10 wide, so a line of 60 holds six.
 const measure = (text: string) => [...text].length * 10;
@@ -29,6 +29,7 @@ function recorder(width: number, height: number) {
     fillText: (text: string) => written.push(text),
     measureText: (text: string) => ({ width: measure(text) }),
     setTransform: noop,
+    drawImage: noop,
     clearRect: noop,
     beginPath: noop,
     moveTo: noop,
@@ -64,10 +65,11 @@ describe('paintMindMap', () => {
       palette: LIGHT_PALETTE,
       fontFamily: 'sans-serif',
       labels: new LabelCache(),
+      boxes: new BoxPictures(),
       editingId: extra.editingId ?? null,
       draggingId: null,
     });
-    return { labels: written.sort(), bars: bars.sort() };
+    return { labels: written.sort(), bars: bars.map((width) => Math.round(width * 10) / 10).sort((a, b) => a - b) };
   };
 
   it('writes the labels of the nodes in view only', () => {
@@ -83,7 +85,7 @@ describe('paintMindMap', () => {
   it('draws bars instead of letters too small to read', () => {
     const tiny = paintAt(200, 150, 0.15);
     expect(tiny.labels).toEqual([]);
-    // One bar per label line, as wide as the line's text.
-    expect(tiny.bars).toEqual([30, 50, 50]);
+    // One bar per label line, as wide as the line's text (30 or 50) at 0.15 × 2 device pixels.
+    expect(tiny.bars).toEqual([9, 15, 15]);
   });
 });

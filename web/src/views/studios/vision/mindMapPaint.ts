@@ -1,7 +1,8 @@
 /**
  * Paints the mind map's connectors and node boxes on one canvas the size of the visible area.
- * Only what falls inside the view is drawn, in a few batched paths (connectors, shadows, boxes),
- * so a pan or zoom frame costs the nodes on screen, not the size of the map. Labels are wrapped
+ * Only what falls inside the view is drawn: the connectors in one path, then every box as a copy
+ * of one picture (drawn once per zoom) with its label, so a pan or zoom frame costs the nodes on
+ * screen, not the size of the map, and no box is outlined or shadowed again. Labels are wrapped
  * once per text and kept.
  */
 import { NODE_HEIGHT, NODE_WIDTH, type PlacedNode } from './mindMapTree';
@@ -25,7 +26,7 @@ export interface MapPalette {
 // The interface's colours: slate borders and text, cyan for the central idea.
 export const LIGHT_PALETTE: MapPalette = {
   edge: '#9ca3af',
-  shadow: 'rgba(15, 23, 42, 0.12)',
+  shadow: 'rgba(0, 0, 0, 0.1)',
   fill: '#ffffff',
   stroke: '#cbd5e1',
   rootFill: '#ecfeff',
@@ -34,7 +35,7 @@ export const LIGHT_PALETTE: MapPalette = {
 };
 export const DARK_PALETTE: MapPalette = {
   edge: '#9ca3af',
-  shadow: 'rgba(0, 0, 0, 0.4)',
+  shadow: 'rgba(0, 0, 0, 0.3)',
   fill: '#1e293b',
   stroke: '#64748b',
   rootFill: '#083344',
@@ -110,11 +111,13 @@ export class LabelCache {
     }
     let label = this.labels.get(text);
     if (label === undefined) {
+      const before = ctx.font;
       ctx.font = font;
       const measure = (part: string) => ctx.measureText(part).width;
       const lines = wrapLabel(text, LABEL_WIDTH, measure);
       label = { lines, widths: lines.map(measure), baseline: this.baseline(ctx) };
       this.labels.set(text, label);
+      ctx.font = before;
     }
     return label;
   }
@@ -134,6 +137,61 @@ export class LabelCache {
     }
     return this.shift;
   }
+}
+
+/** Room around a box's picture for its shadow, in map units. */
+const BOX_MARGIN = 8;
+
+/**
+ * The two box pictures (a node's, the central idea's) with border and shadow, at one device
+ * scale: drawn again only when the zoom, the pixel ratio or the theme changes.
+ */
+export class BoxPictures {
+  private key = '';
+  private pictures: { plain: HTMLCanvasElement; root: HTMLCanvasElement } | null = null;
+
+  at(scale: number, palette: MapPalette): { plain: HTMLCanvasElement; root: HTMLCanvasElement } | null {
+    const key = `${scale}|${palette.fill}`;
+    if (key !== this.key) {
+      this.key = key;
+      const plain = drawBox(scale, palette.fill, palette.stroke, palette.shadow);
+      const root = drawBox(scale, palette.rootFill, palette.rootStroke, palette.shadow);
+      this.pictures = plain === null || root === null ? null : { plain, root };
+    }
+    return this.pictures;
+  }
+}
+
+function drawBox(scale: number, fill: string, stroke: string, shadow: string): HTMLCanvasElement | null {
+  const picture = document.createElement('canvas');
+  picture.width = Math.ceil((NODE_WIDTH + 2 * BOX_MARGIN) * scale);
+  picture.height = Math.ceil((NODE_HEIGHT + 2 * BOX_MARGIN) * scale);
+  const ctx = picture.getContext('2d');
+  if (ctx === null) return null;
+  ctx.setTransform(scale, 0, 0, scale, BOX_MARGIN * scale, BOX_MARGIN * scale);
+  const outline = () => {
+    ctx.beginPath();
+    roundedBox(ctx, BORDER / 2, BORDER / 2, NODE_WIDTH - BORDER, NODE_HEIGHT - BORDER, RADIUS - BORDER / 2);
+  };
+  // A medium shadow: a wide soft one and a close one under it (shadows are in device pixels).
+  ctx.fillStyle = fill;
+  for (const [blur, drop] of [
+    [6, 4],
+    [4, 2],
+  ]) {
+    ctx.shadowColor = shadow;
+    ctx.shadowBlur = blur * scale;
+    ctx.shadowOffsetY = drop * scale;
+    outline();
+    ctx.fill();
+  }
+  ctx.shadowColor = 'transparent';
+  outline();
+  ctx.fill();
+  ctx.lineWidth = BORDER;
+  ctx.strokeStyle = stroke;
+  ctx.stroke();
+  return picture;
 }
 
 /** The connectors of a layout as x1, y1, x2, y2 per child, computed once per layout. */
@@ -176,6 +234,7 @@ export interface PaintInput {
   palette: MapPalette;
   fontFamily: string;
   labels: LabelCache;
+  boxes: BoxPictures;
   /** The node being edited: its text field shows the label instead. */
   editingId: string | null;
   /** The node being dragged, drawn faded. */
@@ -184,6 +243,8 @@ export interface PaintInput {
 
 export function paintMindMap(ctx: CanvasRenderingContext2D, input: PaintInput) {
   const { placed, lines, view, width, height, pixelRatio, palette, labels } = input;
+  const halfWidth = NODE_WIDTH / 2;
+  const halfHeight = NODE_HEIGHT / 2;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
   ctx.setTransform(pixelRatio * view.scale, 0, 0, pixelRatio * view.scale, pixelRatio * view.x, pixelRatio * view.y);
@@ -204,48 +265,41 @@ export function paintMindMap(ctx: CanvasRenderingContext2D, input: PaintInput) {
   ctx.lineWidth = 3;
   ctx.stroke();
 
-  const halfWidth = NODE_WIDTH / 2;
-  const halfHeight = NODE_HEIGHT / 2;
   const shown: PlacedNode[] = [];
   for (const entry of placed) {
-    if (entry.x + halfWidth + 4 < area.left || entry.x - halfWidth - 4 > area.right || entry.y + halfHeight + 8 < area.top || entry.y - halfHeight - 4 > area.bottom) continue;
+    const reach = BOX_MARGIN;
+    if (entry.x + halfWidth + reach < area.left || entry.x - halfWidth - reach > area.right || entry.y + halfHeight + reach < area.top || entry.y - halfHeight - reach > area.bottom) continue;
     shown.push(entry);
   }
 
-  // A soft shadow below every box from one offset fill (no blur filter per box).
-  ctx.beginPath();
-  for (const entry of shown) {
-    if (entry.node.id !== input.draggingId) roundedBox(ctx, entry.x - halfWidth + 1, entry.y - halfHeight + 3, NODE_WIDTH - 2, NODE_HEIGHT, RADIUS);
-  }
-  ctx.fillStyle = palette.shadow;
-  ctx.fill();
-
-  // Each box with its label in turn, so a box overlapping an earlier one covers it as elements would.
+  // Each box with its label in turn, so a box overlapping an earlier one covers it as elements
+  // would. Every box is the same picture, drawn once per zoom and copied, in device pixels.
+  const k = view.scale * pixelRatio;
+  const pictures = input.boxes.at(k, palette);
   const font = labelFont(input.fontFamily);
-  const readable = FONT_SIZE * view.scale * pixelRatio >= SMALLEST_TEXT;
-  ctx.font = font;
+  const readable = FONT_SIZE * k >= SMALLEST_TEXT;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.textAlign = 'center';
   ctx.textBaseline = 'alphabetic';
-  ctx.lineWidth = BORDER;
+  const deviceX = (x: number) => (view.x + x * view.scale) * pixelRatio;
+  const deviceY = (y: number) => (view.y + y * view.scale) * pixelRatio;
   for (const entry of shown) {
     const isRoot = entry.parentId === null;
     const id = entry.node.id;
-    ctx.globalAlpha = id === input.draggingId && !isRoot ? 0.4 : 1;
-    ctx.beginPath();
-    roundedBox(ctx, entry.x - halfWidth + BORDER / 2, entry.y - halfHeight + BORDER / 2, NODE_WIDTH - BORDER, NODE_HEIGHT - BORDER, RADIUS - BORDER / 2);
-    ctx.fillStyle = isRoot ? palette.rootFill : palette.fill;
-    ctx.fill();
-    ctx.strokeStyle = isRoot ? palette.rootStroke : palette.stroke;
-    ctx.stroke();
+    const alpha = id === input.draggingId && !isRoot ? 0.4 : 1;
+    ctx.globalAlpha = alpha;
+    const picture = isRoot ? pictures?.root : pictures?.plain;
+    if (picture !== undefined) ctx.drawImage(picture, Math.round(deviceX(entry.x - halfWidth - BOX_MARGIN)), Math.round(deviceY(entry.y - halfHeight - BOX_MARGIN)));
     if (id === input.editingId) continue;
     const label = labels.get(ctx, font, entry.node.text);
     const top = entry.y - ((label.lines.length - 1) * LINE_HEIGHT) / 2;
+    ctx.font = `600 ${FONT_SIZE * k}px ${input.fontFamily}`;
     ctx.fillStyle = palette.text;
-    if (!readable) ctx.globalAlpha *= 0.35;
+    if (!readable) ctx.globalAlpha = alpha * 0.35;
     label.lines.forEach((text, index) => {
       const middle = top + index * LINE_HEIGHT;
-      if (readable) ctx.fillText(text, entry.x, middle + label.baseline);
-      else ctx.fillRect(entry.x - label.widths[index] / 2, middle - 4, label.widths[index], 8);
+      if (readable) ctx.fillText(text, deviceX(entry.x), deviceY(middle + label.baseline));
+      else ctx.fillRect(deviceX(entry.x - label.widths[index] / 2), deviceY(middle - 4), label.widths[index] * k, 8 * k);
     });
   }
   ctx.globalAlpha = 1;

@@ -4,7 +4,7 @@
  * changes, or the page's fonts finish loading.
  */
 import { useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
-import { DARK_PALETTE, LabelCache, LIGHT_PALETTE, paintMindMap, type PaintInput } from './mindMapPaint';
+import { BoxPictures, DARK_PALETTE, LabelCache, LIGHT_PALETTE, paintMindMap, type PaintInput } from './mindMapPaint';
 
 export type PaintState = Pick<PaintInput, 'placed' | 'lines' | 'view' | 'editingId' | 'draggingId'>;
 
@@ -12,6 +12,7 @@ export function useMapPainter(canvasRef: RefObject<HTMLCanvasElement | null>, re
   const reader = useRef(read);
   reader.current = read;
   const labels = useRef(new LabelCache());
+  const boxes = useRef(new BoxPictures());
   const frame = useRef<number | null>(null);
   const look = useRef({ width: 0, height: 0, pixelRatio: 1, fontFamily: 'sans-serif', dark: false });
 
@@ -21,7 +22,7 @@ export function useMapPainter(canvasRef: RefObject<HTMLCanvasElement | null>, re
     const ctx = canvas === null ? null : canvas.getContext('2d');
     if (ctx === null || look.current.width === 0) return;
     const { width, height, pixelRatio, fontFamily, dark } = look.current;
-    paintMindMap(ctx, { ...reader.current(), width, height, pixelRatio, fontFamily, palette: dark ? DARK_PALETTE : LIGHT_PALETTE, labels: labels.current });
+    paintMindMap(ctx, { ...reader.current(), width, height, pixelRatio, fontFamily, palette: dark ? DARK_PALETTE : LIGHT_PALETTE, labels: labels.current, boxes: boxes.current });
   }, [canvasRef]);
 
   const paint = useCallback(() => {
