@@ -21,6 +21,14 @@ describe('MindMap', () => {
     expect(scale()).toBe('20%');
   });
 
+  it('keeps zooming by wheel and placing nodes in full screen, where the canvas is mounted anew', () => {
+    render(<MindMap rootNode={tree} onChange={vi.fn()} isLocked={false} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Full screen' }));
+    fireEvent.wheel(screen.getByTestId('mind-map-canvas'), { deltaY: -100, ctrlKey: true });
+    expect(scale()).toBe('110%');
+    expect(screen.getByRole('treeitem', { name: 'Parents' }).style.transform).toMatch(/^translate\(/);
+  });
+
   it('commits an edit on the root with Enter and adds no sibling; Tab adds a child edited next', () => {
     const onChange = vi.fn();
     const { rerender } = render(<MindMap rootNode={tree} onChange={onChange} isLocked={false} />);

@@ -50,8 +50,9 @@ const startsBlank = (text: string) => text === 'Central Idea' || text.trim() ===
 const EASE_MS = 100;
 
 export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
-  const canvas = useRef<HTMLDivElement>(null);
-  const paper = useRef<HTMLCanvasElement>(null);
+  // Elements kept in state: full screen mounts them anew, and what listens to them must follow.
+  const [canvas, setCanvas] = useState<HTMLDivElement | null>(null);
+  const [paper, setPaper] = useState<HTMLCanvasElement | null>(null);
   const layer = useRef<HTMLDivElement>(null);
   const view = useRef<View>({ x: 0, y: 0, scale: 1 });
   const easing = useRef<number | null>(null);
@@ -144,10 +145,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
     [easeTo],
   );
 
-  const centred = useCallback((): View | null => {
-    const element = canvas.current;
-    return element === null ? null : { x: element.clientWidth / 2, y: element.clientHeight / 2, scale: 1 };
-  }, []);
+  const centred = useCallback((): View | null => (canvas === null ? null : { x: canvas.clientWidth / 2, y: canvas.clientHeight / 2, scale: 1 }), [canvas]);
   const center = useCallback(() => {
     const target = centred();
     if (target === null) return;
@@ -176,7 +174,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
 
   // React's wheel handler is passive; a native one may stop the page from scrolling while zooming.
   useEffect(() => {
-    const element = canvas.current;
+    const element = canvas;
     if (element === null) return;
     const onWheel = (event: WheelEvent) => {
       if (!(event.ctrlKey || event.metaKey)) return;
@@ -188,7 +186,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
     };
     element.addEventListener('wheel', onWheel, { passive: false });
     return () => element.removeEventListener('wheel', onWheel);
-  }, [jump, stopEasing]);
+  }, [canvas, jump, stopEasing]);
 
   const onMouseDown = (event: MouseEvent) => {
     if (event.button !== 0 || editingId !== null) return;
@@ -298,7 +296,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
         <span data-testid="mind-map-scale" className="text-xs text-slate-500 dark:text-slate-400">{`${Math.round(scaleShown * 100)}%`}</span>
       </div>
       <div
-        ref={canvas}
+        ref={setCanvas}
         data-testid="mind-map-canvas"
         role="tree"
         aria-label="Mind map"
@@ -309,7 +307,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
         onMouseLeave={endPan}
         className="relative mt-3 cursor-move overflow-hidden rounded-xl border border-slate-200 bg-slate-50 dark:border-slate-700 dark:bg-slate-900"
       >
-        <canvas ref={paper} aria-hidden="true" className="pointer-events-none absolute inset-0 h-full w-full" />
+        <canvas ref={setPaper} aria-hidden="true" className="pointer-events-none absolute inset-0 h-full w-full" />
         <div ref={layer} data-testid="mind-map-layer" className="absolute top-0 left-0 origin-top-left will-change-transform">
           {nodes}
         </div>

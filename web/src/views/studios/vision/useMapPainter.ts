@@ -3,12 +3,13 @@
  * per frame on request, and on its own when the box is resized, the theme or the pixel ratio
  * changes, or the page's fonts finish loading.
  */
-import { useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
+import { useCallback, useLayoutEffect, useRef } from 'react';
 import { BoxPictures, DARK_PALETTE, LabelCache, LIGHT_PALETTE, paintMindMap, type PaintInput } from './mindMapPaint';
 
 export type PaintState = Pick<PaintInput, 'placed' | 'lines' | 'view' | 'editingId' | 'draggingId'>;
 
-export function useMapPainter(canvasRef: RefObject<HTMLCanvasElement | null>, read: () => PaintState) {
+/** `canvas` is the element itself (not a ref), so a canvas mounted anew (full screen) is set up anew. */
+export function useMapPainter(canvas: HTMLCanvasElement | null, read: () => PaintState) {
   const reader = useRef(read);
   reader.current = read;
   const labels = useRef(new LabelCache());
@@ -18,19 +19,17 @@ export function useMapPainter(canvasRef: RefObject<HTMLCanvasElement | null>, re
 
   const paintNow = useCallback(() => {
     frame.current = null;
-    const canvas = canvasRef.current;
     const ctx = canvas === null ? null : canvas.getContext('2d');
     if (ctx === null || look.current.width === 0) return;
     const { width, height, pixelRatio, fontFamily, dark } = look.current;
     paintMindMap(ctx, { ...reader.current(), width, height, pixelRatio, fontFamily, palette: dark ? DARK_PALETTE : LIGHT_PALETTE, labels: labels.current, boxes: boxes.current });
-  }, [canvasRef]);
+  }, [canvas]);
 
   const paint = useCallback(() => {
     if (frame.current === null) frame.current = requestAnimationFrame(paintNow);
   }, [paintNow]);
 
   useLayoutEffect(() => {
-    const canvas = canvasRef.current;
     if (canvas === null) return;
     const readLook = () => {
       const pixelRatio = window.devicePixelRatio || 1;
@@ -80,7 +79,7 @@ export function useMapPainter(canvasRef: RefObject<HTMLCanvasElement | null>, re
       if (frame.current !== null) cancelAnimationFrame(frame.current);
       frame.current = null;
     };
-  }, [canvasRef, paintNow]);
+  }, [canvas, paintNow]);
 
   return { paint, paintNow };
 }
