@@ -30,6 +30,7 @@ import {
   wheelScale,
 } from './mindMapTree';
 import { connectors } from './mindMapPaint';
+import { NodeMarks } from './nodeMarks';
 import { useMapPainter } from './useMapPainter';
 
 export interface MindMapProps {
@@ -59,10 +60,8 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
   const pan = useRef<{ active: boolean; x: number; y: number }>({ active: false, x: 0, y: 0 });
   const [scaleShown, setScaleShown] = useState(1);
   const [editingId, setEditingId] = useState<string | null>(() => (!isLocked && startsBlank(rootNode.text) ? ROOT_ID : null));
-  const [dropTarget, setDropTarget] = useState<string | null>(null);
   const [draggingId, setDraggingId] = useState<string | null>(null);
-  const [hovered, setHovered] = useState<string | null>(null);
-  const [focused, setFocused] = useState<string | null>(null);
+  const [marks] = useState(() => new NodeMarks());
   const [fullScreen, setFullScreen] = useState(false);
   const [windowHeight, setWindowHeight] = useState(() => window.innerHeight);
 
@@ -212,7 +211,6 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
     const commit = (next: MindMapNode) => {
       if (next !== tree.current) change.current(next);
     };
-    const only = (id: string | null) => (current: string | null) => (current === id ? current : id);
     return {
       startEdit: (id) => setEditingId(id),
       endEdit: (id: string, text: string, how: EditEnd) => {
@@ -230,13 +228,14 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
       },
       addChild: (id) => commit(addChild(tree.current, id, newNode('New Idea'))),
       remove: (id) => commit(removeNode(tree.current, id)),
-      dragOver: (id) => setDropTarget(only(id)),
+      dragOver: (id) => marks.set('dropTarget', id),
       drop: (draggedId, targetId) => commit(moveNode(tree.current, draggedId, targetId)),
       activate: (id, on, by) => {
-        const set = by === 'pointer' ? setHovered : setFocused;
-        set((current) => (on ? id : current === id ? null : current));
+        const mark = by === 'pointer' ? 'hovered' : 'focused';
+        if (on) marks.set(mark, id);
+        else marks.set(mark, null, id);
       },
-      dragging: (id) => setDraggingId(only(id)),
+      dragging: (id) => setDraggingId(id),
       place: (id, element) => {
         if (element === null) {
           elements.current.delete(id);
@@ -246,9 +245,9 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
         if (entry !== undefined) placeElement(id, element, entry.x, entry.y);
       },
     };
-  }, [placeElement]);
+  }, [marks, placeElement]);
 
-  // The node elements change with the layout or a node's state, not with the zoom readout.
+  // The node elements change with the layout or the node edited, not with the zoom readout or hover.
   const nodes = useMemo(
     () =>
       scene.placed.map((entry) => (
@@ -258,12 +257,11 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
           isRoot={entry.parentId === null}
           isLocked={isLocked}
           isEditing={editingId === entry.node.id}
-          isDropTarget={dropTarget === entry.node.id}
-          isActive={hovered === entry.node.id || focused === entry.node.id}
+          marks={marks}
           actions={actions}
         />
       )),
-    [scene, isLocked, editingId, dropTarget, hovered, focused, actions],
+    [scene, isLocked, editingId, marks, actions],
   );
 
   const clear = () => {

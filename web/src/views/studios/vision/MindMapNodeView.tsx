@@ -8,6 +8,7 @@
 import { memo, useCallback, useEffect, useRef, useState, type DragEvent, type FocusEvent, type KeyboardEvent } from 'react';
 import type { MindMapNode } from '../../../core/types/idea';
 import { NODE_HEIGHT, NODE_WIDTH } from './mindMapTree';
+import { useNodeMarks, type NodeMarks } from './nodeMarks';
 
 export const DRAG_TYPE = 'application/mindmap-node';
 
@@ -33,8 +34,7 @@ export interface MindMapNodeViewProps {
   isRoot: boolean;
   isLocked: boolean;
   isEditing: boolean;
-  isDropTarget: boolean;
-  isActive: boolean;
+  marks: NodeMarks;
   actions: NodeActions;
 }
 
@@ -94,9 +94,10 @@ function setDragPicture(event: DragEvent, text: string) {
   setTimeout(() => picture.remove(), 0);
 }
 
-function NodeView({ node, isRoot, isLocked, isEditing, isDropTarget, isActive, actions }: MindMapNodeViewProps) {
+function NodeView({ node, isRoot, isLocked, isEditing, marks, actions }: MindMapNodeViewProps) {
   const movable = !isLocked && !isRoot && !isEditing;
   const { id } = node;
+  const { isActive, isDropTarget } = useNodeMarks(marks, id);
   const place = useCallback((element: HTMLDivElement | null) => actions.place(id, element), [actions, id]);
   const onDragOver = (event: DragEvent) => {
     if (isLocked || !event.dataTransfer.types.includes(DRAG_TYPE)) return;

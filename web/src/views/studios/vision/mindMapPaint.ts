@@ -148,26 +148,25 @@ const BOX_MARGIN = 8;
  */
 export class BoxPictures {
   private key = '';
-  private pictures: { plain: HTMLCanvasElement; root: HTMLCanvasElement } | null = null;
+  private readonly plain = document.createElement('canvas');
+  private readonly root = document.createElement('canvas');
+  private ready = false;
 
   at(scale: number, palette: MapPalette): { plain: HTMLCanvasElement; root: HTMLCanvasElement } | null {
     const key = `${scale}|${palette.fill}`;
     if (key !== this.key) {
       this.key = key;
-      const plain = drawBox(scale, palette.fill, palette.stroke, palette.shadow);
-      const root = drawBox(scale, palette.rootFill, palette.rootStroke, palette.shadow);
-      this.pictures = plain === null || root === null ? null : { plain, root };
+      this.ready = drawBox(this.plain, scale, palette.fill, palette.stroke, palette.shadow) && drawBox(this.root, scale, palette.rootFill, palette.rootStroke, palette.shadow);
     }
-    return this.pictures;
+    return this.ready ? { plain: this.plain, root: this.root } : null;
   }
 }
 
-function drawBox(scale: number, fill: string, stroke: string, shadow: string): HTMLCanvasElement | null {
-  const picture = document.createElement('canvas');
+function drawBox(picture: HTMLCanvasElement, scale: number, fill: string, stroke: string, shadow: string): boolean {
   picture.width = Math.ceil((NODE_WIDTH + 2 * BOX_MARGIN) * scale);
   picture.height = Math.ceil((NODE_HEIGHT + 2 * BOX_MARGIN) * scale);
   const ctx = picture.getContext('2d');
-  if (ctx === null) return null;
+  if (ctx === null) return false;
   ctx.setTransform(scale, 0, 0, scale, BOX_MARGIN * scale, BOX_MARGIN * scale);
   const outline = () => {
     ctx.beginPath();
@@ -191,7 +190,7 @@ function drawBox(scale: number, fill: string, stroke: string, shadow: string): H
   ctx.lineWidth = BORDER;
   ctx.strokeStyle = stroke;
   ctx.stroke();
-  return picture;
+  return true;
 }
 
 /** The connectors of a layout as x1, y1, x2, y2 per child, computed once per layout. */
