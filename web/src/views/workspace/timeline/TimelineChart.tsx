@@ -5,9 +5,10 @@
  *
  * Widths are left to CSS (the chart's from the zoom, columns and bars in shares of the week area),
  * so the chart mounts in one pass without measuring its panel, and a zoom renders no row. Rows off
- * screen are neither laid out nor painted until they scroll into view.
+ * screen are neither laid out nor painted until they scroll into view, and a long chart adds
+ * them after its first screenful.
  */
-import { memo, useMemo, useRef, type PointerEvent, type TouchEvent } from 'react';
+import { memo, startTransition, useEffect, useMemo, useRef, useState, type PointerEvent, type TouchEvent } from 'react';
 import type { RoadmapStep } from '../../../core/types/aiReport';
 import type { TimelineEvent } from '../../../core/types/idea';
 import { chartLayout, chartWidth, clampZoom, pinchZoom, STEP_COLOURS, ZOOM_MAX, ZOOM_MIN, ZOOM_STEP, type ChartItem } from './timelineLayout';
@@ -21,6 +22,8 @@ export interface TimelineChartProps {
 }
 
 const LABEL_WIDTH = 220;
+/** Rows rendered in the first pass, and in each later batch. */
+const ROWS_AT_ONCE = 40;
 
 function fingerDistance(event: TouchEvent): number {
   const [a, b] = [event.touches[0], event.touches[1]];
@@ -77,6 +80,13 @@ function ZoomControls({ zoom, onZoom }: { zoom: number; onZoom: (zoom: number) =
  */
 const ChartRows = memo(function ChartRows({ roadmap, milestones, startAt }: Pick<TimelineChartProps, 'roadmap' | 'milestones' | 'startAt'>) {
   const layout = useMemo(() => chartLayout(roadmap, milestones, startAt), [roadmap, milestones, startAt]);
+  // A long chart shows its first screenful at once and adds the rest in small batches that
+  // never hold up a frame.
+  const [rowsShown, setRowsShown] = useState(ROWS_AT_ONCE);
+  const total = layout.items.length;
+  useEffect(() => {
+    if (rowsShown < total) startTransition(() => setRowsShown((shown) => shown + ROWS_AT_ONCE));
+  }, [rowsShown, total]);
   const onPointerOver = (event: PointerEvent) => {
     const row = (event.target as Element).closest<HTMLElement>('[data-item]');
     if (row === null || row.title !== '') return;
@@ -101,7 +111,7 @@ const ChartRows = memo(function ChartRows({ roadmap, milestones, startAt }: Pick
           </div>
         ))}
       </div>
-      {layout.items.map((item, row) => (
+      {layout.items.slice(0, rowsShown).map((item, row) => (
         <div
           role="row"
           key={`${item.kind}-${item.index}`}
