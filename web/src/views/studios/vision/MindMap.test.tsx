@@ -101,6 +101,9 @@ describe('MindMap', () => {
     expect(screen.getByRole('treeitem', { name: 'Patients' }).getAttribute('draggable')).toBe('false');
     fireEvent.click(screen.getByRole('button', { name: 'Zoom In' }));
     expect(scale()).toBe('120%');
+    // A second press while the first is still easing adds to where the first is heading.
+    fireEvent.click(screen.getByRole('button', { name: 'Zoom In' }));
+    expect(scale()).toBe('140%');
     expect(screen.getByRole('button', { name: 'Center' })).toBeTruthy();
   });
 });

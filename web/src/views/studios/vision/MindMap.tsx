@@ -56,7 +56,7 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
   const [paper, setPaper] = useState<HTMLCanvasElement | null>(null);
   const layer = useRef<HTMLDivElement>(null);
   const view = useRef<View>({ x: 0, y: 0, scale: 1 });
-  const easing = useRef<number | null>(null);
+  const easing = useRef<{ target: View; frame: number } | null>(null);
   const pan = useRef<{ active: boolean; x: number; y: number }>({ active: false, x: 0, y: 0 });
   const [scaleShown, setScaleShown] = useState(1);
   const [editingId, setEditingId] = useState<string | null>(() => (!isLocked && startsBlank(rootNode.text) ? ROOT_ID : null));
@@ -101,16 +101,19 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
     const { x, y, scale } = view.current;
     element.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
   }, []);
+  /** Ends an eased move where it was heading, so what comes next starts from there. */
   const stopEasing = useCallback(() => {
-    if (easing.current !== null) cancelAnimationFrame(easing.current);
+    if (easing.current === null) return;
+    cancelAnimationFrame(easing.current.frame);
+    view.current = easing.current.target;
     easing.current = null;
-  }, []);
+    apply();
+  }, [apply]);
   /** Moves the view at once, painting in the next frame. */
   const jump = useCallback(() => {
-    stopEasing();
     apply();
     paint();
-  }, [apply, paint, stopEasing]);
+  }, [apply, paint]);
   /** Moves the view to `target` over a short ease-out, the layer and the canvas together. */
   const easeTo = useCallback(
     (target: View) => {
@@ -124,24 +127,23 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
         view.current = { x: from.x + (target.x - from.x) * k, y: from.y + (target.y - from.y) * k, scale: from.scale + (target.scale - from.scale) * k };
         apply();
         paintNow();
-        easing.current = t < 1 ? requestAnimationFrame(step) : null;
+        if (t < 1 && easing.current !== null) easing.current.frame = requestAnimationFrame(step);
+        else easing.current = null;
       };
-      view.current = { ...target };
-      if (typeof requestAnimationFrame !== 'function') return apply();
-      view.current = from;
-      easing.current = requestAnimationFrame(step);
+      easing.current = { target, frame: requestAnimationFrame(step) };
     },
     [apply, paintNow, stopEasing],
   );
   useEffect(() => stopEasing, [stopEasing]);
 
   const setScale = useCallback(
-    (scale: number) => {
-      const target = { ...view.current, scale: clampScale(scale) };
+    (change: (scale: number) => number) => {
+      stopEasing();
+      const target = { ...view.current, scale: clampScale(change(view.current.scale)) };
       setScaleShown(target.scale);
       easeTo(target);
     },
-    [easeTo],
+    [easeTo, stopEasing],
   );
 
   const centred = useCallback((): View | null => (canvas === null ? null : { x: canvas.clientWidth / 2, y: canvas.clientHeight / 2, scale: 1 }), [canvas]);
@@ -157,10 +159,11 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
   const recentre = useCallback(() => {
     const target = centred();
     if (target === null) return;
+    stopEasing();
     view.current = target;
     setScaleShown(1);
     jump();
-  }, [centred, jump]);
+  }, [centred, jump, stopEasing]);
   useLayoutEffect(recentre, [recentre, fullScreen, height]);
   useEffect(() => {
     const onResize = () => {
@@ -277,10 +280,10 @@ export function MindMap({ rootNode, onChange, isLocked }: MindMapProps) {
       </div>
       <p className="mt-1 text-sm text-slate-600 dark:text-slate-300">Double-click to edit. Drag to rearrange. Use Ctrl/Cmd+Scroll to zoom, and left-click the background to pan.</p>
       <div className="mt-3 flex flex-wrap items-center gap-2">
-        <button type="button" title="Zoom In" aria-label="Zoom In" className={tool} onClick={() => setScale(view.current.scale + 0.2)}>
+        <button type="button" title="Zoom In" aria-label="Zoom In" className={tool} onClick={() => setScale((scale) => scale + 0.2)}>
           +
         </button>
-        <button type="button" title="Zoom Out" aria-label="Zoom Out" className={tool} onClick={() => setScale(view.current.scale - 0.2)}>
+        <button type="button" title="Zoom Out" aria-label="Zoom Out" className={tool} onClick={() => setScale((scale) => scale - 0.2)}>
           -
         </button>
         <button type="button" title="Reset View" className={tool} onClick={center}>
