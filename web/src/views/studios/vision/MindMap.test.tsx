@@ -60,7 +60,12 @@ describe('MindMap', () => {
     expect(screen.getByRole('button', { name: 'Add child to Patients' })).toBeTruthy();
     fireEvent.mouseLeave(patients);
     expect(screen.queryByRole('button', { name: 'Add child to Patients' })).toBeNull();
-    // Focus moving from the node to its own button keeps the buttons; leaving the node hides them.
+    // A node focused by a click keeps its buttons to hover.
+    fireEvent.mouseDown(patients);
+    fireEvent.focus(patients);
+    expect(screen.queryByRole('button', { name: 'Remove Patients' })).toBeNull();
+    fireEvent.blur(patients, { relatedTarget: document.body });
+    // Focus from the keyboard moving from the node to its own button keeps the buttons; leaving the node hides them.
     fireEvent.focus(patients);
     const remove = screen.getByRole('button', { name: 'Remove Patients' });
     fireEvent.blur(patients, { relatedTarget: remove });

@@ -98,6 +98,7 @@ function NodeView({ node, isRoot, isLocked, isEditing, marks, actions }: MindMap
   const movable = !isLocked && !isRoot && !isEditing;
   const { id } = node;
   const { isActive, isDropTarget } = useNodeMarks(marks, id);
+  const pressed = useRef(false);
   const place = useCallback((element: HTMLDivElement | null) => actions.place(id, element), [actions, id]);
   const onDragOver = (event: DragEvent) => {
     if (isLocked || !event.dataTransfer.types.includes(DRAG_TYPE)) return;
@@ -149,10 +150,18 @@ function NodeView({ node, isRoot, isLocked, isEditing, marks, actions }: MindMap
         if (!isLocked) actions.startEdit(id);
       }}
       onKeyDown={onKeyDown}
-      onMouseDown={(event) => event.stopPropagation()}
+      onMouseDown={(event) => {
+        event.stopPropagation();
+        pressed.current = true;
+      }}
+      onMouseUp={() => (pressed.current = false)}
       onMouseEnter={() => actions.activate(id, true, 'pointer')}
       onMouseLeave={() => actions.activate(id, false, 'pointer')}
-      onFocus={() => actions.activate(id, true, 'focus')}
+      onFocus={() => {
+        // Focus from the keyboard shows the buttons; a node clicked or dragged keeps them to hover.
+        if (!pressed.current) actions.activate(id, true, 'focus');
+        pressed.current = false;
+      }}
       onBlur={onBlur}
       style={{ width: NODE_WIDTH, height: NODE_HEIGHT }}
       className={`absolute top-0 left-0 flex items-center justify-center rounded-xl outline-none select-none focus-visible:ring-2 focus-visible:ring-cyan-500 ${
