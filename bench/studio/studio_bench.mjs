@@ -11,7 +11,8 @@
 //     longest frame (gap between animation frames) and longest task in its window;
 //   - branch move: dropping the first branch (B nodes) onto a node of another branch, through the
 //     nodes' own drop handler, until the frame that shows the branch moved;
-//   - timeline: mounting the chart of S roadmap steps and M milestones until the frame after it.
+//   - timeline: mounting the chart of S roadmap steps and M milestones until the frame after its
+//     first rows, and until the frame after its last row (the longest frame and task cover both).
 // --shots DIR also saves screenshots of both views at 800x600 and 1280x800, light and dark.
 // Prints a table and one JSON line.
 import { mkdirSync } from 'node:fs';
@@ -37,6 +38,22 @@ function mountUntil(selector) {
     window.studioBench.mount();
     const check = () => {
       if (document.querySelector(selector)) requestAnimationFrame(() => done(performance.now() - started));
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  });
+}
+
+/** In the page: mounts the view; answers the frame after `selector` first appears and the frame after `count` of them. */
+function mountUntilAll([selector, count]) {
+  return new Promise((done) => {
+    const started = performance.now();
+    let first = null;
+    window.studioBench.mount();
+    const check = () => {
+      const found = document.querySelectorAll(selector).length;
+      if (first === null && found > 0) requestAnimationFrame(() => (first = performance.now() - started));
+      if (found >= count) requestAnimationFrame(() => requestAnimationFrame(() => done({ first, all: performance.now() - started })));
       else requestAnimationFrame(check);
     };
     requestAnimationFrame(check);
@@ -108,10 +125,12 @@ async function measureTimeline(page, origin) {
   await page.waitForFunction(() => window.studioBench !== undefined);
   await settle(page);
   await resetMarks(page);
-  const openMs = await page.evaluate(mountUntil, '[aria-label="Timeline chart"] [role="row"]');
-  const rows = await page.locator('[aria-label="Timeline chart"] [role="row"]').count();
+  const rowSelector = '[aria-label="Timeline chart"] [role="row"]';
+  const { first, all } = await page.evaluate(mountUntilAll, [rowSelector, STEPS + MILESTONES + 1]);
+  const rows = await page.locator(rowSelector).count();
   if (rows !== STEPS + MILESTONES + 1) throw new Error(`the chart drew ${rows} rows`);
-  return { timeline: { ms: openMs, ...(await readMarks(page)) } };
+  const marks = await readMarks(page);
+  return { timeline: { ms: first, ...marks }, timelineAll: { ms: all, ...marks } };
 }
 
 async function screenshots(browser, origin) {
@@ -152,7 +171,8 @@ async function main() {
       ['pan', 'mind map: pan (60 moves)'],
       ['zoom', 'mind map: Ctrl+wheel zoom (20 steps)'],
       ['move', `mind map: move a ${BRANCH}-node branch`],
-      ['timeline', `timeline: ${STEPS} steps + ${MILESTONES} milestones`],
+      ['timeline', `timeline: ${STEPS} + ${MILESTONES}, first frame`],
+      ['timelineAll', `timeline: ${STEPS} + ${MILESTONES}, every row`],
     ];
     const summary = printMedians(`vision studio and timeline; median of ${RUNS} runs`, steps, runs);
     const worst = (key) => Math.max(...runs.map((r) => r[key].longestFrame));

@@ -3,3 +3,7 @@ import { afterEach } from 'vitest';
 
 // Testing Library only unmounts on its own when test globals are enabled; they are not here.
 afterEach(cleanup);
+
+// jsdom has no canvas drawing (and reports each attempt); views that paint on a canvas get no
+// context here, as in a browser that cannot draw, and keep working without one.
+HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;

@@ -77,6 +77,12 @@ test.describe('plan', () => {
     await expect(page.getByText('1 mo', { exact: true })).toBeVisible();
     await page.getByRole('button', { name: 'Zoom in' }).click();
     await expect(page.getByRole('slider', { name: 'Zoom' })).toHaveValue('1.2');
+    // The chart is the zoom times its panel's width, and never narrower than 900 px.
+    const widthShare = () => chart.evaluate((table) => table.getBoundingClientRect().width / (table.parentElement as HTMLElement).clientWidth);
+    await expect.poll(widthShare).toBeCloseTo(1.2, 2);
+    for (let i = 0; i < 4; i += 1) await page.getByRole('button', { name: 'Zoom out' }).click();
+    await expect(page.getByRole('slider', { name: 'Zoom' })).toHaveValue('0.5');
+    await expect.poll(() => chart.evaluate((table) => table.getBoundingClientRect().width)).toBe(900);
 
     await page.getByRole('button', { name: 'List', exact: true }).click();
     await page.getByRole('button', { name: 'Edit Roadmap' }).click();

@@ -40,6 +40,24 @@ describe('ProjectTimeline', () => {
     expect(screen.getByText('2 wk')).toBeTruthy();
   });
 
+  it('titles a row with its step or milestone once the pointer reaches it', () => {
+    show();
+    const landing = screen.getByText('✓ Landing page').closest('[role="row"]') as HTMLElement;
+    fireEvent.pointerOver(screen.getByText('✓ Landing page'));
+    expect(landing.title).toBe(`Milestone: Landing page\nCompleted: ${new Date('2026-03-06T00:00:00Z').toLocaleDateString()}`);
+    const prototype = screen.getAllByText('Build prototype')[0].closest('[role="row"]') as HTMLElement;
+    fireEvent.pointerOver(prototype);
+    expect(prototype.title).toBe('Action: Build prototype\nDeliverable: Demo\nDuration: 1 week');
+  });
+
+  it('draws a long roadmap in full, its later rows added after the first screenful', async () => {
+    const long = Array.from({ length: 120 }, (_, i) => ({ ...roadmap[0], action: `Step ${i + 1}` }));
+    show({ roadmap: long });
+    const chart = screen.getByRole('table', { name: 'Timeline chart' });
+    expect(within(chart).getByText('Step 1', { selector: '[role="cell"]' })).toBeTruthy();
+    expect(await within(chart).findByText('Step 120', { selector: '[role="cell"]' })).toBeTruthy();
+  });
+
   it('shows the empty chart text when a step has no duration and nothing is done', () => {
     show({ roadmap: [{ ...roadmap[0], duration: '' }], timelineEvents: [] });
     expect(screen.getByText('No timeline data available.')).toBeTruthy();

@@ -4,7 +4,7 @@
  * and turns a step into board tasks. The editable copy follows the stored roadmap except while
  * editing; zoom, view and full screen are view state only.
  */
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import type { RoadmapStep } from '../../../core/types/aiReport';
 import type { TimelineEvent } from '../../../core/types/idea';
 import { milestones as milestonesOf } from '../workshop/workshopRules';
@@ -51,9 +51,11 @@ export function ProjectTimeline({
   const exitFullScreen = useCallback(() => setFullScreen(false), []);
 
   const copy = editing ?? roadmap;
-  const milestones = milestonesOf(timelineEvents);
+  // Kept between renders so a zoom or an edit does not lay the chart out again.
+  const milestones = useMemo(() => milestonesOf(timelineEvents), [timelineEvents]);
   const created = startMillis(ideaCreatedAt);
-  const startAt = Number.isFinite(created) ? created : Date.now();
+  const [openedAt] = useState(Date.now);
+  const startAt = Number.isFinite(created) ? created : openedAt;
 
   const changeStep = (index: number, field: keyof RoadmapStep, value: string) => {
     setEditing((current) => (current === null ? null : current.map((step, at) => (at === index ? { ...step, [field]: value } : step))));

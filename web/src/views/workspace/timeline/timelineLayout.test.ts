@@ -79,8 +79,9 @@ describe('zoom bounds', () => {
     expect(pinchZoom(2.9, 0, 1000)).toBe(ZOOM_MAX);
   });
 
-  it('never draws the chart narrower than 900 px', () => {
-    expect(chartWidth(0.5, 1000)).toBe(900);
-    expect(chartWidth(2, 1000)).toBe(2000);
+  it('sizes the chart by the zoom, never narrower than 900 px', () => {
+    expect(chartWidth(0.5)).toBe('max(900px, 50%)');
+    expect(chartWidth(1.2)).toBe('max(900px, 120%)');
+    expect(chartWidth(0.7 + ZOOM_STEP)).toBe('max(900px, 90%)');
   });
 });

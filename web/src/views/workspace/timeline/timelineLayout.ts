@@ -94,8 +94,9 @@ export function pinchZoom(zoom: number, lastDistance: number, distance: number):
   return clampZoom(zoom + (distance - lastDistance) * PINCH_RATE);
 }
 
-export function chartWidth(zoom: number, panelWidth: number): number {
-  return Math.max(CHART_MIN_WIDTH, zoom * panelWidth);
+/** The chart's CSS width: the zoom times the panel's width, never narrower than the minimum. */
+export function chartWidth(zoom: number): string {
+  return `max(${CHART_MIN_WIDTH}px, ${Math.round(zoom * 1000) / 10}%)`;
 }
 
 export const STEP_COLOURS = ['bg-cyan-500', 'bg-teal-500', 'bg-blue-500', 'bg-sky-500', 'bg-indigo-500', 'bg-emerald-500'] as const;
