@@ -61,7 +61,11 @@ function fillThread(dataDir, count) {
            template.created, template.created
     FROM n, template;
     DELETE FROM documents WHERE json_extract(data, '$.text') = 'Template message';`;
-  execFileSync('sqlite3', [join(dataDir, databaseFile(dataDir))], { input: sql });
+  const file = join(dataDir, databaseFile(dataDir));
+  // The query indexes call a function only the server defines; they are dropped here and the
+  // server builds them again, over every row, when a query first needs them.
+  const drops = execFileSync('sqlite3', [file, "SELECT 'DROP INDEX \"' || name || '\";' FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"]);
+  execFileSync('sqlite3', [file], { input: `${drops}\n${sql}` });
 }
 
 function databaseFile(dataDir) {

@@ -32,15 +32,17 @@ test("a deleted owner's idea keeps its public square, workshop and research lab"
   await signInPage(visitorPage, visitor);
   await openAs(visitorPage, `/#/idea/${ideaId}/public-square`);
   await expect(visitorPage.getByRole('heading', { name: 'Public Square' })).toBeVisible();
-  await expect(visitorPage.getByText('Orphaned Orchard').first()).toBeVisible();
+  await expect(visitorPage.getByText('Neighbours share the fruit of untended trees')).toBeVisible();
+  await expect(visitorPage.getByText('Be the first to leave feedback on this idea!')).toBeVisible();
 
   // The member in the workshop: the board, the chat with the owner's message, the team.
   await signInPage(page, member);
   await openWorkshop(page, ideaId);
-  await expect(page.getByText('Map the pear trees')).toBeVisible();
-  await expect(page.getByText('Former member').first()).toBeVisible();
+  const card = page.getByRole('button', { name: /^Map the pear trees/ });
+  await expect(card.getByRole('img', { name: 'Former member' })).toBeVisible();
   await page.getByRole('tab', { name: /Chat/ }).click();
-  await expect(page.getByText('Picking day is on Saturday')).toBeVisible();
+  const message = page.getByRole('listitem').filter({ hasText: 'Picking day is on Saturday' });
+  await expect(message.getByText('Former member', { exact: true })).toBeVisible();
 
   // And in the research lab, with the report the owner had made.
   await openAs(page, `/#/idea/${ideaId}/research-lab`);
