@@ -1,5 +1,4 @@
 import { jsPDF } from 'jspdf';
-import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { addFlateImage, deflate, rgbOf } from './flateImage';
 
@@ -31,7 +30,8 @@ describe('a deflated RGB picture in the PDF', () => {
     expect(dictionary).not.toMatch(/SMask|DecodeParms/);
     const start = image!.index + image![0].length;
     const stored = Uint8Array.from(file.slice(start, file.indexOf('endstream', start)).replace(/\r?\n$/, ''), (c) => c.charCodeAt(0));
-    expect([...inflateSync(stored)]).toEqual([...pixels]);
+    const inflated = new Response(stored).body!.pipeThrough(new DecompressionStream('deflate'));
+    expect([...new Uint8Array(await new Response(inflated).arrayBuffer())]).toEqual([...pixels]);
     // Drawn over the whole US Letter page (612 x 792 points).
     expect(file).toMatch(/612\.?0* 0 0 792\.?0* 0\.?0* 0\.?0* cm\s*\/I\d+ Do/);
   });

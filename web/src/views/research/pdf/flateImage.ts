@@ -29,9 +29,9 @@ export function rgbOf(rgba: Uint8ClampedArray): Uint8Array {
 
 /** zlib-wrapped deflate, as a PDF's FlateDecode filter reads it. */
 export async function deflate(bytes: Uint8Array): Promise<Uint8Array> {
-  const source = new ReadableStream<Uint8Array>({
+  const source = new ReadableStream<BufferSource>({
     start(controller) {
-      controller.enqueue(bytes);
+      controller.enqueue(bytes as Uint8Array<ArrayBuffer>);
       controller.close();
     },
   });

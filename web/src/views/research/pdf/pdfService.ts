@@ -30,6 +30,15 @@ export function usedFontFaces(css: string): string {
   return faces.filter((face) => !/font-weight:\s*(?:[1-35689]00|light|medium|semibold)\b/i.test(face)).join('\n');
 }
 
+/**
+ * The style properties copied onto each captured element: every standard one, none of the
+ * interface theme's custom properties. Those are inherited by every element, and copying hundreds
+ * of them onto each one made every page picture several times slower to draw.
+ */
+export function standardStyleProperties(): string[] {
+  return [...getComputedStyle(document.documentElement)].filter((name) => !name.startsWith('--'));
+}
+
 /** One piece of a page's text with where it starts on the page, in inches from the top-left corner. */
 export interface TextRun {
   text: string;
@@ -82,6 +91,7 @@ export async function generateAndDownloadPdf(
     const pageWidth = pdf.internal.pageSize.getWidth();
     const pageHeight = pdf.internal.pageSize.getHeight();
     let fontCss: string | undefined;
+    let styleProperties: string[] | undefined;
     let placed = 0;
     for (const id of PAGE_IDS) {
       const element = host.querySelector<HTMLElement>(`#${id}`);
@@ -91,7 +101,14 @@ export async function generateAndDownloadPdf(
       }
       // The fonts are embedded once and reused for every page.
       fontCss ??= usedFontFaces(await getFontEmbedCSS(element));
-      const canvas = await toCanvas(element, { pixelRatio: 2, width: PAGE_WIDTH, height: PAGE_HEIGHT, fontEmbedCSS: fontCss, backgroundColor: '#FFFFFF' });
+      const canvas = await toCanvas(element, {
+        pixelRatio: 2,
+        width: PAGE_WIDTH,
+        height: PAGE_HEIGHT,
+        fontEmbedCSS: fontCss,
+        backgroundColor: '#FFFFFF',
+        includeStyleProperties: styleProperties ??= standardStyleProperties(),
+      });
       const image = await flateRgbOf(canvas);
       if (placed > 0) pdf.addPage();
       addFlateImage(pdf, jsPDF, image, id, pageWidth, pageHeight);
