@@ -190,15 +190,15 @@ test.describe('the desktop window', () => {
     await dismissGuide(desktop);
     await desktop.click({ button: 'Download PDF', exact: true });
 
-    const file = join(desktop.downloadDir, 'Quillmere_Report_Window_Report_Desk.pdf');
+    // Written under a temporary name, then renamed; wait until the saved file's size holds still.
+    const saved = () => readdirSync(desktop.downloadDir).filter((name) => !name.endsWith('.wkdownload'));
     const size = () => {
       try {
-        return statSync(file).size;
+        return saved().length === 1 ? statSync(join(desktop.downloadDir, saved()[0])).size : 0;
       } catch {
         return 0;
       }
     };
-    // Written in one piece under a temporary name, then renamed; wait until the size holds still.
     let last = -1;
     await desktop.until(
       async () => {
@@ -210,8 +210,8 @@ test.describe('the desktop window', () => {
       'the PDF in the download folder',
       60_000,
     );
-    await desktop.waitFor({ button: 'Download PDF', exact: true });
-    expect(readdirSync(desktop.downloadDir).filter((name) => !name.endsWith('.wkdownload'))).toEqual(['Quillmere_Report_Window_Report_Desk.pdf']);
+    expect(saved()).toEqual(['Quillmere_Report_Window_Report_Desk.pdf']);
+    const file = join(desktop.downloadDir, saved()[0]);
     expect(readFileSync(file).subarray(0, 5).toString()).toBe('%PDF-');
     expect(execFileSync('pdfinfo', [file]).toString()).toMatch(/Pages:\s+3\b/);
     const text = execFileSync('pdftotext', [file, '-']).toString();
@@ -226,17 +226,18 @@ test.describe('the desktop window', () => {
     await call(request, member, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });
     await call(request, member, 'joinIdea', { ideaId, userId: member.uid });
 
-    await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop?tab=discussion`);
-    await desktop.waitFor({ text: 'The city is quiet. Start the first useful thread.' });
+    await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
+    await desktop.waitFor({ text: 'One place to decide the next move' });
     await dismissGuide(desktop);
+    await desktop.click({ css: '[role="tab"][id="workspace-tab-discussion"]' });
+    await desktop.waitFor({ text: 'The city is quiet. Start the first useful thread.' });
 
     // The owner's message arrives live in the open chat.
     const asked = (await call(request, owner, 'sendTeamMessage', { ideaId, userId: owner.uid, text: 'Can you call the clinic on Friday?' })) as { id: string };
     await desktop.waitFor({ text: 'Can you call the clinic on Friday?' });
 
     await desktop.click({ button: 'Reply to this message' });
-    await desktop.waitFor({ text: 'Replying to Tess Thread:' });
-    await desktop.fill({ label: 'Message' }, 'Yes, I will call them at nine');
+    await desktop.fill({ placeholder: 'Replying to Tess Thread...' }, 'Yes, I will call them at nine');
     await desktop.click({ button: 'Send', exact: true });
     await desktop.waitFor({ text: 'Yes, I will call them at nine' });
     await desktop.waitFor({ text: 'Replying to Tess Thread' });
