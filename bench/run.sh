@@ -19,6 +19,7 @@ node bench/studio/studio_bench.mjs
 "$build/bench/admin/analytics_bench"
 "$build/bench/admin/admin_panel_bench"
 "$build/bench/chat/chat_bench"
+node bench/chat/team_chat_bench.mjs "$build"
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   pg=$(mktemp -d)
   trap 'tests/support/postgres.sh stop "$pg"; rm -rf "$pg"' EXIT

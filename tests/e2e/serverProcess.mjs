@@ -9,9 +9,10 @@ import { join } from 'node:path';
  * @param {string} binary path of quillmere-server
  * @param {string} prefix name prefix of the temporary data folder
  * @param {Record<string, string>} [env] settings for the server besides the environment's own
+ * @param {string} [dataDir] a data folder to serve instead of a new empty one (e.g. one a killed
+ *   server left behind)
  */
-export async function startServerProcess(binary, prefix, env = {}) {
-  const dataDir = mkdtempSync(join(tmpdir(), prefix));
+export async function startServerProcess(binary, prefix, env = {}, dataDir = mkdtempSync(join(tmpdir(), prefix))) {
   const child = spawn(binary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, ...env },

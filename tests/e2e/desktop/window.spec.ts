@@ -2,7 +2,8 @@
 // WebKitWebDriver): the window's own built-in server serves the interface,
 // answers its calls and feeds its live connection; pop-ups and downloads
 // are the window's own.
-import { readFileSync, readdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { call, signUpOverApi, uniqueEmail } from '../people';
 import { signInWindow, type DesktopWindow } from './desktopWindow';
@@ -173,6 +174,87 @@ test.describe('the desktop window', () => {
     await desktop.session.switchToWindow(main);
     await desktop.until(async () => (await desktop.session.windowHandles()).length === 1, 'the pop-up to close');
     expect(await desktop.evaluate('return [window.signInPopup.closed, window.popupMessages]')).toEqual([true, [{ type: 'signed-in' }]]);
+  });
+
+  test("the research lab's PDF report is saved in the download folder as a three-page PDF", async ({ desktop, request }) => {
+    // Laying out and capturing three pages takes seconds on a busy machine.
+    test.setTimeout(120_000);
+    const owner = await signUpOverApi(request, 'Petra Report', 'ic');
+    const base = { title: 'Window Report Desk', overview: 'Clinics lose hours to phone bookings; an online desk fills free slots.', skillsRequired: ['Tech'] };
+    const aiReport = await call(request, owner, 'generateIdeaReport', { ideaData: base, isRegeneration: false });
+    const idea = { ...base, icUserId: owner.uid, joinability: 'open', progressStage: 'Initial Team Building', aiReport };
+    const ideaId = ((await call(request, owner, 'publishIdea', { idea })) as { id: string }).id;
+
+    await signInWindow(desktop, owner, `/#/idea/${ideaId}/research-lab`);
+    await desktop.waitFor({ button: 'Download PDF', exact: true });
+    await dismissGuide(desktop);
+    await desktop.click({ button: 'Download PDF', exact: true });
+
+    // Written under a temporary name, then renamed; wait until the saved file's size holds still.
+    const saved = () => readdirSync(desktop.downloadDir).filter((name) => !name.endsWith('.wkdownload'));
+    const size = () => {
+      try {
+        return saved().length === 1 ? statSync(join(desktop.downloadDir, saved()[0])).size : 0;
+      } catch {
+        return 0;
+      }
+    };
+    let last = -1;
+    await desktop.until(
+      async () => {
+        const now = size();
+        const settled = now > 0 && now === last;
+        last = now;
+        return settled;
+      },
+      'the PDF in the download folder',
+      60_000,
+    );
+    expect(saved()).toEqual(['Quillmere_Report_Window_Report_Desk.pdf']);
+    const file = join(desktop.downloadDir, saved()[0]);
+    expect(readFileSync(file).subarray(0, 5).toString()).toBe('%PDF-');
+    expect(execFileSync('pdfinfo', [file]).toString()).toMatch(/Pages:\s+3\b/);
+    const text = execFileSync('pdftotext', [file, '-']).toString();
+    for (const words of ['IC REPORT', 'IDEA ANALYSIS', 'IDEA RATING REPORT', 'Window Report Desk']) expect(text).toContain(words);
+  });
+
+  test('in the team chat a member answers a teammate live with a reply', async ({ desktop, request }) => {
+    const owner = await signUpOverApi(request, 'Tess Thread', 'ic');
+    const idea = { title: 'Window Chat Line', overview: 'A team that talks in the desktop window.', skillsRequired: ['Tech'], joinability: 'open', progressStage: 'Initial Team Building' };
+    const ideaId = ((await call(request, owner, 'publishIdea', { idea })) as { id: string }).id;
+    const member = await signUpOverApi(request, 'Rudi Reply', 'executor');
+    await call(request, member, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });
+    await call(request, member, 'joinIdea', { ideaId, userId: member.uid });
+
+    await signInWindow(desktop, member, `/#/idea/${ideaId}/workshop`);
+    await desktop.waitFor({ text: 'One place to decide the next move' });
+    await dismissGuide(desktop);
+    await desktop.click({ css: '[role="tab"][id="workspace-tab-discussion"]' });
+    await desktop.waitFor({ text: 'The city is quiet. Start the first useful thread.' });
+
+    // The owner's message arrives live in the open chat.
+    const asked = (await call(request, owner, 'sendTeamMessage', { ideaId, userId: owner.uid, text: 'Can you call the clinic on Friday?' })) as { id: string };
+    await desktop.waitFor({ text: 'Can you call the clinic on Friday?' });
+
+    await desktop.click({ button: 'Reply to this message' });
+    await desktop.fill({ placeholder: 'Replying to Tess Thread...' }, 'Yes, I will call them at nine');
+    await desktop.click({ button: 'Send', exact: true });
+    await desktop.waitFor({ text: 'Yes, I will call them at nine' });
+    await desktop.waitFor({ text: 'Replying to Tess Thread' });
+
+    // The reply reached the owner's side of the thread, quoting the question.
+    const answer = await request.post('/v1/query', {
+      data: { data: { collection: `ideas/${ideaId}/messages`, orderBy: [['timestamp', 'asc']] } },
+      headers: { Authorization: `Bearer ${owner.token}` },
+    });
+    const messages = ((await answer.json()) as { result: { docs: { data: Record<string, unknown> }[] } }).result.docs.map((doc) => doc.data);
+    expect(messages.at(-1)).toMatchObject({
+      userId: member.uid,
+      text: 'Yes, I will call them at nine',
+      replyToMessageId: asked.id,
+      replyToMessageText: 'Can you call the clinic on Friday?',
+      replyToMessageSenderId: owner.uid,
+    });
   });
 
   test('a file the page saves lands in the download folder under a safe name', async ({ desktop }) => {

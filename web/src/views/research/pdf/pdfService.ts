@@ -1,12 +1,14 @@
 /**
  * The downloadable report: three US Letter pages laid out off screen, each captured as one
- * picture at twice its size and placed over a whole PDF page, so the file looks exactly like the
- * layout. The PDF writer and the renderer are loaded only when a report is asked for.
+ * picture at twice its size and placed, losslessly, over a whole PDF page, so the file looks
+ * exactly like the layout. The PDF writer and the renderer are loaded only when a report is asked
+ * for.
  */
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { reportError } from '../../../core/errorReporting';
+import { addFlateImage, flateRgbOf } from './flateImage';
 import { PAGE_HEIGHT, PAGE_IDS, PAGE_WIDTH, PdfPages, type PdfInputs } from './PdfPages';
 
 /** "Quillmere_Report_" and the title with every run of white space made one "_". */
@@ -14,10 +16,10 @@ export function pdfFileName(title: string): string {
   return `Quillmere_Report_${title.replace(/\s+/g, '_')}.pdf`;
 }
 
-/** Time after the fonts are ready, so the pages are drawn with their final font. */
-export const FONT_SETTLE_MS = 500;
+/** The faces the pages use (see usedFontFaces), loaded before the pages are drawn. */
+const PAGE_FONTS = ["400 10pt 'Poppins'", "700 10pt 'Poppins'"];
 
-const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
 /**
  * Only the regular and bold faces are drawn on the pages; embedding the other weights would make
@@ -26,6 +28,15 @@ const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 export function usedFontFaces(css: string): string {
   const faces = css.match(/@font-face\s*{[^}]*}/g) ?? [];
   return faces.filter((face) => !/font-weight:\s*(?:[1-35689]00|light|medium|semibold)\b/i.test(face)).join('\n');
+}
+
+/**
+ * The style properties copied onto each captured element: every standard one, none of the
+ * interface theme's custom properties. Those are inherited by every element, and copying hundreds
+ * of them onto each one made every page picture several times slower to draw.
+ */
+export function standardStyleProperties(): string[] {
+  return [...getComputedStyle(document.documentElement)].filter((name) => !name.startsWith('--'));
 }
 
 /** One piece of a page's text with where it starts on the page, in inches from the top-left corner. */
@@ -71,14 +82,16 @@ export async function generateAndDownloadPdf(
   const root = createRoot(host);
   try {
     flushSync(() => root.render(createElement(PdfPages, { inputs: { idea, report, contributor } })));
+    await Promise.all(PAGE_FONTS.map((font) => document.fonts.load(font)));
     await document.fonts.ready;
-    await wait(FONT_SETTLE_MS);
+    await nextFrame();
 
-    const [{ jsPDF }, { toPng, getFontEmbedCSS }] = await Promise.all([import('jspdf'), import('html-to-image')]);
+    const [{ jsPDF }, { toCanvas, getFontEmbedCSS }] = await Promise.all([import('jspdf'), import('html-to-image')]);
     const pdf = new jsPDF({ orientation: 'portrait', unit: 'in', format: 'letter' });
     const pageWidth = pdf.internal.pageSize.getWidth();
     const pageHeight = pdf.internal.pageSize.getHeight();
     let fontCss: string | undefined;
+    let styleProperties: string[] | undefined;
     let placed = 0;
     for (const id of PAGE_IDS) {
       const element = host.querySelector<HTMLElement>(`#${id}`);
@@ -88,9 +101,17 @@ export async function generateAndDownloadPdf(
       }
       // The fonts are embedded once and reused for every page.
       fontCss ??= usedFontFaces(await getFontEmbedCSS(element));
-      const image = await toPng(element, { pixelRatio: 2, width: PAGE_WIDTH, height: PAGE_HEIGHT, fontEmbedCSS: fontCss, backgroundColor: '#FFFFFF' });
+      const canvas = await toCanvas(element, {
+        pixelRatio: 2,
+        width: PAGE_WIDTH,
+        height: PAGE_HEIGHT,
+        fontEmbedCSS: fontCss,
+        backgroundColor: '#FFFFFF',
+        includeStyleProperties: styleProperties ??= standardStyleProperties(),
+      });
+      const image = await flateRgbOf(canvas);
       if (placed > 0) pdf.addPage();
-      pdf.addImage(image, 'PNG', 0, 0, pageWidth, pageHeight);
+      addFlateImage(pdf, jsPDF, image, id, pageWidth, pageHeight);
       // The picture is what shows; an invisible copy of the page's text under the same places
       // keeps the report searchable and its words selectable, as in a scanned document.
       for (const run of textRunsOf(element)) {
