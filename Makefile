@@ -20,13 +20,16 @@ test: deps-test configure
 
 # The C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, like the
 # normal build) in their own build folder, without the interface's and the desktop window's
-# suites; the interface is embedded from $(BUILD). Any finding fails its test.
+# suites; the interface is embedded from $(BUILD). Any finding fails its test. -O1 and line
+# tables only: the usual level for the sanitizers, and a quicker build.
 SAN_BUILD ?= build-asan
+SAN_FLAGS = -O1 -g1 -DNDEBUG
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitizers:
 	@test -f $(SAN_BUILD)/CMakeCache.txt || CC=gcc CXX=g++ cmake -S . -B $(SAN_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_WEB=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_WEB=OFF \
 	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=OFF \
 	  -DQUILLMERE_BUILD_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
