@@ -6,7 +6,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps-run deps-test configure bench package fuzz clean
+.PHONY: run test test-sanitizers test-fuzzers deps-run deps-test configure bench package fuzz \
+	fuzz-configure clean
 
 run: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillmere quillmere-server
@@ -15,6 +16,30 @@ run: deps-run configure
 test: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j 2
+	$(MAKE) --no-print-directory test-sanitizers test-fuzzers
+
+# The C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, like the
+# normal build) in their own build folder, without the interface's and the desktop window's
+# suites; the interface is embedded from $(BUILD). Any finding fails its test. -O1 and line
+# tables only: the usual level for the sanitizers, and a quicker build.
+SAN_BUILD ?= build-asan
+SAN_FLAGS = -O1 -g1 -DNDEBUG
+SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+test-sanitizers:
+	@test -f $(SAN_BUILD)/CMakeCache.txt || CC=gcc CXX=g++ cmake -S . -B $(SAN_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_WEB=OFF \
+	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=OFF \
+	  -DQUILLMERE_BUILD_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2
+
+# A short run of every fuzz target from its committed corpus; a finding fails.
+FUZZ_TEST_SECONDS ?= 20
+test-fuzzers: fuzz-configure
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 
 bench: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,12 +54,14 @@ package: deps-test configure
 # (clang, its own build folder), FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps-test
+fuzz: deps-test fuzz-configure
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-configure:
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_FUZZ=ON -DQUILLMERE_BUILD_SHELL=OFF \
 	  -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 deps-run:
 	tools/install-deps.sh run
@@ -46,4 +73,4 @@ configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -29,8 +29,9 @@ if [ "$purpose" = test ]; then
   # Building and checking the Debian packages: dpkg-shlibdeps (dpkg-dev, file),
   # desktop-file-validate, appstreamcli and systemd-analyze.
   packages+=(dpkg-dev file desktop-file-utils appstream systemd curl)
-  # clang: libFuzzer and the sanitizers for `make fuzz`.
-  packages+=(clang)
+  # clang with its runtime libraries (libFuzzer, the sanitizers; a recommendation of clang's
+  # that --no-install-recommends leaves out): the fuzz targets of `make test` and `make fuzz`.
+  packages+=(clang libclang-rt-dev)
 fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

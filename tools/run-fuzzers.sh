@@ -9,7 +9,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-status=0
+passed=0
+failed=0
 for program in "$build"/fuzz/fuzz_*; do
   [ -x "$program" ] || continue
   name=${program##*/fuzz_}
@@ -20,10 +21,13 @@ for program in "$build"/fuzz/fuzz_*; do
         -print_final_stats=1 "$scratch" "$root/fuzz/corpus/$name" >"$log" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$name: $runs inputs in ${seconds}s, no finding"
+    passed=$((passed + 1))
   else
     echo "$name: FINDING (see $log)"
     tail -n 30 "$log"
-    status=1
+    failed=$((failed + 1))
   fi
 done
-exit $status
+# A closing line test runners' summaries can be read from.
+echo "fuzzers: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
