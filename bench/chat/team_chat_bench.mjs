@@ -204,6 +204,8 @@ async function main() {
     const auth = live.frames.find((frame) => JSON.parse(frame).t === 'auth');
     const listen = live.frames.find((frame) => frame.includes('"listen"') && frame.includes('/messages'));
     if (!live.url || !listen) throw new Error('the team chat\'s live frames were not seen');
+    // The open chats are closed first: they would draw every message meanwhile.
+    for (const open of pages) await open.close();
     const clientsPage = await memberContext.newPage();
     await clientsPage.goto('/robots.txt');
     await clientsPage.evaluate(
