@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The team chat in headless Chromium against a real quillmere-server.
 //
-//   node bench/chat/team_chat_bench.mjs [build-dir] [--messages N] [--opens N] [--pages N] [--sends N]
+//   node bench/chat/team_chat_bench.mjs [build-dir] [--messages N] [--opens N] [--pages N] [--sends N] [--clients N]
 //
 // Starts <build-dir>/server/quillmere-server on a fresh data folder; an Idea Contributor publishes
 // an open idea, an executor joins it and each sends one message through sendTeamMessage. The
@@ -16,7 +16,10 @@
 //    each member's) keep the discussion open; the two members take turns sending `--sends`
 //    messages (20 by default, the first not counted) from their own page's script, and each
 //    message is timed from the call to the frame after it is drawn on every page. All pages run
-//    in one browser on this machine, so their wall clocks are the same clock.
+//    in one browser on this machine, so their wall clocks are the same clock;
+//  - the same without drawing: `--clients` live connections (50 by default) in one page, each
+//    signed in and listening with the frames the team chat sent, timed from the call to the
+//    arrival of the message's frame.
 // Prints a table and one JSON line.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
@@ -27,6 +30,7 @@ const MESSAGES = option('--messages', 10_000);
 const OPENS = option('--opens', 10);
 const PAGES = option('--pages', 50);
 const SENDS = option('--sends', 20);
+const CLIENTS = option('--clients', 50);
 
 const binary = join(build, 'server/quillmere-server');
 const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
@@ -104,9 +108,9 @@ function messageArrives(text) {
   });
 }
 
-/** In the page: sends `text` through the server with the page's session; the wall-clock time of the call. */
-async function sendFromPage({ ideaId, userId, text }) {
-  const { session } = JSON.parse(localStorage.getItem('quillmere_session'));
+/** In the page: sends `text` through the server (with `token`, else the page's session); the wall-clock time of the call. */
+async function sendFromPage({ ideaId, userId, text, token }) {
+  const session = token ? { token } : JSON.parse(localStorage.getItem('quillmere_session')).session;
   const at = performance.timeOrigin + performance.now();
   const response = await fetch('/v1/call/sendTeamMessage', {
     method: 'POST',
@@ -140,6 +144,12 @@ async function main() {
     // Opening the thread.
     const memberContext = await contextFor(member);
     const page = await memberContext.newPage();
+    // The team chat's live connection: its address and the frames it sends (sign-in, listen).
+    const live = { url: null, frames: [] };
+    page.on('websocket', (socket) => {
+      live.url = socket.url();
+      socket.on('framesent', ({ payload }) => live.frames.push(String(payload)));
+    });
     await page.goto('/#/');
     await page.getByRole('button', { name: 'City View' }).waitFor();
     const opens = [];
@@ -188,6 +198,58 @@ async function main() {
       await page.waitForTimeout(200);
     }
 
+    // The same messages to live clients that listen as the team chat does: one page holds CLIENTS
+    // connections, each signed in and listening with the chat's own frames, and sends the message
+    // itself, so one clock times all of them.
+    const auth = live.frames.find((frame) => JSON.parse(frame).t === 'auth');
+    const listen = live.frames.find((frame) => frame.includes('"listen"') && frame.includes('/messages'));
+    if (!live.url || !listen) throw new Error('the team chat\'s live frames were not seen');
+    // The open chats are closed first: they would draw every message meanwhile.
+    for (const open of pages) await open.close();
+    const clientsPage = await memberContext.newPage();
+    await clientsPage.goto('/robots.txt');
+    await clientsPage.evaluate(
+      ({ url, auth, listen, count }) =>
+        new Promise((ready, failed) => {
+          window.__clients = [];
+          let listening = 0;
+          for (let i = 0; i < count; i += 1) {
+            const socket = new WebSocket(url);
+            const client = { socket, heard: new Map() };
+            socket.onopen = () => {
+              if (auth) socket.send(auth);
+              socket.send(listen);
+            };
+            socket.onerror = () => failed(new Error('a live client failed'));
+            socket.onmessage = (event) => {
+              const at = performance.timeOrigin + performance.now();
+              if (!client.ready) {
+                client.ready = true;
+                listening += 1;
+                if (listening === count) ready();
+              }
+              const found = /Live client message \d+/.exec(event.data);
+              if (found && !client.heard.has(found[0])) client.heard.set(found[0], at);
+            };
+            window.__clients.push(client);
+          }
+        }),
+      { url: live.url, auth, listen, count: CLIENTS },
+    );
+    const clientReaches = [];
+    for (let i = 0; i < SENDS + 1; i += 1) {
+      const text = `Live client message ${i}`;
+      const sender = i % 2 === 0 ? member : owner;
+      const sentAt = await clientsPage.evaluate(sendFromPage, { ideaId, userId: sender.user.uid, text, token: sender.session.token });
+      await clientsPage.waitForFunction((wanted) => window.__clients.every((client) => client.heard.has(wanted)), text, { timeout: 30_000 });
+      const heard = await clientsPage.evaluate((wanted) => window.__clients.map((client) => client.heard.get(wanted)), text);
+      if (i > 0) clientReaches.push(...heard.map((at) => at - sentAt));
+      // The send rate limit allows 30 a minute per account; the two members take turns.
+      await clientsPage.waitForTimeout(1000);
+    }
+    const clientSorted = [...clientReaches].sort((a, b) => a - b);
+    const clientP99 = clientSorted[Math.min(clientSorted.length - 1, Math.ceil(clientSorted.length * 0.99) - 1)];
+
     const sorted = [...reaches].sort((a, b) => a - b);
     const p99 = sorted[Math.min(sorted.length - 1, Math.ceil(sorted.length * 0.99) - 1)];
     console.log(`\nTeam chat (${MESSAGES} messages in the thread)`);
@@ -196,8 +258,9 @@ async function main() {
       `  message sent → drawn on ${pages.length} open team chats: median ${ms(median(reaches))}   p99 ${ms(p99)}   worst ${ms(sorted.at(-1))}   ` +
         `(${SENDS} messages; median of each message's last page ${ms(median(slowest))})`,
     );
+    console.log(`  message sent → received by ${CLIENTS} live clients listening as the team chat does: median ${ms(median(clientReaches))}   p99 ${ms(clientP99)}   worst ${ms(clientSorted.at(-1))}   (${SENDS} messages)`);
     console.log(
-      JSON.stringify({ messages: MESSAGES, pages: pages.length, openMs: opens.map((v) => Number(v.toFixed(1))), reachP99Ms: Number(p99.toFixed(1)), lastPageMs: slowest.map((v) => Number(v.toFixed(1))) }),
+      JSON.stringify({ messages: MESSAGES, pages: pages.length, clients: CLIENTS, clientP99Ms: Number(clientP99.toFixed(1)), openMs: opens.map((v) => Number(v.toFixed(1))), reachP99Ms: Number(p99.toFixed(1)), lastPageMs: slowest.map((v) => Number(v.toFixed(1))) }),
     );
   } finally {
     await browser.close();
