@@ -27,6 +27,7 @@
 #include "notify/push_operations.h"
 #include "notify/push_queue.h"
 #include "notify/vapid_key_file.h"
+#include "platform/auth/auth_collections.h"
 #include "platform/auth/auth_routes.h"
 #include "platform/auth/secrets.h"
 #include "platform/metrics/monitoring_routes.h"
@@ -78,8 +79,12 @@ std::unique_ptr<store::Store> openStore(const platform::ServerConfig& config) {
 }
 
 Backend::Backend(platform::ServerConfig config, const assets::AssetTable& assets)
-    : server_(withPublicOrigin(std::move(config)), assets) {
+    : server_(withPublicOrigin(std::move(config)), assets),
+      clients_(server_.config().trusted_proxies) {
   core::addReadRules(rules_);
+  // The server's own records are never read through the API.
+  for (auto collection : auth::kAllCollections) rules_.hide(std::string(collection));
+  rules_.hide("rateLimits");
   core::notifications::installNotifications(effects_);
   core::experience::installExperienceAwards(effects_);
   notify::installPushQueue(effects_);
@@ -141,6 +146,10 @@ void Backend::declareMetrics() {
                         [this] { return static_cast<double>(server_.openConnections()); });
   metrics_.declareGauge("quillmere_live_listeners", "Live queries being followed.",
                         [this] { return hub_ ? static_cast<double>(hub_->listenerCount()) : 0.0; });
+  metrics_.declareGauge(
+      "quillmere_live_result_bytes",
+      "About how much memory the results kept for live listeners take (live.max_total_result_mb).",
+      [this] { return hub_ ? static_cast<double>(hub_->resultBytes()) : 0.0; });
   metrics_.declareGauge("quillmere_store_bytes", "The document store's size on disk.", [this] {
     if (!store_) return 0.0;
     if (auto* postgres = dynamic_cast<store::PostgresStore*>(store_.get())) {
@@ -178,10 +187,20 @@ std::uint16_t Backend::start() {
   };
   accounts_ = std::make_unique<auth::AccountService>(
       *measured_,
-      auth::AccountSettings{.session_days = config.auth.session_days,
-                            .guest_email_domain = config.auth.guest_email_domain,
-                            .link_base = public_base,
-                            .shared_store = !config.store_postgres.empty()},
+      auth::AccountSettings{
+          .session_days = config.auth.session_days,
+          .guest_email_domain = config.auth.guest_email_domain,
+          .link_base = public_base,
+          .shared_store = !config.store_postgres.empty(),
+          .limits = {.calls_per_address_per_minute = config.auth.calls_per_address_per_minute,
+                     .sign_in_failures_per_address = config.auth.sign_in_failures_per_address,
+                     .reset_mails_per_hour = config.auth.reset_mails_per_hour,
+                     .guests_per_address_per_hour = config.auth.guests_per_address_per_hour},
+          // The operations' limiter: counted in the store where servers share it (see below).
+          .rate_check =
+              [](const std::string& key, int max_count, std::int64_t window_ms) {
+                return core::ops_support::checkRateLimit(key, "account", max_count, window_ms);
+              }},
       auth::makeMailer(config, auth::systemClock()), profiles_);
   google_ = std::make_unique<auth::GoogleSignIn>(
       *measured_, *accounts_,
@@ -192,20 +211,33 @@ std::uint16_t Backend::start() {
     callers_ = std::make_unique<auth::SessionCallerResolver>(*accounts_);
     own_callers_ = true;
   }
-  auth::addAuthRoutes(server_, *accounts_, *google_, [this, public_base] {
-    // The interface may run from this server, its public address or a
-    // configured origin.
-    std::vector<std::string> origins{server_.origin()};
-    auto base = public_base();
-    if (auto path = base.find('/', base.find("://") + 3); path != std::string::npos) {
-      base.resize(path);
-    }
-    if (base != origins.front()) origins.push_back(base);
-    for (const auto& origin : server_.config().cors_origins) origins.push_back(origin);
-    return origins;
-  });
+  auth::addAuthRoutes(
+      server_, *accounts_, *google_,
+      [this, public_base] {
+        // The interface may run from this server, its public address or a
+        // configured origin.
+        std::vector<std::string> origins{server_.origin()};
+        auto base = public_base();
+        if (auto path = base.find('/', base.find("://") + 3); path != std::string::npos) {
+          base.resize(path);
+        }
+        if (base != origins.front()) origins.push_back(base);
+        for (const auto& origin : server_.config().cors_origins) origins.push_back(origin);
+        return origins;
+      },
+      clients_);
 
-  hub_ = std::make_unique<live::LiveQueryHub>(*measured_, rules_);
+  const auto& live = config.live;
+  live::LiveLimits live_limits{
+      .max_result_documents = live.max_result_documents,
+      .max_result_bytes = std::size_t{live.max_result_mb} << 20,
+      .max_total_result_bytes = std::size_t{live.max_total_result_mb} << 20,
+      .listeners_per_connection = live.listeners_per_connection,
+      .listeners_per_account = live.listeners_per_account,
+      .connections_per_address = live.connections_per_address,
+      .connections_per_account = live.connections_per_account,
+      .max_connections = live.max_connections};
+  hub_ = std::make_unique<live::LiveQueryHub>(*measured_, rules_, live_limits);
   reads_ = std::make_unique<live::StoreReads>(*measured_, rules_, *callers_);
 
   server_.addApiRoute("/v1/get", [this](const auto& request) { return reads_->get(request); });
@@ -233,7 +265,8 @@ std::uint16_t Backend::start() {
   startFileStore();
   startPushDelivery();
   metrics::addMonitoringRoutes(server_, metrics_, [this] { checkReady(); });
-  auto live_socket = std::make_shared<live::LiveSocketHandler>(*hub_, *callers_);
+  auto live_socket =
+      std::make_shared<live::LiveSocketHandler>(*hub_, *callers_, live_limits, clients_);
   // Live connections signed in with a session that ends sign out at once.
   accounts_->sessions().setEndedListener(
       [live_socket](const std::string& uid) { live_socket->sessionsEnded(uid); });

@@ -19,6 +19,7 @@
 #include "platform/auth/google_sign_in.h"
 #include "platform/auth/new_account.h"
 #include "platform/auth/session_endings.h"
+#include "platform/client_address.h"
 #include "platform/config.h"
 #include "platform/live/live_query_hub.h"
 #include "platform/live/live_socket.h"
@@ -84,6 +85,7 @@ class Backend {
 
   metrics::Registry metrics_;  // outlives the routes that read it
   platform::Server server_;
+  platform::ClientAddressPolicy clients_;  // who a request comes from, for per-address limits
   live::ReadRules rules_;
   std::unique_ptr<api::CallerResolver> callers_;
   bool own_callers_ = false;  // callers_ are the account service's sessions

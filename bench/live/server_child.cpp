@@ -164,6 +164,10 @@ void runServerChild(int commands, int replies, const ChildOptions& options) {
                       ("quillmere-live-load-" + std::to_string(::getpid()));
     config.store_synchronous_full = options.synchronous_full;
     config.store_postgres = options.postgres;
+    // Every simulated client connects from this machine, and the scenarios
+    // measure the server past its default per-address and total limits.
+    config.live.connections_per_address = config.live.max_connections = 100'000;
+    config.live.connections_per_account = config.live.listeners_per_account = 100'000;
     std::filesystem::remove_all(config.data_dir);
     try {
       assets::AssetTable table{liveLoadAssets()};

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "client_address.h"
+
 namespace quillmere::platform {
 namespace {
 
@@ -70,6 +72,28 @@ void parseListen(ServerConfig& config, const std::string& value) {
   config.listen_address = host.empty() ? "0.0.0.0" : host;
 }
 
+namespace {
+
+// The live.* setting named `key`, if it is one.
+unsigned* liveLimit(ServerConfig& config, std::string_view key) {
+  auto& live = config.live;
+  static constexpr std::pair<std::string_view, unsigned ServerConfig::Live::*> kLimits[] = {
+      {"live.max_result_documents", &ServerConfig::Live::max_result_documents},
+      {"live.max_result_mb", &ServerConfig::Live::max_result_mb},
+      {"live.max_total_result_mb", &ServerConfig::Live::max_total_result_mb},
+      {"live.listeners_per_connection", &ServerConfig::Live::listeners_per_connection},
+      {"live.listeners_per_account", &ServerConfig::Live::listeners_per_account},
+      {"live.connections_per_address", &ServerConfig::Live::connections_per_address},
+      {"live.connections_per_account", &ServerConfig::Live::connections_per_account},
+      {"live.max_connections", &ServerConfig::Live::max_connections}};
+  for (const auto& [name, member] : kLimits) {
+    if (name == key) return &(live.*member);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ServerConfig::set(const std::string& key, const std::string& value) {
   if (key == "listen") {
     parseListen(*this, value);
@@ -121,6 +145,20 @@ void ServerConfig::set(const std::string& key, const std::string& value) {
       }
       allowed_hosts.push_back(item);
     }
+  } else if (key == "trusted_proxies") {
+    trusted_proxies = splitList(value);
+    for (const auto& item : trusted_proxies) ClientAddressPolicy::checkEntry(item);
+  } else if (auto limit = liveLimit(*this, key)) {
+    *limit = parseNumber<unsigned>(key, value, 100'000'000);
+    if (*limit == 0) throw ConfigError(key + ": must be at least 1");
+  } else if (key == "auth.calls_per_address_per_minute") {
+    auth.calls_per_address_per_minute = parseNumber<unsigned>(key, value, 1'000'000);
+  } else if (key == "auth.sign_in_failures_per_address") {
+    auth.sign_in_failures_per_address = parseNumber<unsigned>(key, value, 1'000'000);
+  } else if (key == "auth.reset_mails_per_hour") {
+    auth.reset_mails_per_hour = parseNumber<unsigned>(key, value, 1'000'000);
+  } else if (key == "auth.guests_per_address_per_hour") {
+    auth.guests_per_address_per_hour = parseNumber<unsigned>(key, value, 1'000'000);
   } else if (key == "csp.upgrade_insecure_requests") {
     csp_upgrade_insecure_requests = parseBool(key, value);
   } else if (key == "auth.session_days") {
@@ -244,6 +282,19 @@ void loadConfig(ServerConfig& config, const std::filesystem::path& file, char** 
                                                "metrics.access",
                                                "metrics.token",
                                                "allowed_hosts",
+                                               "trusted_proxies",
+                                               "live.max_result_documents",
+                                               "live.max_result_mb",
+                                               "live.max_total_result_mb",
+                                               "live.listeners_per_connection",
+                                               "live.listeners_per_account",
+                                               "live.connections_per_address",
+                                               "live.connections_per_account",
+                                               "live.max_connections",
+                                               "auth.calls_per_address_per_minute",
+                                               "auth.sign_in_failures_per_address",
+                                               "auth.reset_mails_per_hour",
+                                               "auth.guests_per_address_per_hour",
                                                "store.index_fields",
                                                "csp.connect_hosts",
                                                "csp.media_hosts",

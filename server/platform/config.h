@@ -54,6 +54,10 @@ struct ServerConfig {
   // addresses ("quillmere.example.org", "*.example.org"); requests naming
   // any other host are refused (see host_policy.h).
   std::vector<std::string> allowed_hosts;
+  // Reverse proxies (IP addresses or CIDR blocks) whose X-Forwarded-For
+  // header names the client; without them the header is ignored and limits
+  // per client address count the connecting address (client_address.h).
+  std::vector<std::string> trusted_proxies;
   // Only right when every origin involved is served over HTTPS; on plain HTTP
   // it would rewrite the interface's own requests to https and break them.
   bool csp_upgrade_insecure_requests = false;
@@ -78,7 +82,28 @@ struct ServerConfig {
     std::string google_client_secret;
     // Guests get a well-formed address at this domain; no mail goes there.
     std::string guest_email_domain = "guests.quillmere.app";
+    // Limits on the account routes (0 lifts one): calls of each of sign-in,
+    // sign-up, reset request and reset per client address per minute;
+    // failed sign-ins per client address per 15 minutes (a device that
+    // signed in to the account before is exempt); reset e-mails per e-mail
+    // address per hour; guest accounts per client address per hour.
+    unsigned calls_per_address_per_minute = 20;
+    unsigned sign_in_failures_per_address = 20;
+    unsigned reset_mails_per_hour = 3;
+    unsigned guests_per_address_per_hour = 20;
   } auth;
+
+  // What live listeners may hold (see platform/live/live_limits.h).
+  struct Live {
+    unsigned max_result_documents = 10000;  // per listener
+    unsigned max_result_mb = 8;             // per listener
+    unsigned max_total_result_mb = 256;     // all listeners' results together
+    unsigned listeners_per_connection = 100;
+    unsigned listeners_per_account = 300;
+    unsigned connections_per_address = 100;
+    unsigned connections_per_account = 20;
+    unsigned max_connections = 10000;
+  } live;
 
   // Outgoing e-mail. Without an SMTP address messages are written to the
   // outbox folder in the data folder instead. The password is never logged.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ops_support/rate_limit.h"
 #include "platform/auth/admin_grant.h"
 #include "platform/auth/auth_error.h"
 #include "platform/store/sqlite_store.h"
@@ -28,15 +29,22 @@ class AccountServiceTest : public ::testing::Test {
     service_.reset();
     auto mailer = std::make_unique<SentMail>();
     mail_ = mailer.get();
-    AccountSettings settings{.session_days = 30,
-                             .guest_email_domain = "guests.example",
-                             .link_base = [] { return std::string("https://q.example"); },
-                             .clock = [this] { return now_; },
-                             .hash_password =
-                                 [this](std::string_view password) {
-                                   ++hashes_;
-                                   return hashPassword(password);
-                                 }};
+    AccountSettings settings{
+        .session_days = 30,
+        .guest_email_domain = "guests.example",
+        .link_base = [] { return std::string("https://q.example"); },
+        .clock = [this] { return now_; },
+        .hash_password =
+            [this](std::string_view password) {
+              ++hashes_;
+              return hashPassword(password);
+            },
+        .limits = limits_,
+        // The operations' limiter, on the test's clock.
+        .rate_check =
+            [this](const std::string& key, int max_count, std::int64_t window_ms) {
+              return limiter_.isAllowed(key, max_count, window_ms, toMillis(now_));
+            }};
     service_ = std::make_unique<AccountService>(
         store_, settings, std::move(mailer), [this](store::Store& store, const NewAccount& a) {
           if (fail_profiles_) throw store::StoreError(store::ErrorCode::kUnavailable, "busy");
@@ -67,6 +75,8 @@ class AccountServiceTest : public ::testing::Test {
 
   testing::TempDir dir_;
   store::SqliteStore store_{dir_.path() / "q.db"};
+  AccountLimits limits_;
+  core::ops_support::RateLimiter limiter_;
   TimePoint now_ = TimePoint(std::chrono::seconds(1'800'000'000));
   bool fail_profiles_ = false;
   int hashes_ = 0;  // passwords hashed
@@ -238,6 +248,152 @@ TEST_F(AccountServiceTest, RefusalsThatNeedNoHashComeBeforeIt) {
   service_->sendPasswordReset("ada@example.com");
   EXPECT_EQ(codeOf([&] { service_->resetPassword(lastResetToken(), "newsecret"); }), "");
   EXPECT_EQ(hashes_, 2);
+}
+
+// Someone guessing at an account must not lock its owner out: the device the
+// owner signed in from before gets in with the right password while the
+// account and the guesser's network are held back.
+TEST_F(AccountServiceTest, AKnownDeviceSignsInWhileGuessesHoldTheAccountBack) {
+  auto ada = service_->signUp("ada@example.com", "secret1", "Ada", "", {"198.51.100.1", ""});
+  auto bob = service_->signUp("bob@example.com", "secret1", "Bob", "", {"198.51.100.2", ""});
+  ASSERT_FALSE(ada.device.empty());
+  const RequestOrigin guesser{"203.0.113.66", ""};
+  for (int i = 0; i < 5; ++i) {
+    codeOf([&] { service_->signIn("ada@example.com", "guess" + std::to_string(i), guesser); });
+  }
+  struct Case {
+    std::string name;
+    RequestOrigin origin;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"the guesser", guesser, "auth/too-many-requests"},
+      {"a new device of the owner", {"198.51.100.1", ""}, "auth/too-many-requests"},
+      {"another account's device", {"198.51.100.1", bob.device}, "auth/too-many-requests"},
+      {"the guesser with a made-up token",
+       {"203.0.113.66", std::string(43, 'A')},
+       "auth/too-many-requests"},
+      {"the owner's device", {"198.51.100.1", ada.device}, ""},
+      {"the owner's device from another network", {"203.0.113.66", ada.device}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(codeOf([&] { service_->signIn("ada@example.com", "secret1", c.origin); }), c.code)
+        << c.name;
+  }
+  // The device keeps its token across sign-ins; wrong passwords sent with it
+  // count against it alone, and enough of them void it.
+  auto again = service_->signIn("ada@example.com", "secret1", {"198.51.100.1", ada.device});
+  EXPECT_EQ(again.device, ada.device);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(codeOf([&] {
+                service_->signIn("ada@example.com", "wrong!", {"", ada.device});
+              }),
+              "auth/invalid-credential");
+  }
+  auto fresh = service_->signIn("ada@example.com", "secret1", {"198.51.100.1", ada.device});
+  EXPECT_NE(fresh.device, ada.device) << "the voided token is not renewed";
+  // A new password makes every device sign in again before it is known.
+  service_->sendPasswordReset("ada@example.com");
+  service_->resetPassword(lastResetToken(), "secret2");
+  for (int i = 0; i < 5; ++i) {
+    codeOf([&] { service_->signIn("ada@example.com", "guess", guesser); });
+  }
+  EXPECT_EQ(codeOf([&] {
+              service_->signIn("ada@example.com", "secret2", {"", fresh.device});
+            }),
+            "auth/too-many-requests");
+}
+
+TEST_F(AccountServiceTest, FailuresFromOneNetworkOverManyAccountsAreThrottled) {
+  limits_.sign_in_failures_per_address = 3;
+  restart();
+  for (auto name : {"ada", "bob", "cyd", "dan"}) {
+    service_->signUp(std::string(name) + "@example.com", "secret1", name, "", {"192.0.2.1", ""});
+  }
+  const RequestOrigin stuffer{"203.0.113.66", ""};
+  for (auto name : {"ada", "bob", "cyd"}) {
+    EXPECT_EQ(
+        codeOf([&] { service_->signIn(std::string(name) + "@example.com", "nope!!", stuffer); }),
+        "auth/invalid-credential");
+  }
+  EXPECT_EQ(codeOf([&] { service_->signIn("dan@example.com", "secret1", stuffer); }),
+            "auth/too-many-requests")
+      << "even a right password waits: the network has failed too often";
+  EXPECT_EQ(codeOf([&] { service_->signIn("dan@example.com", "secret1", {"192.0.2.9", ""}); }), "");
+}
+
+// Each account route answers a flood from one client address with
+// auth/too-many-requests before doing any work, and only that address.
+TEST_F(AccountServiceTest, AccountRoutesAreLimitedPerClientAddress) {
+  limits_.calls_per_address_per_minute = 2;
+  restart();
+  service_->signUp("ada@example.com", "secret1", "Ada", "", {"192.0.2.1", ""});
+  std::string unknown_token(43, 'A');
+  struct Route {
+    std::string name;
+    std::function<void(const RequestOrigin&, int)> call;
+  };
+  const Route routes[] = {
+      {"sign-up",
+       [&](const RequestOrigin& from, int i) {
+         service_->signUp("new" + std::to_string(i) + "@example.com", "secret1", "New", "", from);
+       }},
+      {"sign-in", [&](const RequestOrigin& from,
+                      int) { service_->signIn("ada@example.com", "secret1", from); }},
+      {"reset request", [&](const RequestOrigin& from,
+                            int) { service_->sendPasswordReset("nobody@example.com", from); }},
+      {"reset", [&](const RequestOrigin& from,
+                    int) { service_->resetPassword(unknown_token, "secret2", from); }},
+  };
+  for (const auto& route : routes) {
+    const RequestOrigin flood{"203.0.113." + std::to_string(&route - routes), ""};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NE(codeOf([&] { route.call(flood, i); }), "auth/too-many-requests") << route.name;
+    }
+    auto hashes = hashes_;
+    EXPECT_EQ(codeOf([&] { route.call(flood, 2); }), "auth/too-many-requests") << route.name;
+    EXPECT_EQ(hashes_, hashes) << route.name << ": refused before hashing";
+    EXPECT_NE(codeOf([&] {
+                route.call({"198.51.100.1" + std::to_string(&route - routes), ""}, 3);
+              }),
+              "auth/too-many-requests")
+        << route.name << " from another address";
+  }
+  now_ += 1min;
+  EXPECT_EQ(codeOf([&] {
+              service_->signIn("ada@example.com", "secret1", {"203.0.113.1", ""});
+            }),
+            "")
+      << "a minute later";
+}
+
+TEST_F(AccountServiceTest, ResetMailsPerAddressAndGuestsPerNetworkAreCappedPerHour) {
+  limits_.reset_mails_per_hour = 2;
+  limits_.guests_per_address_per_hour = 2;
+  restart();
+  service_->signUp("ada@example.com", "secret1", "Ada", "");
+  for (int i = 0; i < 2; ++i) {
+    // From ever-new client addresses: the cap is the mailbox's.
+    service_->sendPasswordReset("ada@example.com", {"198.51.100." + std::to_string(i), ""});
+  }
+  EXPECT_EQ(codeOf([&] {
+              service_->sendPasswordReset("ADA@example.com", {"192.0.2.50", ""});
+            }),
+            "auth/too-many-requests");
+  EXPECT_EQ(mail_->sent.size(), 2u);
+
+  const RequestOrigin network{"203.0.113.7", ""};
+  service_->signInAnonymously(network);
+  service_->signInAnonymously(network);
+  EXPECT_EQ(codeOf([&] { service_->signInAnonymously(network); }), "auth/too-many-requests");
+  EXPECT_EQ(codeOf([&] { service_->signInAnonymously({"203.0.113.8", ""}); }), "");
+
+  now_ += 61min;
+  EXPECT_EQ(codeOf([&] {
+              service_->sendPasswordReset("ada@example.com", {"192.0.2.50", ""});
+            }),
+            "");
+  EXPECT_EQ(codeOf([&] { service_->signInAnonymously(network); }), "");
 }
 
 TEST_F(AccountServiceTest, AdminCommandSetsTheProfileFlag) {

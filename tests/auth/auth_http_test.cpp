@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "backend_fixture.h"
 #include "http_client.h"
 #include "log_capture.h"
+#include "platform/auth/admin_grant.h"
 #include "platform/auth/secrets.h"
 #include "platform/store/value_json.h"
 
@@ -285,6 +287,77 @@ TEST_F(AuthHttpTest, ResetEmailGoesToTheOutboxAndTheLinkWorksOnce) {
             "auth/invalid-action-code");
   answer("/v1/auth/signIn", R"({"email":"ada@example.com","password":"newsecret"})");
   EXPECT_EQ(log.text().find("newsecret"), std::string::npos);
+}
+
+// Whether an address has an account must not show through the read API: a
+// read of the account records is refused the same way whether or not the
+// record is there, for every caller, administrators included.
+TEST_F(AuthHttpTest, AccountRecordsAreHiddenFromEveryReader) {
+  auto ada = answer("/v1/auth/signUp",
+                    R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
+  auto uid = ada.find("user")->find("uid")->string();
+  auth::setAdmin(backend_->store(), "ada@example.com", true);
+  auto admin = answer("/v1/auth/signIn", R"({"email":"ada@example.com","password":"secret1"})");
+  ASSERT_TRUE(whoAmI(admin.find("session")->find("token")->string()).find("admin")->boolean());
+  const std::string readers[] = {"", admin.find("session")->find("token")->string()};
+
+  auto taken = auth::sha256Hex("ada@example.com");
+  auto free = auth::sha256Hex("nobody@example.com");
+  const std::string paths[] = {"authEmails/" + taken, "authEmails/" + free, "authAccounts/" + uid,
+                               "authAccounts/" + uid + "/ideas/x", "rateLimits/x"};
+  for (const auto& token : readers) {
+    for (const auto& path : paths) {
+      auto response = post("/v1/get", R"({"data":{"path":")" + path + R"("}})", token);
+      EXPECT_EQ(response.result(), http::status::forbidden) << path << " " << response.body();
+    }
+    auto query = post("/v1/query", R"({"data":{"collection":"authEmails"}})", token);
+    EXPECT_EQ(query.result(), http::status::forbidden) << query.body();
+    auto ws = openLive();
+    if (!token.empty()) send(*ws, R"({"t":"auth","token":")" + token + R"("})");
+    for (const auto& path : paths) {
+      send(*ws, R"({"t":"listen","id":1,"doc":")" + path + R"("})");
+      EXPECT_EQ(receive(*ws).find("code")->string(), "permission-denied") << path;
+    }
+  }
+}
+
+// Behind a reverse proxy every client arrives from the proxy's address: the
+// limits count the address the proxy forwards, but only from a configured
+// proxy, so a client cannot spread its calls over made-up addresses.
+TEST_F(AuthHttpTest, GuestLimitCountsTheForwardedClientOnlyBehindATrustedProxy) {
+  struct Case {
+    std::string proxies;
+    std::vector<std::string> forwarded;  // one request each
+    // Whether each is allowed; unset where earlier calls from this process's
+    // own address (the limiter is process-wide) may already count.
+    std::vector<std::optional<bool>> allowed;
+  };
+  const Case cases[] = {
+      // The header is ignored: every request counts as 127.0.0.1's.
+      {"", {"198.51.100.1", "198.51.100.2", "198.51.100.3"}, {std::nullopt, std::nullopt, false}},
+      {"127.0.0.1",
+       {"198.51.100.1", "198.51.100.2", "198.51.100.1", "198.51.100.1"},
+       {true, true, true, false}},
+  };
+  for (const auto& c : cases) {
+    backend_->stop();
+    backend_.reset();
+    startBackend([&](platform::ServerConfig& config) {
+      config.auth.guests_per_address_per_hour = 2;
+      if (!c.proxies.empty()) config.trusted_proxies = {c.proxies};
+    });
+    for (std::size_t i = 0; i < c.forwarded.size(); ++i) {
+      platform::testing::Client client(port_);
+      client.sendRaw(
+          "POST /v1/auth/signInAnonymously HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+          "X-Forwarded-For: " +
+          c.forwarded[i] + "\r\nContent-Length: 2\r\n\r\n{}");
+      auto response = client.read();
+      if (!c.allowed[i]) continue;
+      EXPECT_EQ(response.result() == http::status::ok, *c.allowed[i])
+          << "proxies \"" << c.proxies << "\", request " << i << ": " << response.body();
+    }
+  }
 }
 
 }  // namespace

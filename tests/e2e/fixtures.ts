@@ -11,9 +11,22 @@ export interface RunningServer {
 
 const defaultServer = resolve(import.meta.dirname, '../../build/server/quillmere-server');
 
+/**
+ * One server serves every journey of a run, all from 127.0.0.1: back to back, the journeys sign up
+ * more people a minute than one real network would. Only the per-address call rate is raised, and
+ * only when the environment does not set it (set it to 20, the default, to check a journey at it).
+ */
+const TEST_SETTINGS = {
+  QUILLMERE_AUTH_CALLS_PER_ADDRESS_PER_MINUTE: process.env.QUILLMERE_AUTH_CALLS_PER_ADDRESS_PER_MINUTE ?? '600',
+};
+
 /** Starts quillmere-server on a free loopback port with an empty data folder. */
 async function startServer(): Promise<{ server: RunningServer; stop: () => Promise<void> }> {
-  const { stop, ...server } = await startServerProcess(process.env.QUILLMERE_SERVER ?? defaultServer, 'quillmere-e2e-');
+  const { stop, ...server } = await startServerProcess(
+    process.env.QUILLMERE_SERVER ?? defaultServer,
+    'quillmere-e2e-',
+    TEST_SETTINGS,
+  );
   return { server, stop };
 }
 

@@ -183,7 +183,7 @@ TEST_F(LiveApiTest, CallersComeFromTheirSessionTokens) {
 
 TEST_F(LiveApiTest, ListenersPerConnectionAreBounded) {
   auto ws = openLive();
-  const int limit = static_cast<int>(live::LiveSocketHandler::kMaxListenersPerConnection);
+  const int limit = static_cast<int>(live::LiveLimits{}.listeners_per_connection);
   // Refused listens end at once and do not count.
   for (int i = 0; i < limit + 5; ++i) {
     send(*ws, R"({"t":"listen","id":)" + std::to_string(1000 + i) + R"(,"doc":"ideas/secret"})");
@@ -199,6 +199,63 @@ TEST_F(LiveApiTest, ListenersPerConnectionAreBounded) {
   send(*ws, R"({"t":"unlisten","id":0})");
   send(*ws, R"({"t":"listen","id":5000,"doc":"ideas/p2"})");
   EXPECT_EQ(receive(*ws).find("t")->string(), "snapshot");
+}
+
+class LiveLimitsTest : public testing::BackendFixture {
+ protected:
+  // Answers once the connection's earlier frames are handled: frames of one
+  // connection are handled in order.
+  static void roundTrip(testing::LiveSocket& ws) {
+    send(ws, R"({"t":"ping"})");
+    EXPECT_EQ(receive(ws).find("t")->string(), "pong");
+  }
+  static std::string listen(testing::LiveSocket& ws, int id) {
+    send(ws, R"({"t":"listen","id":)" + std::to_string(id) + R"(,"doc":"ideas/)" +
+                 std::to_string(id) + R"("})");
+    auto frame = receive(ws);
+    return frame.find("t")->string() == "error" ? frame.find("message")->string() : "snapshot";
+  }
+  // The connection was refused: an error frame without an id, then the close.
+  static std::string refusal(testing::LiveSocket& ws) {
+    auto frame = receive(ws);
+    EXPECT_EQ(frame.find("code")->string(), "resource-exhausted");
+    EXPECT_EQ(frame.find("id"), nullptr);
+    boost::beast::flat_buffer buffer;
+    boost::system::error_code closed;
+    ws.read(buffer, closed);
+    EXPECT_EQ(closed, boost::beast::websocket::error::closed);
+    return frame.find("message")->string();
+  }
+};
+
+TEST_F(LiveLimitsTest, ConnectionsAndListenersAreBoundedPerAddressAndAccount) {
+  startBackend([](platform::ServerConfig& config) {
+    config.live.connections_per_address = 3;
+    config.live.connections_per_account = 2;
+    config.live.listeners_per_account = 3;
+  });
+  auto a = openLive();
+  auto b = openLive();
+  auto c = openLive();
+  for (auto* ws : {a.get(), b.get(), c.get()}) roundTrip(*ws);
+  auto d = openLive();
+  EXPECT_NE(refusal(*d).find("from this address"), std::string::npos);
+
+  for (auto* ws : {a.get(), b.get()}) {
+    send(*ws, R"({"t":"auth","token":"token-of-ada"})");
+    roundTrip(*ws);
+  }
+  send(*c, R"({"t":"auth","token":"token-of-ada"})");
+  EXPECT_NE(refusal(*c).find("for this account"), std::string::npos);
+
+  // Listeners count over the account's connections.
+  EXPECT_EQ(listen(*a, 1), "snapshot");
+  EXPECT_EQ(listen(*a, 2), "snapshot");
+  EXPECT_EQ(listen(*b, 3), "snapshot");
+  EXPECT_NE(listen(*b, 4).find("for this account"), std::string::npos);
+  send(*a, R"({"t":"unlisten","id":1})");
+  roundTrip(*a);
+  EXPECT_EQ(listen(*b, 4), "snapshot");
 }
 
 }  // namespace

@@ -101,5 +101,84 @@ TEST_F(LiveQueryHubTest, DisconnectEndsEveryListenerOfTheConnection) {
   EXPECT_EQ(frames.size(), 2u) << "only the two snapshots";
 }
 
+// Listeners that differ only by their limit each keep a result of their own:
+// without bounds a client could make the hub hold any amount of memory.
+TEST_F(LiveQueryHubTest, ResultsPastTheLimitsEndTheirListeners) {
+  hub_ = std::make_unique<LiveQueryHub>(store_, rules_,
+                                        LiveLimits{.max_result_documents = 3,
+                                                   .max_result_bytes = 1u << 20,
+                                                   .max_total_result_bytes = 1u << 20});
+  for (int i = 1; i <= 4; ++i) putIdea("i" + std::to_string(i), "public", i);
+  auto newest = [](int limit) {
+    auto query = newestPublic();
+    query.limit = limit;
+    return query;
+  };
+  auto everything = newestPublic();
+  everything.limit.reset();
+  std::vector<Value> all, three, two;
+  hub_->listen(1, 1, Caller{}, everything, collect(all));
+  hub_->listen(1, 2, Caller{}, newest(3), collect(three));
+  hub_->flush();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].find("code")->string(), "resource-exhausted");
+  EXPECT_NE(all[0].find("message")->string().find("Narrow it"), std::string::npos);
+  ASSERT_EQ(three.size(), 1u);
+  EXPECT_EQ(three[0].find("t")->string(), "snapshot");
+  EXPECT_EQ(hub_->listenerCount(), 1u) << "the refused listener holds nothing";
+
+  // A result that grows past the limit ends its listeners; others go on.
+  auto owned = store::Query{store::CollectionPath::parse("ideas")}
+                   .where("visibility", store::FilterOp::kEqual, "private")
+                   .where("icUserId", store::FilterOp::kEqual, "owner");
+  std::vector<Value> growing;
+  putIdea("p1", "private", 1);
+  putIdea("p2", "private", 2);
+  hub_->listen(2, 1, Caller{"owner"}, owned, collect(growing));
+  hub_->listen(2, 2, Caller{}, newest(2), collect(two));
+  hub_->flush();
+  putIdea("p3", "private", 3);
+  putIdea("p4", "private", 4);
+  putIdea("i5", "public", 5);
+  hub_->flush();
+  ASSERT_EQ(growing.size(), 3u);  // snapshot, p3, then the end
+  EXPECT_EQ(growing[2].find("code")->string(), "resource-exhausted");
+  EXPECT_EQ(two.back().find("t")->string(), "changes");
+  EXPECT_EQ(hub_->listenerCount(), 2u);
+}
+
+TEST_F(LiveQueryHubTest, TheHubsTotalRefusesNewResultsUntilOthersEnd) {
+  // Room for one result of two ideas, not two of them.
+  putIdea("a", "public", 1);
+  putIdea("b", "public", 2);
+  std::vector<Value> probe;
+  hub_->listen(9, 9, Caller{}, newestPublic(), collect(probe));
+  hub_->flush();
+  auto one_result = hub_->resultBytes();
+  ASSERT_GT(one_result, 0u);
+  hub_->unlisten(9, 9);
+  hub_->flush();
+  EXPECT_EQ(hub_->resultBytes(), 0u) << "a closed feed gives its bytes back";
+
+  hub_ = std::make_unique<LiveQueryHub>(
+      store_, rules_, LiveLimits{.max_total_result_bytes = one_result + one_result / 2});
+  auto oldest = newestPublic().limitTo(3);  // another limit: a result of its own
+  std::vector<Value> first, second, shared;
+  hub_->listen(1, 1, Caller{}, newestPublic(), collect(first));
+  hub_->listen(2, 1, Caller{}, oldest, collect(second));
+  hub_->listen(3, 1, Caller{}, newestPublic(), collect(shared));
+  hub_->flush();
+  EXPECT_EQ(first[0].find("t")->string(), "snapshot");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].find("code")->string(), "resource-exhausted");
+  EXPECT_NE(second[0].find("message")->string().find("try again later"), std::string::npos);
+  EXPECT_EQ(shared[0].find("t")->string(), "snapshot") << "a kept result costs nothing more";
+  hub_->unlisten(1, 1);
+  hub_->unlisten(3, 1);
+  hub_->listen(2, 1, Caller{}, oldest, collect(second));
+  hub_->flush();
+  EXPECT_EQ(second.back().find("t")->string(), "snapshot");
+}
+
 }  // namespace
 }  // namespace quillmere::live

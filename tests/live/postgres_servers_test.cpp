@@ -236,13 +236,14 @@ TEST_F(PostgresServers, ASignOutOnOneServerEndsTheSessionsLiveConnectionsOnOther
 TEST_F(PostgresServers, SignInThrottlingCountsFailuresOnEveryServer) {
   auto& a = start("a");
   auto& b = start("b");
-  answer(a, "/v1/auth/signUp",
-         R"({"email":"bo@example.com","password":"secret1","displayName":"Bo"})");
-  auto attempt = [&](Server& server, const char* password) {
+  auto signed_up = answer(a, "/v1/auth/signUp",
+                          R"({"email":"bo@example.com","password":"secret1","displayName":"Bo"})");
+  auto device = signed_up.find("device")->string();
+  auto attempt = [&](Server& server, const char* password, const std::string& device = {}) {
     platform::testing::Client client(server.port);
-    auto response =
-        client.request(http::verb::post, "/v1/auth/signIn", {},
-                       std::string(R"({"email":"bo@example.com","password":")") + password + "\"}");
+    auto response = client.request(http::verb::post, "/v1/auth/signIn", {},
+                                   std::string(R"({"email":"bo@example.com","password":")") +
+                                       password + R"(","device":")" + device + "\"}");
     auto body = store::decodeJson(response.body());
     const auto* error = body.find("error");
     return error ? error->find("code")->string() : std::string("signed in");
@@ -253,6 +254,8 @@ TEST_F(PostgresServers, SignInThrottlingCountsFailuresOnEveryServer) {
   }
   EXPECT_EQ(attempt(a, "secret1"), "auth/too-many-requests");
   EXPECT_EQ(attempt(b, "secret1"), "auth/too-many-requests");
+  // The browser Bo signed up with is known to every server.
+  EXPECT_EQ(attempt(b, "secret1", device), "signed in");
 }
 
 TEST_F(PostgresServers, PerAccountLimitsCountTheCallsOfEveryServer) {

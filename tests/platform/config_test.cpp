@@ -36,6 +36,12 @@ TEST(ServerConfig, SubsystemSettings) {
   config.set("avatars.initials_base", "https://avatars.example.org");
   config.set("ai.provider", "openai");
   config.set("ai.calls_per_hour", "0");
+  config.set("live.max_result_mb", "16");
+  config.set("live.connections_per_address", "500");
+  config.set("auth.guests_per_address_per_hour", "0");
+  EXPECT_EQ(config.live.max_result_mb, 16u);
+  EXPECT_EQ(config.live.connections_per_address, 500u);
+  EXPECT_EQ(config.auth.guests_per_address_per_hour, 0u);
   EXPECT_EQ(config.auth.session_days, 7u);
   EXPECT_EQ(config.auth.google_client_secret, "s3cret");
   EXPECT_EQ(config.auth.guest_email_domain, "guests.example.org");
@@ -69,6 +75,8 @@ TEST(ServerConfig, RefusesBadValuesWithTheKeyInTheMessage) {
        {Case{"listen", "localhost"}, Case{"listen", "host:70000"}, Case{"threads", "0"},
         Case{"threads", "two"}, Case{"log.level", "loud"}, Case{"data_dir", ""},
         Case{"auth.session_days", "0"}, Case{"ai.provider", "magic"},
+        // a live limit of 0 would refuse every listener
+        Case{"live.listeners_per_connection", "0"}, Case{"live.max_result_mb", "lots"},
         Case{"profiles.guest_email_domain", ""},
         // an avatar base lands in image addresses stored with profiles
         Case{"avatars.initials_base", "https://a.org\"onerror=\""},
@@ -126,6 +134,9 @@ TEST_F(ConfigFileTest, EveryServerSettingCanComeFromTheEnvironment) {
       "QUILLMERE_METRICS_TOKEN=t0ken",
       "QUILLMERE_ALLOWED_HOSTS=team.example.org",
       "QUILLMERE_STORE_INDEX_FIELDS=extra.field",
+      "QUILLMERE_TRUSTED_PROXIES=10.0.0.1",
+      "QUILLMERE_LIVE_LISTENERS_PER_ACCOUNT=50",
+      "QUILLMERE_AUTH_CALLS_PER_ADDRESS_PER_MINUTE=7",
   };
   std::vector<char*> environment;
   for (auto& variable : variables) environment.push_back(variable.data());
@@ -137,6 +148,9 @@ TEST_F(ConfigFileTest, EveryServerSettingCanComeFromTheEnvironment) {
   EXPECT_EQ(config.metrics_token, "t0ken");
   EXPECT_EQ(config.allowed_hosts, std::vector<std::string>{"team.example.org"});
   EXPECT_EQ(config.store_index_fields, std::vector<std::string>{"extra.field"});
+  EXPECT_EQ(config.trusted_proxies, std::vector<std::string>{"10.0.0.1"});
+  EXPECT_EQ(config.live.listeners_per_account, 50u);
+  EXPECT_EQ(config.auth.calls_per_address_per_minute, 7u);
 }
 
 TEST_F(ConfigFileTest, ErrorsNameTheFileAndLine) {

@@ -51,8 +51,62 @@ AccountService::AccountService(store::Store& store, AccountSettings settings,
       mailer_(std::move(mailer)),
       profiles_(std::move(profiles)),
       sessions_(store, settings_.clock, std::chrono::hours(24) * settings_.session_days),
-      throttle_(settings_.clock, settings_.shared_store ? &store : nullptr) {
+      throttle_(settings_.clock, settings_.shared_store ? &store : nullptr),
+      address_throttle_(settings_.clock, settings_.shared_store ? &store : nullptr,
+                        {kSignInAddressFailures, settings_.limits.sign_in_failures_per_address,
+                         "Too many failed sign-ins from this network. Try again later."}) {
   initSodium();
+}
+
+void AccountService::limit(const std::string& key, unsigned max_count, std::int64_t window_ms,
+                           const std::string& message) {
+  if (max_count == 0 || !settings_.rate_check) return;
+  if (!settings_.rate_check(key, static_cast<int>(max_count), window_ms)) {
+    throw AuthError("auth/too-many-requests", message, http::status::too_many_requests);
+  }
+}
+
+void AccountService::limitAddress(std::string_view route, const RequestOrigin& origin) {
+  if (origin.address.empty()) return;
+  limit("auth-" + std::string(route) + ":" + origin.address,
+        settings_.limits.calls_per_address_per_minute, 60'000,
+        "Too many requests from this network. Please wait a minute and try again.");
+}
+
+bool AccountService::knownDevice(const std::string& device, const std::string& uid) {
+  if (!looksLikeToken(device)) return false;
+  auto found = store_.get(pathIn(kDevices, sha256Hex(device)));
+  if (!found || text(found->data, "uid") != uid) return false;
+  const auto* expires = found->data.find("expiresAt");
+  return expires && expires->type() == Value::Type::kTimestamp &&
+         fromTimestamp(expires->timestamp()) > settings_.clock();
+}
+
+std::string AccountService::rememberDevice(const std::string& uid, const std::string& known) {
+  // A known device keeps its token; a new one gets its own.
+  auto token = known.empty() ? randomToken() : known;
+  store::WriteBatch batch;
+  batch.set(pathIn(kDevices, sha256Hex(token)),
+            Value::Map{{"uid", uid},
+                       {"failures", 0},
+                       {"expiresAt", toTimestamp(settings_.clock() + kDeviceLifetime)}});
+  store_.commit(batch);
+  return token;
+}
+
+void AccountService::deviceFailed(const std::string& device) {
+  auto path = pathIn(kDevices, sha256Hex(device));
+  store_.runTransaction([&](store::Transaction& tx) {
+    auto found = tx.get(path);
+    if (!found) return;
+    const auto* failures = found->data.find("failures");
+    auto count = (failures && failures->type() == Value::Type::kInt ? failures->integer() : 0) + 1;
+    if (count >= kMaxDeviceFailures) {
+      tx.remove(path);
+    } else {
+      tx.update(path, {{"failures", count}});
+    }
+  });
 }
 
 void AccountService::createProfile(const NewAccount& account,
@@ -73,7 +127,9 @@ void AccountService::createProfile(const NewAccount& account,
 }
 
 SignedIn AccountService::signUp(const std::string& email, const std::string& password,
-                                const std::string& displayName, const std::string& role) {
+                                const std::string& displayName, const std::string& role,
+                                const RequestOrigin& origin) {
+  limitAddress("signUp", origin);
   checkEmail(email);
   checkPassword(password);
   auto name = trimmed(displayName);
@@ -112,33 +168,55 @@ SignedIn AccountService::signUp(const std::string& email, const std::string& pas
                  .displayName = name,
                  .role = role},
                 {account_path, email_path});
-  return openSession(uid);
+  auto signed_in = openSession(uid);
+  signed_in.device = rememberDevice(uid, {});
+  return signed_in;
 }
 
-SignedIn AccountService::signIn(const std::string& email, const std::string& password) {
+SignedIn AccountService::signIn(const std::string& email, const std::string& password,
+                                const RequestOrigin& origin) {
+  limitAddress("signIn", origin);
   if (email.empty() || password.empty()) {
     throw AuthError("auth/invalid-argument", "An e-mail address and a password are required.");
   }
   checkEmail(email);
   if (password.size() > 4 * kMaxPasswordLength) invalidCredential();
   auto key = normaliseEmail(email);
-  throttle_.check(key);
   std::optional<store::Document> account;
   if (auto link = store_.get(pathIn(kEmails, sha256Hex(key)))) {
     account = store_.get(pathIn(kAccounts, text(link->data, "uid")));
+  }
+  // A device that signed in to this account before is not held back by
+  // failures others caused, for the account or from its network.
+  const bool known = account && knownDevice(origin.device, std::string(account->id()));
+  if (!known) {
+    throttle_.check(key);
+    address_throttle_.check(origin.address);
   }
   // An unknown address costs a hash check too, so the answer's time does not
   // tell which addresses have accounts.
   const auto& hash = account ? text(account->data, "passwordHash") : decoyPasswordHash();
   if (!verifyPassword(password, hash) || !account) {
-    throttle_.recordFailure(key);
+    if (known) {
+      deviceFailed(origin.device);
+    } else {
+      throttle_.recordFailure(key);
+      address_throttle_.recordFailure(origin.address);
+    }
     invalidCredential();
   }
   throttle_.clear(key);
-  return openSession(std::string(account->id()));
+  auto uid = std::string(account->id());
+  auto signed_in = openSession(uid);
+  signed_in.device = rememberDevice(uid, known ? origin.device : std::string());
+  return signed_in;
 }
 
-SignedIn AccountService::signInAnonymously() {
+SignedIn AccountService::signInAnonymously(const RequestOrigin& origin) {
+  if (!origin.address.empty()) {
+    limit("auth-guest:" + origin.address, settings_.limits.guests_per_address_per_hour, 3'600'000,
+          "Too many guest accounts from this network. Please try again later.");
+  }
   auto uid = store::generateId();
   NewAccount account{.uid = uid, .kind = SignInKind::kAnonymous};
   account.displayName = "Guest-" + uid.substr(0, 5);
@@ -234,7 +312,7 @@ void AccountService::deleteAccount(const std::string& uid) {
     }
     batch.remove(account->path);
   }
-  for (auto collection : {kGoogleSubjects, kResetTokens}) {
+  for (auto collection : {kGoogleSubjects, kResetTokens, kDevices}) {
     for (const auto& doc : store_.query(store::Query{CollectionPath::parse(collection)}
                                             .where("uid", store::FilterOp::kEqual, uid)
                                             .limitTo(100))) {
@@ -245,7 +323,8 @@ void AccountService::deleteAccount(const std::string& uid) {
   sessions_.revokeAll(uid);
 }
 
-void AccountService::sendPasswordReset(const std::string& email) {
+void AccountService::sendPasswordReset(const std::string& email, const RequestOrigin& origin) {
+  limitAddress("sendPasswordReset", origin);
   checkEmail(email);
   auto key = normaliseEmail(email);
   auto link = store_.get(pathIn(kEmails, sha256Hex(key)));
@@ -257,6 +336,9 @@ void AccountService::sendPasswordReset(const std::string& email) {
   if (!account) {
     throw AuthError("auth/user-not-found", "There is no account with this e-mail address.");
   }
+  limit("auth-resetMail:" + sha256Hex(key), settings_.limits.reset_mails_per_hour, 3'600'000,
+        "Too many reset e-mails were sent to this address. Please check your inbox or try "
+        "again later.");
   auto token = randomToken();
   auto token_path = pathIn(kResetTokens, sha256Hex(token));
   store::WriteBatch batch;
@@ -287,7 +369,9 @@ void AccountService::sendPasswordReset(const std::string& email) {
   }
 }
 
-void AccountService::resetPassword(std::string_view token, const std::string& newPassword) {
+void AccountService::resetPassword(std::string_view token, const std::string& newPassword,
+                                   const RequestOrigin& origin) {
+  limitAddress("resetPassword", origin);
   if (!looksLikeToken(token)) {
     throw AuthError("auth/invalid-action-code", "The reset link is invalid or has been used.");
   }
@@ -316,9 +400,14 @@ void AccountService::resetPassword(std::string_view token, const std::string& ne
     auto others = tx.query(store::Query{CollectionPath::parse(kResetTokens)}
                                .where("uid", store::FilterOp::kEqual, uid)
                                .limitTo(100));
+    // A new password is a fresh start: devices sign in again to be known.
+    auto devices = tx.query(store::Query{CollectionPath::parse(kDevices)}
+                                .where("uid", store::FilterOp::kEqual, uid)
+                                .limitTo(100));
     for (const auto& other : others) {
       if (other.path != token_path) tx.remove(other.path);
     }
+    for (const auto& device : devices) tx.remove(device.path);
     tx.remove(token_path);
     if (!account) return;
     tx.update(account_path, {{"passwordHash", hash}});

@@ -7,8 +7,8 @@
 
 #include "auth_error.h"
 #include "auth_pages.h"
-#include "platform/json_error.h"
 #include "platform/api/api_errors.h"
+#include "platform/json_error.h"
 #include "platform/store/value_json.h"
 
 namespace quillmere::auth {
@@ -97,13 +97,15 @@ HttpResponse json(const Value& value) {
 }
 
 Value signedInJson(const SignedIn& signed_in) {
-  return Value::Map{{"session", Value::Map{{"token", signed_in.token},
+  Value::Map answer{{"session", Value::Map{{"token", signed_in.token},
                                            {"expiresAt", toMillis(signed_in.expiresAt)}}},
                     {"user", Value::Map{{"uid", signed_in.user.uid},
                                         {"email", signed_in.user.email},
                                         {"displayName", signed_in.user.displayName},
                                         {"isAnonymous", signed_in.user.isAnonymous()},
                                         {"providerId", signed_in.user.providerId}}}};
+  if (!signed_in.device.empty()) answer.emplace("device", signed_in.device);
+  return answer;
 }
 
 // Runs `answer`, turning every failure into the API's error shape.
@@ -143,19 +145,25 @@ void addSlow(platform::Server& server, const std::string& path, Route route) {
 }  // namespace
 
 void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSignIn& google,
-                   std::function<std::vector<std::string>()> opener_origins) {
-  addSlow(server, "/v1/auth/signUp", [&accounts](const HttpRequest& request) {
+                   std::function<std::vector<std::string>()> opener_origins,
+                   const platform::ClientAddressPolicy& clients) {
+  auto origin = [&clients](const HttpRequest& request, const Body& body) {
+    return RequestOrigin{clients.keyOf(request), body.text("device")};
+  };
+  addSlow(server, "/v1/auth/signUp", [&accounts, origin](const HttpRequest& request) {
     auto body = decodeBody(request);
     return json(signedInJson(accounts.signUp(body.text("email"), body.text("password"),
-                                             body.text("displayName"), body.text("role"))));
+                                             body.text("displayName"), body.text("role"),
+                                             origin(request, body))));
   });
-  addSlow(server, "/v1/auth/signIn", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/signIn", [&accounts, origin](const HttpRequest& request) {
     auto body = decodeBody(request);
-    return json(signedInJson(accounts.signIn(body.text("email"), body.text("password"))));
+    return json(signedInJson(
+        accounts.signIn(body.text("email"), body.text("password"), origin(request, body))));
   });
-  add(server, "/v1/auth/signInAnonymously", [&accounts](const HttpRequest& request) {
-    decodeBody(request);
-    return json(signedInJson(accounts.signInAnonymously()));
+  add(server, "/v1/auth/signInAnonymously", [&accounts, origin](const HttpRequest& request) {
+    auto body = decodeBody(request);
+    return json(signedInJson(accounts.signInAnonymously(origin(request, body))));
   });
   add(server, "/v1/auth/session", [&accounts](const HttpRequest& request) {
     decodeBody(request);
@@ -166,15 +174,15 @@ void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSig
     accounts.signOut(bearer(request));
     return json(Value::Map{});
   });
-  addSlow(server, "/v1/auth/sendPasswordReset", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/sendPasswordReset", [&accounts, origin](const HttpRequest& request) {
     auto body = decodeBody(request);
-    accounts.sendPasswordReset(body.text("email"));
+    accounts.sendPasswordReset(body.text("email"), origin(request, body));
     return json(Value::Map{});
   });
-  addSlow(server, "/v1/auth/resetPassword", [&accounts](const HttpRequest& request) {
+  addSlow(server, "/v1/auth/resetPassword", [&accounts, origin](const HttpRequest& request) {
     if (request.method() == http::verb::get) return resetPasswordPage();
     auto body = decodeBody(request);
-    accounts.resetPassword(body.text("token"), body.text("newPassword"));
+    accounts.resetPassword(body.text("token"), body.text("newPassword"), origin(request, body));
     return json(Value::Map{});
   });
   add(server, "/v1/auth/google/begin", [&google](const HttpRequest& request) {
@@ -184,12 +192,12 @@ void addAuthRoutes(platform::Server& server, AccountService& accounts, GoogleSig
         {"authorizeUrl", begun.authorizeUrl}, {"state", begun.state}, {"claim", begun.claim}});
   });
   addSlow(server, std::string(GoogleSignIn::kCallbackPath),
-      [&google, opener_origins](const HttpRequest& request) {
-        auto state = queryParameter(request, "state");
-        auto error = google.callback(queryParameter(request, "code"), state,
-                                     queryParameter(request, "error"));
-        return googleCallbackPage(state, error, opener_origins());
-      });
+          [&google, opener_origins](const HttpRequest& request) {
+            auto state = queryParameter(request, "state");
+            auto error = google.callback(queryParameter(request, "code"), state,
+                                         queryParameter(request, "error"));
+            return googleCallbackPage(state, error, opener_origins());
+          });
   addSlow(server, "/v1/auth/google/finish", [&google](const HttpRequest& request) {
     auto body = decodeBody(request);
     return json(signedInJson(google.finish(body.text("state"), body.text("claim"))));

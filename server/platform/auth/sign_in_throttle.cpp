@@ -6,13 +6,15 @@
 #include "sessions.h"
 
 namespace quillmere::auth {
-namespace {
-
-store::DocumentPath failuresPath(const std::string& email) {
-  return store::CollectionPath::parse(kSignInFailures).document(sha256Hex(email));
+SignInThrottle::Kind SignInThrottle::perAccount() {
+  return {kSignInFailures, kMaxFailures,
+          "Access to this account has been temporarily disabled due to many failed login "
+          "attempts. Try again later."};
 }
 
-}  // namespace
+store::DocumentPath SignInThrottle::failuresPath(const std::string& key) const {
+  return store::CollectionPath::parse(kind_.collection).document(sha256Hex(key));
+}
 
 void SignInThrottle::dropOld(std::deque<TimePoint>& failures, TimePoint now) const {
   while (!failures.empty() && failures.front() + kWindow <= now) failures.pop_front();
@@ -31,35 +33,35 @@ std::deque<TimePoint> SignInThrottle::storedFailures(const store::Document& docu
   return failures;
 }
 
-void SignInThrottle::refuse() {
-  throw AuthError("auth/too-many-requests",
-                  "Access to this account has been temporarily disabled due to many failed "
-                  "login attempts. Try again later.",
+void SignInThrottle::refuse() const {
+  throw AuthError("auth/too-many-requests", kind_.message,
                   boost::beast::http::status::too_many_requests);
 }
 
-void SignInThrottle::check(const std::string& email) {
+void SignInThrottle::check(const std::string& key) {
+  if (kind_.max_failures == 0 || key.empty()) return;
   if (shared_) {
-    auto document = shared_->get(failuresPath(email));
-    if (document && storedFailures(*document).size() >= kMaxFailures) refuse();
+    auto document = shared_->get(failuresPath(key));
+    if (document && storedFailures(*document).size() >= kind_.max_failures) refuse();
     return;
   }
   std::lock_guard lock(mutex_);
-  auto found = failures_.find(email);
+  auto found = failures_.find(key);
   if (found == failures_.end()) return;
   dropOld(found->second, clock_());
-  if (found->second.size() >= kMaxFailures) refuse();
+  if (found->second.size() >= kind_.max_failures) refuse();
   if (found->second.empty()) failures_.erase(found);
 }
 
-void SignInThrottle::recordFailure(const std::string& email) {
+void SignInThrottle::recordFailure(const std::string& key) {
+  if (kind_.max_failures == 0 || key.empty()) return;
   if (shared_) {
-    auto path = failuresPath(email);
+    auto path = failuresPath(key);
     shared_->runTransaction([&](store::Transaction& transaction) {
       auto document = transaction.get(path);
       auto failures = document ? storedFailures(*document) : std::deque<TimePoint>{};
       failures.push_back(clock_());
-      if (failures.size() > kMaxFailures) failures.pop_front();
+      if (failures.size() > kind_.max_failures) failures.pop_front();
       store::Value::List times;
       for (auto time : failures) times.emplace_back(toTimestamp(time));
       transaction.set(path, store::Value::Map{{"failures", std::move(times)}});
@@ -74,15 +76,16 @@ void SignInThrottle::recordFailure(const std::string& email) {
       it = it->second.empty() ? failures_.erase(it) : std::next(it);
     }
   }
-  auto& failures = failures_[email];
+  auto& failures = failures_[key];
   dropOld(failures, now);
   failures.push_back(now);
-  if (failures.size() > kMaxFailures) failures.pop_front();
+  if (failures.size() > kind_.max_failures) failures.pop_front();
 }
 
-void SignInThrottle::clear(const std::string& email) {
+void SignInThrottle::clear(const std::string& key) {
+  if (kind_.max_failures == 0 || key.empty()) return;
   if (shared_) {
-    auto path = failuresPath(email);
+    auto path = failuresPath(key);
     // Most sign-ins follow no failure: read before writing.
     if (shared_->get(path)) {
       store::WriteBatch batch;
@@ -92,7 +95,7 @@ void SignInThrottle::clear(const std::string& email) {
     return;
   }
   std::lock_guard lock(mutex_);
-  failures_.erase(email);
+  failures_.erase(key);
 }
 
 }  // namespace quillmere::auth

@@ -8,11 +8,12 @@
 #include "platform/store/index_policy.h"
 #include "platform/store/store_error.h"
 #include "result_diff.h"
+#include "result_size.h"
 
 namespace quillmere::live {
 
-LiveQueryHub::LiveQueryHub(store::Store& store, const ReadRules& rules)
-    : store_(store), rules_(rules) {
+LiveQueryHub::LiveQueryHub(store::Store& store, const ReadRules& rules, LiveLimits limits)
+    : store_(store), rules_(rules), limits_(limits) {
   worker_ = std::thread([this] { run(); });
   // The copy is needed: the commit result belongs to the committing thread.
   subscription_ = store_.subscribe(
@@ -55,11 +56,16 @@ void LiveQueryHub::run() {
       spdlog::error("live: {}", error.what());
     }
     listener_count_.store(feed_of_.size(), std::memory_order_relaxed);
+    result_bytes_.store(total_bytes_, std::memory_order_relaxed);
   }
 }
 
 std::size_t LiveQueryHub::listenerCount() const {
   return listener_count_.load(std::memory_order_relaxed);
+}
+
+std::size_t LiveQueryHub::resultBytes() const {
+  return result_bytes_.load(std::memory_order_relaxed);
 }
 
 void LiveQueryHub::flush() {
@@ -123,6 +129,25 @@ const char* const kDenied = "Missing or insufficient permissions.";
 
 }  // namespace
 
+void LiveQueryHub::checkResultSize(const std::vector<store::Document>& result,
+                                   std::size_t bytes) const {
+  if (result.size() > limits_.max_result_documents || bytes > limits_.max_result_bytes) {
+    throw store::StoreError(store::ErrorCode::kResourceExhausted,
+                            "This query's result is too large to follow live (more than " +
+                                std::to_string(limits_.max_result_documents) + " documents or " +
+                                std::to_string(limits_.max_result_bytes >> 20) +
+                                " MiB). Narrow it with filters or a smaller limit.");
+  }
+}
+
+void LiveQueryHub::endAll(Feed& feed, const store::StoreError& error) {
+  for (auto& [key, subscriber] : feed.subscribers) {
+    subscriber.sink(errorFrame(key.second, error.codeName(), error.what()));
+    feed_of_.erase(key);
+  }
+  feed.subscribers.clear();
+}
+
 std::string LiveQueryHub::feedKey(const api::Caller& caller, const ListenTarget& target) const {
   std::string key;
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
@@ -144,6 +169,10 @@ std::string LiveQueryHub::feedKey(const api::Caller& caller, const ListenTarget&
 bool LiveQueryHub::admit(const Key& key, const api::Caller& caller, const ListenTarget& target,
                          const FrameSink& sink) {
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
+    if (!rules_.mayHoldReadable(path->parent())) {
+      sink(errorFrame(key.second, "permission-denied", kDenied));
+      return false;
+    }
     auto document = store_.get(*path);
     if (document && !rules_.canRead(caller, *document, store_)) {
       sink(errorFrame(key.second, "permission-denied", kDenied));
@@ -164,6 +193,14 @@ LiveQueryHub::Feed& LiveQueryHub::openFeed(const std::string& feed_key,
                                            const ListenTarget& target) {
   if (auto found = feeds_.find(feed_key); found != feeds_.end()) return found->second;
   Feed feed{feed_key, target, read(target), {}};
+  feed.bytes = live::resultBytes(feed.result);
+  checkResultSize(feed.result, feed.bytes);
+  if (total_bytes_ + feed.bytes > limits_.max_total_result_bytes) {
+    throw store::StoreError(store::ErrorCode::kResourceExhausted,
+                            "The server is following too many live results right now. "
+                            "Please try again later.");
+  }
+  total_bytes_ += feed.bytes;
   auto& stored = feeds_.emplace(feed_key, std::move(feed)).first->second;
   if (const auto* path = std::get_if<store::DocumentPath>(&target)) {
     by_document_[path->str()].insert(&stored);
@@ -188,6 +225,7 @@ void LiveQueryHub::closeFeedIfUnused(const std::string& feed_key) {
   } else {
     unindex(by_collection_, std::get<store::Query>(feed->target).collection.str());
   }
+  total_bytes_ -= feed->bytes;
   feeds_.erase(found);
 }
 
@@ -289,14 +327,15 @@ void LiveQueryHub::resync() {
 
 void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentChange*>& changes) {
   std::vector<store::Document> next;
+  std::size_t next_bytes = 0;
   try {
     next = changes.empty() ? read(feed.target) : recompute(feed, changes);
+    next_bytes = live::resultBytes(next);
+    // A result that grew too large ends its listeners rather than being
+    // kept: the interface narrows what it follows or reads it once.
+    checkResultSize(next, next_bytes);
   } catch (const store::StoreError& error) {
-    for (auto& [key, subscriber] : feed.subscribers) {
-      subscriber.sink(errorFrame(key.second, error.codeName(), error.what()));
-      feed_of_.erase(key);
-    }
-    feed.subscribers.clear();
+    endAll(feed, error);
     return;
   }
 
@@ -323,6 +362,8 @@ void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentCha
     }
   }
   feed.result = std::move(next);
+  total_bytes_ = total_bytes_ - feed.bytes + next_bytes;
+  feed.bytes = next_bytes;
 }
 
 std::vector<store::Document> LiveQueryHub::read(const ListenTarget& target) {
@@ -330,8 +371,14 @@ std::vector<store::Document> LiveQueryHub::read(const ListenTarget& target) {
     if (auto document = store_.get(*path)) return {std::move(*document)};
     return {};
   }
+  return readQuery(std::get<store::Query>(target));
+}
+
+std::vector<store::Document> LiveQueryHub::readQuery(store::Query query) {
+  auto enough = static_cast<std::int64_t>(limits_.max_result_documents) + 1;
+  if (!query.limit || *query.limit > enough) query.limit = enough;
   store::ClientQueryScope client;
-  return store_.query(std::get<store::Query>(target));
+  return store_.query(query);
 }
 
 std::vector<store::Document> LiveQueryHub::recompute(
@@ -359,10 +406,7 @@ std::vector<store::Document> LiveQueryHub::recompute(
   }
   // A full window that lost or moved a document may now need one the hub has
   // never seen: only the store knows which comes next.
-  if (was_full && window_lost_a_document) {
-    store::ClientQueryScope client;
-    return store_.query(query);
-  }
+  if (was_full && window_lost_a_document) return readQuery(query);
   return store::evaluateQuery(query, std::move(candidates));
 }
 

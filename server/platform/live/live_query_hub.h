@@ -14,6 +14,10 @@
 // order: nothing committed after the first result is missed, and nothing is
 // delivered twice (results are recomputed and diffed, never patched blindly).
 //
+// What a feed may hold is bounded (LiveLimits): a result past the limit for
+// one listener ends its listeners with "resource-exhausted", and a new result
+// that would take the hub past its total is refused the same way.
+//
 // Thread-safety: listen, unlisten and disconnect may be called from any
 // thread. Frames go out through each listener's sink on the worker thread.
 #pragma once
@@ -33,8 +37,10 @@
 #include <variant>
 #include <vector>
 
+#include "live_limits.h"
 #include "platform/api/caller.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "read_rules.h"
 
 namespace quillmere::live {
@@ -44,7 +50,7 @@ using FrameSink = std::function<void(std::string frame)>;
 
 class LiveQueryHub {
  public:
-  LiveQueryHub(store::Store& store, const ReadRules& rules);
+  LiveQueryHub(store::Store& store, const ReadRules& rules, LiveLimits limits = {});
   ~LiveQueryHub();
   LiveQueryHub(const LiveQueryHub&) = delete;
   LiveQueryHub& operator=(const LiveQueryHub&) = delete;
@@ -61,8 +67,7 @@ class LiveQueryHub {
   // listeners starts again as `caller` — an "error" frame ends those it may
   // not follow, the others get a fresh "snapshot" as it sees them. `after`
   // runs on the hub's thread once those frames are handed to their sinks.
-  void reauthorize(std::uint64_t connection, api::Caller caller,
-                   std::function<void()> after = {});
+  void reauthorize(std::uint64_t connection, api::Caller caller, std::function<void()> after = {});
 
   // Waits until everything queued so far has been handled (for tests and
   // orderly shutdown).
@@ -70,6 +75,8 @@ class LiveQueryHub {
 
   // Listeners running now, over every connection.
   std::size_t listenerCount() const;
+  // About how many bytes the results kept for listeners take (result_size.h).
+  std::size_t resultBytes() const;
 
  private:
   using Key = std::pair<std::uint64_t, std::int64_t>;  // connection, listen id
@@ -82,6 +89,7 @@ class LiveQueryHub {
     ListenTarget target;
     std::vector<store::Document> result;
     std::map<Key, Subscriber> subscribers;
+    std::size_t bytes = 0;  // resultBytes(result)
   };
 
   // False when the hub is stopping and the task was dropped.
@@ -101,8 +109,15 @@ class LiveQueryHub {
   // Brings the feed up to date with `changes`, or, without changes, by
   // reading it again.
   void update(Feed& feed, const std::vector<const store::DocumentChange*>& changes);
-  // The target's current result, read from the store.
+  // The target's current result, read from the store. A query reads at most
+  // one document past the per-listener limit: enough to tell it is too large.
   std::vector<store::Document> read(const ListenTarget& target);
+  std::vector<store::Document> readQuery(store::Query query);
+  // Throws StoreError(resource-exhausted) when a result is past the
+  // per-listener limits.
+  void checkResultSize(const std::vector<store::Document>& result, std::size_t bytes) const;
+  // Ends every listener of the feed with the error.
+  void endAll(Feed& feed, const store::StoreError& error);
   std::vector<store::Document> recompute(const Feed& feed,
                                          const std::vector<const store::DocumentChange*>& changes);
   // Whether the caller may follow the target; sends the error frame if not.
@@ -114,6 +129,7 @@ class LiveQueryHub {
 
   store::Store& store_;
   const ReadRules& rules_;
+  const LiveLimits limits_;
 
   // Worker-thread state. Feeds are keyed by target (and by caller where the
   // collection hides fields from some callers); std::map keeps them in place.
@@ -122,7 +138,9 @@ class LiveQueryHub {
   std::map<std::string, std::set<Feed*>, std::less<>> by_collection_;  // query feeds
   std::map<std::string, std::set<Feed*>, std::less<>> by_document_;    // document feeds
 
+  std::size_t total_bytes_ = 0;                 // the feeds' bytes together
   std::atomic<std::size_t> listener_count_{0};  // feed_of_'s size after each task
+  std::atomic<std::size_t> result_bytes_{0};    // total_bytes_ after each task
 
   std::mutex mutex_;
   std::condition_variable wake_;

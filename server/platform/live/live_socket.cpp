@@ -10,6 +10,9 @@
 namespace quillmere::live {
 namespace {
 
+constexpr std::string_view kTooManyForAccount =
+    "Too many live connections for this account. Close some windows and try again.";
+
 using store::ErrorCode;
 using store::StoreError;
 
@@ -37,14 +40,73 @@ ListenTarget parseTarget(const store::Value& frame) {
 
 }  // namespace
 
-void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
-                               const platform::HttpRequest& upgrade) {
-  authenticate(connection->id(), std::string(api::bearerToken(upgrade)));
-  std::lock_guard lock(mutex_);
-  connections_[connection->id()].socket = connection;
+const platform::ClientAddressPolicy& LiveSocketHandler::defaultClients() {
+  static const platform::ClientAddressPolicy clients;
+  return clients;
 }
 
-void LiveSocketHandler::authenticate(std::uint64_t connection, std::string token) {
+void LiveSocketHandler::refuse(const std::shared_ptr<platform::WebSocketConnection>& connection,
+                               std::string_view message) {
+  connection->send(errorFrame(std::nullopt, "resource-exhausted", message));
+  connection->close();
+}
+
+void LiveSocketHandler::onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
+                               const platform::HttpRequest& upgrade) {
+  auto address = clients_.keyOf(upgrade);
+  std::string_view refusal;
+  {
+    std::lock_guard lock(mutex_);
+    if (connections_.size() >= limits_.max_connections) {
+      refusal = "The server has too many live connections right now. Please try again later.";
+    } else if (per_address_[address] >= limits_.connections_per_address) {
+      refusal = "Too many live connections from this address. Close some windows and try again.";
+    } else {
+      auto& state = connections_[connection->id()];
+      state.socket = connection;
+      state.address = address;
+      ++per_address_[address];
+    }
+    if (per_address_[address] == 0) per_address_.erase(address);
+  }
+  // A refused connection is never in connections_: its frames are ignored
+  // until it closes.
+  if (!refusal.empty()) return refuse(connection, refusal);
+  if (!authenticate(connection->id(), std::string(api::bearerToken(upgrade)))) {
+    refuse(connection, kTooManyForAccount);
+  }
+}
+
+void LiveSocketHandler::forgetConnection(std::map<std::uint64_t, ConnectionState>::iterator found) {
+  unlinkAccount(found->first, found->second.caller.uid);
+  if (auto count = per_address_.find(found->second.address);
+      count != per_address_.end() && --count->second == 0) {
+    per_address_.erase(count);
+  }
+  connections_.erase(found);
+}
+
+void LiveSocketHandler::unlinkAccount(std::uint64_t connection, const std::string& uid) {
+  if (uid.empty()) return;
+  auto found = per_account_.find(uid);
+  if (found == per_account_.end()) return;
+  found->second.erase(connection);
+  if (found->second.empty()) per_account_.erase(found);
+}
+
+std::size_t LiveSocketHandler::listenersOf(const std::string& uid) const {
+  std::size_t count = 0;
+  if (auto found = per_account_.find(uid); found != per_account_.end()) {
+    for (auto id : found->second) {
+      if (auto state = connections_.find(id); state != connections_.end()) {
+        count += state->second.listening.size();
+      }
+    }
+  }
+  return count;
+}
+
+bool LiveSocketHandler::authenticate(std::uint64_t connection, std::string token) {
   for (;;) {
     std::uint64_t seen = 0;
     {
@@ -56,10 +118,23 @@ void LiveSocketHandler::authenticate(std::uint64_t connection, std::string token
     // A session that ended while the token was resolved may be this one, and
     // sessionsEnded() did not see it on this connection yet: resolve again.
     if (seen != sessions_ended_) continue;
-    auto& state = connections_[connection];
+    auto found = connections_.find(connection);
+    if (found == connections_.end()) return true;  // refused or closed meanwhile
+    auto& state = found->second;
+    if (caller.uid != state.caller.uid && !caller.uid.empty()) {
+      auto& mine = per_account_[caller.uid];
+      if (mine.size() >= limits_.connections_per_account) {
+        // Refused: from now on its frames are ignored until it closes.
+        if (mine.empty()) per_account_.erase(caller.uid);
+        forgetConnection(found);
+        return false;
+      }
+      mine.insert(connection);
+    }
+    if (caller.uid != state.caller.uid) unlinkAccount(connection, state.caller.uid);
     state.token = std::move(token);
     state.caller = std::move(caller);
-    return;
+    return true;
   }
 }
 
@@ -83,6 +158,8 @@ void LiveSocketHandler::sessionsEnded(const std::string& uid) {
         found->second.caller.uid != uid) {
       continue;  // closed or signed in again meanwhile
     }
+    unlinkAccount(id, uid);
+    if (!caller.uid.empty()) per_account_[caller.uid].insert(id);
     found->second.caller = caller;
     // Under the lock, so that no listen of the old caller is queued after it.
     // The notice follows the listeners' own frames, which say what still holds.
@@ -108,15 +185,26 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
       if (!token || !token->isString()) {
         throw StoreError(ErrorCode::kInvalidArgument, "An auth frame carries a \"token\".");
       }
-      return authenticate(connection->id(), token->string());
+      if (!authenticate(connection->id(), token->string())) refuse(connection, kTooManyForAccount);
+      return;
     }
     if (name == "listen") {
       id = frameId(frame);
       auto target = parseTarget(frame);
       std::lock_guard lock(mutex_);
-      auto& state = connections_[connection->id()];
-      if (!state.listening.contains(*id) && state.listening.size() >= kMaxListenersPerConnection) {
-        throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
+      auto found = connections_.find(connection->id());
+      if (found == connections_.end()) return;  // refused, closing
+      auto& state = found->second;
+      if (!state.listening.contains(*id)) {
+        if (state.listening.size() >= limits_.listeners_per_connection) {
+          throw StoreError(ErrorCode::kResourceExhausted, "Too many listeners on one connection.");
+        }
+        if (!state.caller.uid.empty() &&
+            listenersOf(state.caller.uid) >= limits_.listeners_per_account) {
+          throw StoreError(ErrorCode::kResourceExhausted,
+                           "Too many live listeners for this account. Close some windows and "
+                           "try again.");
+        }
       }
       state.listening.insert(*id);
       // An "error" frame ends the listener in the hub, so it stops counting
@@ -153,7 +241,9 @@ void LiveSocketHandler::forget(std::uint64_t connection, std::int64_t listen_id)
 void LiveSocketHandler::onClose(const std::shared_ptr<platform::WebSocketConnection>& connection) {
   {
     std::lock_guard lock(mutex_);
-    connections_.erase(connection->id());
+    if (auto found = connections_.find(connection->id()); found != connections_.end()) {
+      forgetConnection(found);
+    }
   }
   hub_.disconnect(connection->id());
 }

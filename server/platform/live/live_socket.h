@@ -13,6 +13,12 @@
 // each heartbeat, which would leave a revoked session listening for up to a
 // heartbeat (25 s) and cost a store read per connection per heartbeat.
 //
+// Connections and listeners are bounded (LiveLimits): a connection past the
+// limits for its client address, its account or the server gets an "error"
+// frame without an id and is closed (the interface reconnects later, backing
+// off); a listen past the connection's or the account's limit gets an
+// "error" frame for that listener.
+//
 // Thread-safety: called by the HTTP server's threads (see WebSocketHandler).
 #pragma once
 
@@ -23,18 +29,20 @@
 #include <set>
 #include <string>
 
-#include "platform/api/caller_resolver.h"
+#include "live_limits.h"
 #include "live_query_hub.h"
+#include "platform/api/caller_resolver.h"
+#include "platform/client_address.h"
 #include "platform/websocket_session.h"
 
 namespace quillmere::live {
 
 class LiveSocketHandler : public platform::WebSocketHandler {
  public:
-  static constexpr std::size_t kMaxListenersPerConnection = 100;
-
-  LiveSocketHandler(LiveQueryHub& hub, const api::CallerResolver& callers)
-      : hub_(hub), callers_(callers) {}
+  // `clients` must outlive the handler.
+  LiveSocketHandler(LiveQueryHub& hub, const api::CallerResolver& callers, LiveLimits limits = {},
+                    const platform::ClientAddressPolicy& clients = defaultClients())
+      : hub_(hub), callers_(callers), limits_(limits), clients_(clients) {}
 
   void onOpen(const std::shared_ptr<platform::WebSocketConnection>& connection,
               const platform::HttpRequest& upgrade) override;
@@ -51,8 +59,17 @@ class LiveSocketHandler : public platform::WebSocketHandler {
   void sessionsEnded(const std::string& uid);
 
  private:
-  void authenticate(std::uint64_t connection, std::string token);
+  static const platform::ClientAddressPolicy& defaultClients();
+
+  // False when the account already has as many connections as it may.
+  bool authenticate(std::uint64_t connection, std::string token);
   void forget(std::uint64_t connection, std::int64_t listen_id);
+  // Listeners of every connection signed in as `uid` (under mutex_).
+  std::size_t listenersOf(const std::string& uid) const;
+  void refuse(const std::shared_ptr<platform::WebSocketConnection>& connection,
+              std::string_view message);
+  // Takes the connection off the per-account count (under mutex_).
+  void unlinkAccount(std::uint64_t connection, const std::string& uid);
 
   struct ConnectionState {
     std::string token;  // the session the caller comes from
@@ -60,12 +77,20 @@ class LiveSocketHandler : public platform::WebSocketHandler {
     std::set<std::int64_t> listening;
     // For the {"t":"signedOut"} notice when the session ends.
     std::weak_ptr<platform::WebSocketConnection> socket;
+    std::string address;  // ClientAddressPolicy::keyOf
   };
+
+  // Drops a closed or refused connection from every count (under mutex_).
+  void forgetConnection(std::map<std::uint64_t, ConnectionState>::iterator found);
 
   LiveQueryHub& hub_;
   const api::CallerResolver& callers_;
+  const LiveLimits limits_;
+  const platform::ClientAddressPolicy& clients_;
   std::mutex mutex_;
   std::map<std::uint64_t, ConnectionState> connections_;
+  std::map<std::string, std::size_t> per_address_;              // open connections
+  std::map<std::string, std::set<std::uint64_t>> per_account_;  // signed-in connections
   std::uint64_t sessions_ended_ = 0;  // counts sessionsEnded() calls, see authenticate()
 };
 

@@ -19,6 +19,18 @@ void ReadRules::add(std::string collection_id, CollectionReadRule rule) {
   rules_[std::move(collection_id)] = std::move(rule);
 }
 
+void ReadRules::hide(std::string collection_id) { hidden_.insert(std::move(collection_id)); }
+
+bool ReadRules::hidden(std::string_view path) const {
+  // Collections are the path's odd segments: c/d/c/d...
+  for (std::size_t segment = 0; !path.empty(); ++segment) {
+    auto slash = path.find('/');
+    if (segment % 2 == 0 && hidden_.contains(path.substr(0, slash))) return true;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return false;
+}
+
 const CollectionReadRule* ReadRules::ruleFor(std::string_view collection_id) const {
   auto found = rules_.find(collection_id);
   return found == rules_.end() ? nullptr : &found->second;
@@ -26,12 +38,20 @@ const CollectionReadRule* ReadRules::ruleFor(std::string_view collection_id) con
 
 bool ReadRules::canRead(const api::Caller& caller, const store::Document& document,
                         store::Store& store) const {
+  if (hidden(document.path.str())) return false;
   const auto* rule = ruleFor(document.path.parent().collectionId());
   return rule && rule->document && rule->document(caller, document, store);
 }
 
+bool ReadRules::mayHoldReadable(const store::CollectionPath& collection) const {
+  if (hidden(collection.str())) return false;
+  const auto* rule = ruleFor(collection.collectionId());
+  return rule && rule->document;
+}
+
 bool ReadRules::canQuery(const api::Caller& caller, const store::Query& query,
                          store::Store& store) const {
+  if (hidden(query.collection.str())) return false;
   const auto* rule = ruleFor(query.collection.collectionId());
   return rule && rule->query && rule->query(caller, query, store);
 }
@@ -41,7 +61,8 @@ bool ReadRules::redacts(std::string_view collection_id) const {
   return rule && rule->redact;
 }
 
-const store::Document& ReadRules::visible(const api::Caller& caller, const store::Document& document,
+const store::Document& ReadRules::visible(const api::Caller& caller,
+                                          const store::Document& document,
                                           std::optional<store::Document>& scratch) const {
   const auto* rule = ruleFor(document.path.parent().collectionId());
   if (!rule || !rule->redact) return document;

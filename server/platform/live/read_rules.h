@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,17 @@ struct CollectionReadRule {
 class ReadRules {
  public:
   void add(std::string collection_id, CollectionReadRule rule);
+  // Nobody may read documents of the collection `collection_id`, nor anything
+  // below them, whatever rule names the collection they are in (the server's
+  // own records: accounts, sessions, limits).
+  void hide(std::string collection_id);
 
-  bool canRead(const api::Caller& caller, const store::Document& document, store::Store& store) const;
+  bool canRead(const api::Caller& caller, const store::Document& document,
+               store::Store& store) const;
+  // Whether any caller could read a document in `collection`. Where none
+  // could, a read is refused before looking, so that whether a document is
+  // there (an account's e-mail link, say) is never told.
+  bool mayHoldReadable(const store::CollectionPath& collection) const;
   bool canQuery(const api::Caller& caller, const store::Query& query, store::Store& store) const;
   // Whether documents of this collection look different to different callers.
   bool redacts(std::string_view collection_id) const;
@@ -60,7 +70,10 @@ class ReadRules {
 
  private:
   const CollectionReadRule* ruleFor(std::string_view collection_id) const;
+  // Whether a collection on the path is hidden.
+  bool hidden(std::string_view path) const;
   std::map<std::string, CollectionReadRule, std::less<>> rules_;
+  std::set<std::string, std::less<>> hidden_;
   std::map<std::string, std::vector<std::string>, std::less<>> access_fields_;
 };
 

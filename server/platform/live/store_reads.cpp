@@ -57,7 +57,11 @@ platform::HttpResponse StoreReads::get(const platform::HttpRequest& request) con
       throw StoreError(ErrorCode::kInvalidArgument, "\"path\" must be a document path.");
     }
     auto caller = callers_.fromRequest(request);
-    auto document = store_.get(store::DocumentPath::parse(path->string()));
+    auto target = store::DocumentPath::parse(path->string());
+    if (!rules_.mayHoldReadable(target.parent())) {
+      throw StoreError(ErrorCode::kPermissionDenied, kDenied);
+    }
+    auto document = store_.get(target);
     if (document && !rules_.canRead(caller, *document, store_)) {
       throw StoreError(ErrorCode::kPermissionDenied, kDenied);
     }

@@ -99,6 +99,39 @@ test.describe('accounts in the browser', () => {
     await expect(page.getByLabel('Display Name')).toHaveValue('Gwen Guest');
   });
 
+  test('guesses at an account hold back every browser but the one that signed in to it before', async ({ page, browser, request, server, consoleErrors }) => {
+    consoleErrors.allow(/status of 429 \(Too Many Requests\)|temporarily disabled/);
+    const email = uniqueEmail('olive');
+    await signUpInBrowser(page, 'Olive Owner', email, 'secret-pass');
+    await expect(page).toHaveURL(/#\/$/);
+    for (let i = 0; i < 5; i += 1) {
+      const guess = await request.post('/v1/auth/signIn', { data: { email, password: `guess-${i}` } });
+      expect(guess.status()).toBe(401);
+    }
+    const signIn = async (where: typeof page) => {
+      await where.goto('/#/login');
+      await where.getByPlaceholder('Email address').fill(email);
+      await where.getByPlaceholder('Password').fill('secret-pass');
+      await where.getByRole('button', { name: 'Sign In', exact: true }).click();
+    };
+
+    const otherContext = await browser.newContext({ baseURL: server.origin });
+    try {
+      const other = await otherContext.newPage();
+      await signIn(other);
+      await expect(other.getByText(/temporarily disabled due to many failed login attempts/)).toBeVisible();
+    } finally {
+      await otherContext.close();
+    }
+
+    await page.goto('/#/profile');
+    await page.getByRole('button', { name: /Join as an Idea Contributor/ }).click();
+    await page.goto('/#/profile');
+    await page.getByRole('button', { name: 'Logout' }).click();
+    await signIn(page);
+    await expect(page.getByRole('button', { name: 'Notifications' })).toBeVisible();
+  });
+
   test('a reset for an unknown address says so; a known one writes the e-mail to the outbox', async ({ page, request, server, consoleErrors }) => {
     consoleErrors.allow(/status of 400 \(Bad Request\)|There is no account with this e-mail address/);
     await page.goto('/#/login');

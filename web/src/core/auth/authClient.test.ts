@@ -83,6 +83,21 @@ describe('AuthClient sessions', () => {
     expect(storedToken()).toBe('tok-2');
   });
 
+  it('sends back the device token of the last sign-in to the same address, and only to it', async () => {
+    const fetchMock = serve({
+      signUp: () => json({ ...signedIn('tok-1'), device: 'dev-ada' }),
+      signIn: () => json(signedIn('tok-2')),
+    });
+    const client = newClient();
+    await client.createUserWithEmailAndPassword('Ada@Example.org', 'secret1', 'Ada');
+    await client.signInWithEmailAndPassword(' ada@example.org', 'secret1');
+    await client.signInWithEmailAndPassword('bob@example.org', 'secret1');
+    expect(callsTo(fetchMock, 'signIn').map((call) => call.body)).toEqual([
+      { email: ' ada@example.org', password: 'secret1', device: 'dev-ada' },
+      { email: 'bob@example.org', password: 'secret1' },
+    ]);
+  });
+
   it('signs out at start-up when the server refuses the stored session', async () => {
     localStorage.setItem(SESSION_STORAGE_KEY, JSON.stringify({ ...signedIn('old'), issuedAt: Date.now() }));
     serve({ session: () => failure('auth/user-token-expired', 'Session expired', 401) });

@@ -2,6 +2,7 @@ import { resolvedBackendOrigin } from '../backend';
 import { authAccountChanged, onSessionEndedByServer, setAuthTokenProvider } from '../store';
 import { AuthError, CLIENT_AUTH_CODES } from './AuthError';
 import { postAuth } from './authRequest';
+import { deviceTokenFor, rememberDeviceToken } from './deviceTokens';
 import { waitForGooglePopup } from './googlePopup';
 import {
   SESSION_STORAGE_KEY,
@@ -121,7 +122,8 @@ export class AuthClient {
   }
 
   async signInWithEmailAndPassword(email: string, password: string): Promise<UserCredential> {
-    return this.signIn('signIn', { email, password });
+    const device = deviceTokenFor(this.storage, email);
+    return this.signIn('signIn', device === undefined ? { email, password } : { email, password, device });
   }
 
   /** Creates the account; the server writes its `users` profile before answering. */
@@ -189,6 +191,9 @@ export class AuthClient {
   private async signIn(path: string, body: Record<string, unknown>): Promise<UserCredential> {
     const answer = await this.request(path, body);
     const user = this.accept(answer);
+    if (isRecord(answer) && typeof answer.device === 'string' && typeof body.email === 'string') {
+      rememberDeviceToken(this.storage, body.email, answer.device);
+    }
     this.notify();
     return { user };
   }
