@@ -59,6 +59,30 @@ std::vector<Document> toDocuments(const CollectionPath& parent,
   return documents;
 }
 
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          std::vector<SelectedRow>&& rows) {
+  const auto& fields = selection.fields();
+  std::vector<Document> documents;
+  documents.reserve(rows.size());
+  for (SelectedRow& row : rows) {
+    Value::Map data;
+    for (std::size_t i = 0; i < fields.size() && i < row.fields.size(); ++i) {
+      if (!row.fields[i]) continue;
+      try {
+        placeField(data, fields[i], decodeJson(*row.fields[i]));
+      } catch (const StoreError& error) {
+        throw StoreError(ErrorCode::kInternal, "stored document " + parent.str() + "/" + row.id +
+                                                   " is damaged: " + error.what());
+      }
+    }
+    documents.push_back(Document{parent.document(row.id), std::move(data),
+                                 Timestamp::fromMicros(row.created),
+                                 Timestamp::fromMicros(row.updated)});
+  }
+  return documents;
+}
+
 std::set<ArrayEntry> arrayEntriesOf(const std::optional<Document>& document) {
   std::set<ArrayEntry> entries;
   if (document) collectEntries(document->data.map(), "", entries);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document.h"
+#include "field_selection.h"
 
 namespace quillmere::store::sql {
 
@@ -30,6 +31,21 @@ struct StoredRow {
 // Throws StoreError(internal) when the stored data does not decode to a map.
 Document toDocument(const CollectionPath& parent, const StoredRow& row);
 std::vector<Document> toDocuments(const CollectionPath& parent, const std::vector<StoredRow>& rows);
+
+// A row of a field-selecting query: each selected field's JSON text, in the
+// selection's order, absent when the document lacks the field.
+struct SelectedRow {
+  std::string id;
+  std::int64_t created = 0;
+  std::int64_t updated = 0;
+  std::vector<std::optional<std::string>> fields;
+};
+
+// Documents holding the decoded fields, as selectFields would keep them.
+// Throws StoreError(internal) when a stored field does not decode.
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          std::vector<SelectedRow>&& rows);
 
 using ArrayEntry = std::pair<std::string, std::string>;  // (field path, element sort key)
 

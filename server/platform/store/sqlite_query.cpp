@@ -9,7 +9,14 @@
 namespace quillmere::store::sqlite {
 namespace {
 
-constexpr sql::Dialect kDialect{'?', ",", "+"};
+// data -> '$."a"."b"': the field's JSON text as stored, or NULL.
+std::string fieldJson(const FieldPath& field, std::string_view table) {
+  std::string path = "$";
+  for (const std::string& segment : field.segments()) path += ".\"" + segment + "\"";
+  return std::string(table) + ".data -> '" + path + "'";
+}
+
+constexpr sql::Dialect kDialect{'?', ",", "+", fieldJson};
 
 // Names the index after its columns, and gives it statistics that make each
 // further key column ten times more selective.
@@ -48,8 +55,9 @@ std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
   return sql::fieldKeyExpression(kDialect, field, table);
 }
 
-CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form) {
-  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form);
+CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form,
+                           const FieldSelection* selection) {
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form, selection);
 }
 
 std::optional<CompiledQuery> arrayEntryCount(const Query& query) {

@@ -35,9 +35,11 @@ struct CompiledQuery {
   std::optional<IndexSpec> index;  // absent when the primary key serves
 };
 
-// `query` must have passed validateQuery.
+// `query` must have passed validateQuery. With `selection`, the SQL selects
+// the fields instead of the data (see sql::SqlQuery).
 CompiledQuery compileQuery(const Query& query,
-                           sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin);
+                           sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin,
+                           const FieldSelection* selection = nullptr);
 
 // SQL counting the entries of the query's "array-contains" value, when the
 // form of that filter matters (see sql::arrayEntryCount).

@@ -92,7 +92,8 @@ struct SqliteStoreState {
 
   // Compiles `query` for running on `reader`, which first counts its
   // array filter's value where that decides the SQL's form.
-  CompiledQuery prepareQuery(const Query& query, Connection& reader) {
+  CompiledQuery prepareQuery(const Query& query, Connection& reader,
+                             const FieldSelection* selection = nullptr) {
     validateQuery(query);
     sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin;
     if (auto count = sqlite::arrayEntryCount(query)) {
@@ -100,7 +101,7 @@ struct SqliteStoreState {
       sqlite::bindAll(*statement, count->params);
       form = sql::arrayFilterForm(statement->step() ? statement->columnInt(0) : 0);
     }
-    CompiledQuery compiled = sqlite::compileQuery(query, form);
+    CompiledQuery compiled = sqlite::compileQuery(query, form, selection);
     ensureIndex(compiled.index);
     return compiled;
   }
@@ -221,6 +222,15 @@ std::vector<Document> SqliteStore::query(const Query& query) {
   auto reader = state_->readers.acquire();
   auto compiled = state_->prepareQuery(query, *reader);
   return detail::toDocuments(query.collection, sqlite::queryRows(*reader, compiled));
+}
+
+std::vector<Document> SqliteStore::queryFields(const Query& query,
+                                               const FieldSelection& selection) {
+  auto reader = state_->readers.acquire();
+  auto compiled = state_->prepareQuery(query, *reader, &selection);
+  return sql::toSelectedDocuments(
+      query.collection, selection,
+      sqlite::querySelectedRows(*reader, compiled, selection.fields().size()));
 }
 
 CommitResult SqliteStore::commit(const WriteBatch& batch) {
