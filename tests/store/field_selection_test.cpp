@@ -1,13 +1,14 @@
-// Field-selecting reads (Store::queryFields) on each backend: the fields the
-// database extracts equal those of the whole documents, exactly (types,
-// timestamps, escaped keys), fields a document lacks stay absent, and the
-// query's filters, order and limit apply as for a whole read.
+// Field-selecting reads (Store::queryFields) on each backend: the selected
+// fields equal those of the whole documents, exactly (types, timestamps,
+// escaped keys), fields a document lacks stay absent, and the query's
+// filters, order and limit apply as for a whole read.
+#include "platform/store/field_selection.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
 
-#include "platform/store/field_selection.h"
 #include "platform/store/value_json.h"
 #include "postgres_test_support.h"
 #include "test_support.h"
@@ -117,20 +118,20 @@ TEST_P(FieldSelectionTest, EverySampleValueReadsBackAsStored) {
 // nested maps, lists of texts and of maps, timestamps and ISO texts.
 TEST_P(FieldSelectionTest, MissingNestedAndListFieldsAsInTheWholeDocument) {
   if (!store_) return;
-  commit({{"ideas/full",
-           M{{"title", "Quote \" and \\ and line\nbreak, caf\u00e9"},
-             {"executorIds", L{"u1", "u2"}},
-             {"events", L{M{{"eventType", "a"}, {"$meta", M{{"$$x", 1}}}}, M{}}},
-             {"profile", M{{"city", "Oslo"}, {"geo", M{{"lat", 59.9}, {"lng", 10.0}}}}},
-             {"createdAt", ts(1'700'000'000, 123'456'000)},
-             {"lastActivityAt", "2026-03-01T10:00:00.000Z"},
-             {"progressPercentage", 2.0},
-             {"big", INT64_MIN},
-             {"flag", false},
-             {"gone", nullptr},
-             {"overview", std::string(2000, 'o')}}},
-          {"ideas/sparse", M{{"profile", "not a map"}, {"executorIds", L{}}}},
-          {"ideas/empty", M{}}});
+  commit(
+      {{"ideas/full", M{{"title", "Quote \" and \\ and line\nbreak, caf\u00e9"},
+                        {"executorIds", L{"u1", "u2"}},
+                        {"events", L{M{{"eventType", "a"}, {"$meta", M{{"$$x", 1}}}}, M{}}},
+                        {"profile", M{{"city", "Oslo"}, {"geo", M{{"lat", 59.9}, {"lng", 10.0}}}}},
+                        {"createdAt", ts(1'700'000'000, 123'456'000)},
+                        {"lastActivityAt", "2026-03-01T10:00:00.000Z"},
+                        {"progressPercentage", 2.0},
+                        {"big", INT64_MIN},
+                        {"flag", false},
+                        {"gone", nullptr},
+                        {"overview", std::string(2000, 'o')}}},
+       {"ideas/sparse", M{{"profile", "not a map"}, {"executorIds", L{}}}},
+       {"ideas/empty", M{}}});
   struct Case {
     const char* name;
     FieldSelection selection;
@@ -177,9 +178,7 @@ TEST_P(FieldSelectionTest, TheQueryFiltersOrdersAndLimitsAsAWholeRead) {
     EXPECT_EQ(encoded(selected), encoded(selectedInMemory(*store_, query, selection))) << json;
   }
   // A query the store refuses is refused here too.
-  EXPECT_EQ(errorCodeOf([&] {
-              store_->queryFields(Query{coll("ideas")}.limitTo(0), selection);
-            }),
+  EXPECT_EQ(errorCodeOf([&] { store_->queryFields(Query{coll("ideas")}.limitTo(0), selection); }),
             "invalid-argument");
 }
 
@@ -207,9 +206,18 @@ TEST(FieldSelection, RefusesWhatCannotReachTheSqlSafely) {
       {"no field", [] { FieldSelection(std::vector<FieldPath>{}); }},
       {"the id", [] { FieldSelection{"__name__"}; }},
       {"a quote", [] { FieldSelection(std::vector<FieldPath>{FieldPath({"a'b"})}); }},
-      {"a dash", [] { FieldSelection{"title", "a-b"}; }},
-      {"a field inside another", [] { FieldSelection{"profile", "profile.city"}; }},
-      {"the same field twice", [] { FieldSelection{"title", "title"}; }},
+      {"a dash",
+       [] {
+         FieldSelection{"title", "a-b"};
+       }},
+      {"a field inside another",
+       [] {
+         FieldSelection{"profile", "profile.city"};
+       }},
+      {"the same field twice",
+       [] {
+         FieldSelection{"title", "title"};
+       }},
       {"too many fields", [&] { FieldSelection selection(many); }},
   };
   for (const auto& [name, make] : cases) EXPECT_EQ(errorCodeOf(make), "invalid-argument") << name;

@@ -1,7 +1,7 @@
 // FieldSelection: the fields a read keeps of each document (Store::queryFields).
 // Summaries over a whole collection use a handful of fields of documents that
-// hold much more (an idea's overview and report); the SQL stores extract the
-// chosen fields in the database, so nothing else is sent, copied or decoded.
+// hold much more (an idea's overview and report): PostgreSQL extracts them in
+// SQL; the SQLite store decodes only them from one parse of the stored text.
 //
 // Rules (each breach is StoreError(invalid-argument)): 1 to kMaxSelectedFields
 // fields, each a queryable dotted path (query.h; not "__name__"), none equal

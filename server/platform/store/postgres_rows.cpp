@@ -118,8 +118,8 @@ std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const Co
   std::vector<sql::SelectedRow> rows;
   rows.reserve(static_cast<std::size_t>(result.rows()));
   for (int row = 0; row < result.rows(); ++row) {
-    sql::SelectedRow selected{std::string(result.text(row, 0)), result.integer(row, 1),
-                              result.integer(row, 2), {}};
+    sql::SelectedRow selected{
+        std::string(result.text(row, 0)), result.integer(row, 1), result.integer(row, 2), {}};
     selected.fields.reserve(field_count);
     for (std::size_t i = 0; i < field_count; ++i) {
       int column = static_cast<int>(i) + 3;

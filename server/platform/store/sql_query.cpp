@@ -254,6 +254,9 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterFo
   if (selection == nullptr) {
     sql += "d.data, d.created, d.updated";
   } else {
+    if (dialect.field_json == nullptr) {
+      throw StoreError(ErrorCode::kInternal, "this store does not extract fields in SQL");
+    }
     sql += "d.created, d.updated";
     for (const FieldPath& field : selection->fields()) {
       checkLiteralField(field);

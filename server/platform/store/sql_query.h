@@ -39,7 +39,8 @@ struct Dialect {
   // that order instead of sorting ("+" in SQLite; empty where not needed).
   std::string_view order_without_index;
   // The SQL for a checked field's JSON text in `table`.data (value_json.h),
-  // NULL when the document lacks it.
+  // NULL when the document lacks it; null where fields are not extracted in
+  // SQL.
   std::string (*field_json)(const FieldPath& field, std::string_view table);
 };
 
@@ -71,7 +72,7 @@ struct SqlQuery {
 enum class ArrayFilterForm { kJoin, kExists };
 
 // `query` must have passed validateQuery. With `selection`, the fields are
-// extracted in the database (see SqlQuery).
+// extracted in the database (see SqlQuery); the dialect must have field_json.
 SqlQuery compileSelect(const Query& query, const Dialect& dialect,
                        ArrayFilterForm form = ArrayFilterForm::kJoin,
                        const FieldSelection* selection = nullptr);

@@ -41,11 +41,15 @@ struct SelectedRow {
   std::vector<std::optional<std::string>> fields;
 };
 
-// Documents holding the decoded fields, as selectFields would keep them.
-// Throws StoreError(internal) when a stored field does not decode.
+// Documents holding the decoded fields, as selectFields would keep them:
+// from fields extracted in SQL, or picked out of whole stored rows (decoding
+// nothing else). Throw StoreError(internal) when stored data does not decode.
 std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
                                           const FieldSelection& selection,
                                           std::vector<SelectedRow>&& rows);
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          const std::vector<StoredRow>& rows);
 
 using ArrayEntry = std::pair<std::string, std::string>;  // (field path, element sort key)
 

@@ -76,10 +76,6 @@ std::string_view Statement::columnText(int column) const {
   return text ? std::string_view(text, static_cast<std::size_t>(bytes)) : std::string_view();
 }
 
-bool Statement::columnIsNull(int column) const {
-  return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
-}
-
 void Statement::reset() noexcept {
   sqlite3_reset(statement_.get());
   sqlite3_clear_bindings(statement_.get());

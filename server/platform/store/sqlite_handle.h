@@ -36,7 +36,6 @@ class Statement {
   bool step();
   std::int64_t columnInt(int column) const;
   std::string_view columnText(int column) const;
-  bool columnIsNull(int column) const;
   // Resets and clears bindings (also done when a Use ends).
   void reset() noexcept;
 

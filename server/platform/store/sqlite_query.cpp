@@ -9,14 +9,10 @@
 namespace quillmere::store::sqlite {
 namespace {
 
-// data -> '$."a"."b"': the field's JSON text as stored, or NULL.
-std::string fieldJson(const FieldPath& field, std::string_view table) {
-  std::string path = "$";
-  for (const std::string& segment : field.segments()) path += ".\"" + segment + "\"";
-  return std::string(table) + ".data -> '" + path + "'";
-}
-
-constexpr sql::Dialect kDialect{'?', ",", "+", fieldJson};
+// No field_json: SQLite's JSON functions parse the stored text again for
+// each field they extract, which costs more than reading the text and
+// picking the fields out of one parse (SqliteStore::queryFields does that).
+constexpr sql::Dialect kDialect{'?', ",", "+", nullptr};
 
 // Names the index after its columns, and gives it statistics that make each
 // further key column ten times more selective.
@@ -55,9 +51,8 @@ std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
   return sql::fieldKeyExpression(kDialect, field, table);
 }
 
-CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form,
-                           const FieldSelection* selection) {
-  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form, selection);
+CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form) {
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form);
 }
 
 std::optional<CompiledQuery> arrayEntryCount(const Query& query) {

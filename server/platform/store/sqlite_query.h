@@ -35,11 +35,9 @@ struct CompiledQuery {
   std::optional<IndexSpec> index;  // absent when the primary key serves
 };
 
-// `query` must have passed validateQuery. With `selection`, the SQL selects
-// the fields instead of the data (see sql::SqlQuery).
+// `query` must have passed validateQuery.
 CompiledQuery compileQuery(const Query& query,
-                           sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin,
-                           const FieldSelection* selection = nullptr);
+                           sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin);
 
 // SQL counting the entries of the query's "array-contains" value, when the
 // form of that filter matters (see sql::arrayEntryCount).

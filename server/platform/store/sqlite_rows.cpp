@@ -56,28 +56,6 @@ std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& qu
   return rows;
 }
 
-std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const CompiledQuery& query,
-                                                std::size_t field_count) {
-  auto statement = connection.prepare(query.sql);
-  bindAll(*statement, query.params);
-  std::vector<sql::SelectedRow> rows;
-  while (statement->step()) {
-    sql::SelectedRow row{std::string(statement->columnText(0)), statement->columnInt(1),
-                         statement->columnInt(2), {}};
-    row.fields.reserve(field_count);
-    for (std::size_t i = 0; i < field_count; ++i) {
-      int column = static_cast<int>(i) + 3;
-      if (statement->columnIsNull(column)) {
-        row.fields.emplace_back();
-      } else {
-        row.fields.emplace_back(std::string(statement->columnText(column)));
-      }
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 void writeDocument(Connection& connection, const DocumentPath& path,
                    const std::optional<Document>& before, const std::optional<Document>& after) {
   std::string parent = path.parent().str();

@@ -26,9 +26,6 @@ void bindAll(Statement& statement, const std::vector<sql::Param>& params);
 
 std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path);
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query);
-// The rows of a query compiled with a selection of `field_count` fields.
-std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const CompiledQuery& query,
-                                                std::size_t field_count);
 
 using sql::toDocument;  // rows to Documents: the same for both SQL stores
 

@@ -92,8 +92,7 @@ struct SqliteStoreState {
 
   // Compiles `query` for running on `reader`, which first counts its
   // array filter's value where that decides the SQL's form.
-  CompiledQuery prepareQuery(const Query& query, Connection& reader,
-                             const FieldSelection* selection = nullptr) {
+  CompiledQuery prepareQuery(const Query& query, Connection& reader) {
     validateQuery(query);
     sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin;
     if (auto count = sqlite::arrayEntryCount(query)) {
@@ -101,7 +100,7 @@ struct SqliteStoreState {
       sqlite::bindAll(*statement, count->params);
       form = sql::arrayFilterForm(statement->step() ? statement->columnInt(0) : 0);
     }
-    CompiledQuery compiled = sqlite::compileQuery(query, form, selection);
+    CompiledQuery compiled = sqlite::compileQuery(query, form);
     ensureIndex(compiled.index);
     return compiled;
   }
@@ -227,10 +226,9 @@ std::vector<Document> SqliteStore::query(const Query& query) {
 std::vector<Document> SqliteStore::queryFields(const Query& query,
                                                const FieldSelection& selection) {
   auto reader = state_->readers.acquire();
-  auto compiled = state_->prepareQuery(query, *reader, &selection);
-  return sql::toSelectedDocuments(
-      query.collection, selection,
-      sqlite::querySelectedRows(*reader, compiled, selection.fields().size()));
+  auto compiled = state_->prepareQuery(query, *reader);
+  return sql::toSelectedDocuments(query.collection, selection,
+                                  sqlite::queryRows(*reader, compiled));
 }
 
 CommitResult SqliteStore::commit(const WriteBatch& batch) {

@@ -71,8 +71,8 @@ class Store {
 
   // The documents `query` returns, each with only the selected fields of its
   // data (see selectFields). For the server's own reads over whole
-  // collections: the SQL stores extract the fields in the database instead
-  // of decoding every document. Throws like query.
+  // collections: the SQL stores decode only the selected fields instead of
+  // every whole document (see field_selection.h). Throws like query.
   virtual std::vector<Document> queryFields(const Query& query, const FieldSelection& selection);
 
   // Applies every write or none. Throws StoreError: invalid-argument (over 500
