@@ -1,7 +1,8 @@
 // How long the admin panel's idea health and user metrics take over a large
 // community: the bodies of calculateIdeaHealthMetrics and
-// calculateUserMetrics({withStats: true}) (reading every idea and user and
-// computing the rows), and the JSON encoding of each answer.
+// calculateUserMetrics({withStats: true}) (reading the fields they use of
+// every idea and user, and computing the rows), and the JSON encoding of each
+// answer.
 //
 //   admin_panel_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "admin/admin_panel_reads.h"
 #include "admin/idea_health.h"
+#include "admin/stored_fields.h"
 #include "admin/user_metrics.h"
 #include "bench_store.h"
 #include "community_seed.h"
@@ -29,10 +32,6 @@ std::int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::vector<store::Document> readAll(store::Store& store, const char* collection) {
-  return store.query(store::Query{store::CollectionPath::parse(collection)});
 }
 
 struct Timing {
@@ -57,41 +56,43 @@ int main(int argc, char** argv) {
                 millis(Clock::now() - start) / 1000);
 
     Timing health, people;
-    double read_users = 0, read_ideas = 0, health_rows = 0, user_rows = 0;
+    double read_users = 0, read_ideas = 0, health_rows = 0;
     std::size_t health_bytes = 0, people_bytes = 0;
     for (int n = 0; n < runs + 1; ++n) {
       auto t0 = Clock::now();
-      auto all_ideas = readAll(*store, "ideas");
+      auto table = admin::readIdeaHealth(*store, nowMs());
       auto t1 = Clock::now();
-      auto all_users = readAll(*store, "users");
-      auto t2 = Clock::now();
-      auto table = admin::ideaHealthRows(all_ideas, all_users, {}, nowMs());
-      auto t3 = Clock::now();
       health_bytes = store::encodeJson(table).size();
-      auto t4 = Clock::now();
+      auto t2 = Clock::now();
 
       auto u0 = Clock::now();
-      auto users_again = readAll(*store, "users");
-      auto ideas_again = readAll(*store, "ideas");
+      auto now = nowMs();
+      auto rows = admin::readUserMetrics(*store, now);
+      rows["stats"] = admin::userManagementStats(rows, now);
       auto u1 = Clock::now();
-      auto rows = admin::userMetricsRows(users_again, ideas_again, nowMs());
-      rows["stats"] = admin::userManagementStats(rows, nowMs());
-      auto u2 = Clock::now();
       people_bytes = store::encodeJson(Value(std::move(rows))).size();
-      auto u3 = Clock::now();
+      auto u2 = Clock::now();
+
+      // Where the health table's time goes: the reads of its fields, then the rows.
+      const auto& fields = admin::ideaHealthFields();
+      auto r0 = Clock::now();
+      auto some_ideas = admin::readFields(*store, "ideas", fields.ideas);
+      auto r1 = Clock::now();
+      auto some_users = admin::readFields(*store, "users", fields.users);
+      auto r2 = Clock::now();
+      admin::ideaHealthRows(some_ideas, some_users, {}, nowMs());
+      auto r3 = Clock::now();
       if (n == 0) continue;  // the first run warms the caches
-      health.total.push_back(millis(t3 - t0));
-      health.encode.push_back(millis(t4 - t3));
-      people.total.push_back(millis(u2 - u0));
-      people.encode.push_back(millis(u3 - u2));
-      read_ideas = millis(t1 - t0);
-      read_users = millis(t2 - t1);
-      health_rows = millis(t3 - t2);
-      user_rows = millis(u2 - u1);
+      health.total.push_back(millis(t1 - t0));
+      health.encode.push_back(millis(t2 - t1));
+      people.total.push_back(millis(u1 - u0));
+      people.encode.push_back(millis(u2 - u1));
+      read_ideas = millis(r1 - r0);
+      read_users = millis(r2 - r1);
+      health_rows = millis(r3 - r2);
     }
-    std::printf("  last run: read ideas %.0f ms, read users %.0f ms, health rows %.0f ms, "
-                "user rows and counts %.0f ms\n",
-                read_ideas, read_users, health_rows, user_rows);
+    std::printf("  last run, health: read ideas %.0f ms, read users %.0f ms, rows %.0f ms\n",
+                read_ideas, read_users, health_rows);
     std::printf("calculateIdeaHealthMetrics: median %.0f ms (+ %.0f ms encoding %zu bytes)\n",
                 health.median(health.total), health.median(health.encode), health_bytes);
     std::printf("calculateUserMetrics+stats: median %.0f ms (+ %.0f ms encoding %zu bytes)\n",

@@ -1,5 +1,6 @@
 // How long getComprehensiveAnalytics takes over a large community: reading
-// every user and idea and the newest 1,000 event documents, and summarising.
+// the fields it uses of every user and idea and of the newest 1,000 event
+// documents, and summarising.
 //
 //   analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "admin/analytics_summary.h"
+#include "admin/stored_fields.h"
 #include "bench_store.h"
 #include "community_seed.h"
 #include "platform/store/postgres_store.h"
@@ -52,11 +54,12 @@ int main(int argc, char** argv) {
       if (n > 0) times.push_back(took);  // the first run warms the caches
     }
     std::sort(times.begin(), times.end());
-    // Where the time goes: the reads, then the figures.
+    // Where the time goes: the reads of the summary's fields, then the figures.
+    const auto& fields = admin::summaryFields();
     auto t0 = Clock::now();
-    auto all_users = store->query(store::Query{store::CollectionPath::parse("users")});
+    auto all_users = admin::readFields(*store, "users", fields.users);
     auto t1 = Clock::now();
-    auto all_ideas = store->query(store::Query{store::CollectionPath::parse("ideas")});
+    auto all_ideas = admin::readFields(*store, "ideas", fields.ideas);
     auto t2 = Clock::now();
     admin::summarise(all_users, all_ideas, {}, {0, 0});
     auto t3 = Clock::now();

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "admin/admin_operations.h"
+#include "admin/admin_panel_reads.h"
 #include "admin/idea_health.h"
 #include "admin/stored_fields.h"
 #include "admin/user_metrics.h"
@@ -30,7 +31,6 @@ using store::Value;
 // How many ideas one bulk call may name: the largest selection the panel's
 // virtualised list makes practical, far below a request's size limit.
 constexpr std::size_t kMaxBulkIdeas = 20'000;
-constexpr std::int64_t kNewestEvents = 1000;
 
 std::int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -44,55 +44,18 @@ void requireAdministrator(const ops::CallContext& ctx, const std::string& messag
   if (!ctx.caller.admin) throwDenied(message);
 }
 
-std::vector<store::Document> readAll(store::Store& store, std::string_view collection) {
-  return store.query(store::Query{store::CollectionPath::parse(collection)});
-}
-
-// Research-lab visits per idea among the newest usage-event documents;
-// none when the events cannot be read.
-std::unordered_map<std::string, std::int64_t> researchVisits(store::Store& store) {
-  std::unordered_map<std::string, std::int64_t> visits;
-  std::vector<store::Document> events;
-  try {
-    events = store.query(store::Query{store::CollectionPath::parse("analytics_events")}
-                             .orderBy("createdAt", store::Direction::kDescending)
-                             .limitTo(kNewestEvents));
-  } catch (const store::StoreError& error) {
-    spdlog::warn("admin: usage events unreadable, counting no research visits: {}", error.what());
-    return visits;
-  }
-  auto count = [&](const Value& event) {
-    if (textOr(event, "eventType", "") != core::vocab::AnalyticsEventType::ResearchLabAccessed) {
-      return;
-    }
-    if (auto idea = textOr(event, "ideaId", ""); !idea.empty()) ++visits[idea];
-  };
-  for (const auto& doc : events) {
-    if (const auto* batch = doc.data.find("events"); batch && batch->isList()) {
-      for (const auto& event : batch->list()) count(event);
-    } else {
-      count(doc.data);
-    }
-  }
-  return visits;
-}
-
 Value calculateIdeaHealthMetrics(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {});
   requireAdministrator(ctx, "Only administrators can view idea health.");
-  auto ideas = readAll(ctx.store, "ideas");
-  auto users = readAll(ctx.store, "users");
-  return ideaHealthRows(ideas, users, researchVisits(ctx.store), nowMs());
+  return readIdeaHealth(ctx.store, nowMs());
 }
 
 Value calculateUserMetrics(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {"withStats"});
   bool with_stats = args.flag("withStats");
   requireAdministrator(ctx, "Only administrators can view user metrics.");
-  auto users = readAll(ctx.store, "users");
-  auto ideas = readAll(ctx.store, "ideas");
   auto now = nowMs();
-  auto rows = userMetricsRows(users, ideas, now);
+  auto rows = readUserMetrics(ctx.store, now);
   // The tab shows rows and figures together: one read serves both.
   if (with_stats) rows["stats"] = userManagementStats(rows, now);
   return Value(std::move(rows));
@@ -102,8 +65,7 @@ Value getUserManagementStats(const ops::CallContext& ctx, const Value& data) {
   Arguments args(data, {});
   requireAdministrator(ctx, "Only administrators can view user metrics.");
   auto now = nowMs();
-  return userManagementStats(
-      userMetricsRows(readAll(ctx.store, "users"), readAll(ctx.store, "ideas"), now), now);
+  return userManagementStats(readUserMetrics(ctx.store, now), now);
 }
 
 struct BulkOutcome {

@@ -197,6 +197,16 @@ struct FeatureUsage {
 
 }  // namespace
 
+const SummaryFields& summaryFields() {
+  static const SummaryFields fields{
+      {"isAnonymous", "displayName", "email", "createdAt", "lastActiveAt"},
+      {"createdAt", "progressStage", "detectedDomains", "executorIds", "collaboratingIdeaIds",
+       "icUserId", "status", "isConfidential", "contributorInvolvement", "title",
+       "progressPercentage", "joinability"},
+      {"eventType", "events"}};
+  return fields;
+}
+
 std::optional<std::int64_t> storedTimeMs(const Value* value) {
   if (!value) return std::nullopt;
   if (value->type() == Value::Type::kTimestamp) return value->timestamp().micros() / 1000;

@@ -29,6 +29,13 @@ store::Value summarise(const std::vector<store::Document>& users,
                        const std::vector<store::Document>& ideas,
                        const std::vector<store::Document>& events, const SummaryClock& clock);
 
+// The fields `summarise` reads of each kind of document; readAndSummarise
+// reads no others.
+struct SummaryFields {
+  store::FieldSelection users, ideas, events;
+};
+const SummaryFields& summaryFields();
+
 // Reads every user and idea and the newest 1,000 event documents of `store`
 // and summarises them. Throws OperationError("Failed to fetch ideas: ...")
 // when the ideas cannot be read; unreadable users or events count as none.

@@ -7,6 +7,7 @@
 
 #include "admin/admin_operations.h"
 #include "admin/analytics_summary.h"
+#include "admin/stored_fields.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
 
@@ -20,21 +21,19 @@ constexpr std::int64_t kNewestEvents = 1000;
 // The widest offsets in use (UTC-12 to UTC+14).
 constexpr std::int64_t kMaxOffsetMinutes = 14 * 60;
 
-std::vector<store::Document> readAll(store::Store& store, std::string_view collection) {
-  return store.query(store::Query{store::CollectionPath::parse(collection)});
-}
-
 std::vector<store::Document> newestEvents(store::Store& store) {
   auto events = store::CollectionPath::parse("analytics_events");
+  const auto& fields = summaryFields().events;
   try {
-    return store.query(store::Query{events}
-                           .orderBy("createdAt", store::Direction::kDescending)
-                           .limitTo(kNewestEvents));
+    return store.queryFields(store::Query{events}
+                                 .orderBy("createdAt", store::Direction::kDescending)
+                                 .limitTo(kNewestEvents),
+                             fields);
   } catch (const store::StoreError& error) {
     spdlog::warn("analytics: newest events unreadable ({}), reading any", error.what());
   }
   try {
-    return store.query(store::Query{events}.limitTo(kNewestEvents));
+    return store.queryFields(store::Query{events}.limitTo(kNewestEvents), fields);
   } catch (const store::StoreError& error) {
     spdlog::warn("analytics: events unreadable, counting none: {}", error.what());
     return {};
@@ -61,13 +60,13 @@ Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) 
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
   std::vector<store::Document> users;
   try {
-    users = readAll(store, "users");
+    users = readFields(store, "users", summaryFields().users);
   } catch (const store::StoreError& error) {
     spdlog::error("analytics: users unreadable, counting none: {}", error.what());
   }
   std::vector<store::Document> ideas;
   try {
-    ideas = readAll(store, "ideas");
+    ideas = readFields(store, "ideas", summaryFields().ideas);
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
     throw ops::OperationError(

@@ -51,6 +51,14 @@ struct Row {
 
 }  // namespace
 
+const IdeaHealthFields& ideaHealthFields() {
+  static const IdeaHealthFields fields{
+      {"lastActivityAt", "createdAt", "executorIds", "icUserId", "title", "likes", "dislikes",
+       "progressStage", "detectedDomains"},
+      {"hasCompletedExecutorOnboarding", "displayName", "email"}};
+  return fields;
+}
+
 int teamActivityLevel(std::int64_t days) {
   if (days <= 1) return 8;
   if (days <= 3) return 5;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/store/document.h"
+#include "platform/store/field_selection.h"
 
 namespace quillmere::admin {
 
@@ -41,6 +42,12 @@ std::string_view healthStatus(std::int64_t days_since_activity, std::size_t exec
 
 // Whole days (rounded down) from `then_ms` to `now_ms`.
 std::int64_t wholeDaysBetween(std::int64_t then_ms, std::int64_t now_ms);
+
+// The fields ideaHealthRows reads of ideas and of users.
+struct IdeaHealthFields {
+  store::FieldSelection ideas, users;
+};
+const IdeaHealthFields& ideaHealthFields();
 
 // {columns: kIdeaHealthColumns, rows}: one row per idea (whatever its status), dead first, then struggling,
 // healthy and high-potential; within a status the longest idle first.

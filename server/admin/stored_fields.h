@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/store/store.h"
 #include "platform/store/value.h"
 
 namespace quillmere::admin {
@@ -41,6 +43,12 @@ inline std::string joinedOr(const store::Value& record, std::string_view field,
     }
   }
   return out.empty() ? std::string(fallback) : out;
+}
+
+// Every document of `collection` with only the fields a computation reads.
+inline std::vector<store::Document> readFields(store::Store& store, std::string_view collection,
+                                               const store::FieldSelection& fields) {
+  return store.queryFields(store::Query{store::CollectionPath::parse(collection)}, fields);
 }
 
 inline store::Value columnList(std::span<const std::string_view> columns) {

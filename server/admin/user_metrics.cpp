@@ -29,6 +29,14 @@ std::size_t column(std::string_view name) {
 
 }  // namespace
 
+const UserMetricsFields& userMetricsFields() {
+  static const UserMetricsFields fields{
+      {"displayName", "email", "role", "createdAt", "lastActiveAt", "flags", "isBanned",
+       "isRestricted", "warnings", "isAdmin"},
+      {"icUserId", "lastActivityAt", "createdAt", "executorIds"}};
+  return fields;
+}
+
 std::string_view moderationStatus(const Value& user) {
   if (flag(user, "isBanned")) return "banned";
   if (flag(user, "isRestricted")) return "restricted";

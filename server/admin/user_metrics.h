@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/store/document.h"
+#include "platform/store/field_selection.h"
 
 namespace quillmere::admin {
 
@@ -29,6 +30,12 @@ inline constexpr std::int64_t kPowerJoiner = 5;
 
 // "banned", "restricted", "warned" or "active", the first that holds.
 std::string_view moderationStatus(const store::Value& user);
+
+// The fields userMetricsRows reads of users and of ideas.
+struct UserMetricsFields {
+  store::FieldSelection users, ideas;
+};
+const UserMetricsFields& userMetricsFields();
 
 // {columns: kUserMetricsColumns, rows}: one row per user, in the order given.
 store::Value::Map userMetricsRows(const std::vector<store::Document>& users,

@@ -21,6 +21,10 @@ class MeasuredStore : public store::Store {
   std::vector<store::Document> query(const store::Query& query) override {
     return inner_.query(query);
   }
+  std::vector<store::Document> queryFields(const store::Query& query,
+                                           const store::FieldSelection& selection) override {
+    return inner_.queryFields(query, selection);
+  }
   store::CommitResult commit(const store::WriteBatch& batch) override;
   store::CommitResult runTransaction(const store::TransactionFunction& fn) override;
   store::ChangeSubscription subscribe(store::ChangeSink sink) override {

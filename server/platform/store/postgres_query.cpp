@@ -9,7 +9,15 @@
 namespace quillmere::store::postgres {
 namespace {
 
-constexpr sql::Dialect kDialect{'$', ", ", ""};
+// (data -> 'a' -> 'b')::text: the field's JSON text, or NULL. Text keys
+// never index into a list, as in the SQLite store.
+std::string fieldJson(const FieldPath& field, std::string_view table) {
+  std::string sql = "(" + std::string(table) + ".data";
+  for (const std::string& segment : field.segments()) sql += " -> '" + segment + "'";
+  return sql + ")::text";
+}
+
+constexpr sql::Dialect kDialect{'$', ", ", "", fieldJson};
 
 // FNV-1a, 64 bits: a stable short name for an index's column list.
 std::string hashName(std::string_view text) {
@@ -47,8 +55,9 @@ std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
   return sql::fieldKeyExpression(kDialect, field, table);
 }
 
-CompiledQuery compileQuery(const Query& query) {
-  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec);
+CompiledQuery compileQuery(const Query& query, const FieldSelection* selection) {
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, sql::ArrayFilterForm::kJoin,
+                                        selection);
 }
 
 }  // namespace quillmere::store::postgres

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field_selection.h"
 #include "postgres_connection.h"
 #include "query.h"
 
@@ -38,8 +39,9 @@ struct CompiledQuery {
   std::optional<IndexSpec> index;  // absent when the primary key serves
 };
 
-// `query` must have passed validateQuery.
-CompiledQuery compileQuery(const Query& query);
+// `query` must have passed validateQuery. With `selection`, the SQL selects
+// the fields instead of the data (see sql::SqlQuery).
+CompiledQuery compileQuery(const Query& query, const FieldSelection* selection = nullptr);
 
 // "qm_key(<table>.data, 'a.b')"; throws StoreError(internal) for a field that
 // is not queryable (never reached after validation).

@@ -112,6 +112,28 @@ std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& qu
   return rows;
 }
 
+std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const CompiledQuery& query,
+                                                std::size_t field_count) {
+  Result result = connection.exec(query.sql, query.params);
+  std::vector<sql::SelectedRow> rows;
+  rows.reserve(static_cast<std::size_t>(result.rows()));
+  for (int row = 0; row < result.rows(); ++row) {
+    sql::SelectedRow selected{
+        std::string(result.text(row, 0)), result.integer(row, 1), result.integer(row, 2), {}};
+    selected.fields.reserve(field_count);
+    for (std::size_t i = 0; i < field_count; ++i) {
+      int column = static_cast<int>(i) + 3;
+      if (result.isNull(row, column)) {
+        selected.fields.emplace_back();
+      } else {
+        selected.fields.emplace_back(std::string(result.text(row, column)));
+      }
+    }
+    rows.push_back(std::move(selected));
+  }
+  return rows;
+}
+
 void writeDocument(Connection& connection, const DocumentPath& path,
                    const std::optional<Document>& before, const std::optional<Document>& after) {
   std::string parent = path.parent().str();

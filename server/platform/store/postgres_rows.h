@@ -39,6 +39,9 @@ std::string encodeStorageJson(const Value& value);
 std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path,
                                  bool for_update = false);
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query);
+// The rows of a query compiled with a selection of `field_count` fields.
+std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const CompiledQuery& query,
+                                                std::size_t field_count);
 
 using sql::toDocument;  // rows to Documents: the same for both SQL stores
 

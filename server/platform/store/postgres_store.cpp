@@ -131,9 +131,9 @@ struct PostgresStoreState {
     known_indexes.insert(index->name);
   }
 
-  CompiledQuery prepareQuery(const Query& query) {
+  CompiledQuery prepareQuery(const Query& query, const FieldSelection* selection = nullptr) {
     validateQuery(query);
-    CompiledQuery compiled = postgres::compileQuery(query);
+    CompiledQuery compiled = postgres::compileQuery(query, selection);
     ensureIndex(compiled.index);
     return compiled;
   }
@@ -305,6 +305,15 @@ std::vector<Document> PostgresStore::query(const Query& query) {
   auto compiled = state_->prepareQuery(query);
   auto connection = state_->pool.acquire();
   return detail::toDocuments(query.collection, postgres::queryRows(*connection, compiled));
+}
+
+std::vector<Document> PostgresStore::queryFields(const Query& query,
+                                                 const FieldSelection& selection) {
+  auto compiled = state_->prepareQuery(query, &selection);
+  auto connection = state_->pool.acquire();
+  return sql::toSelectedDocuments(
+      query.collection, selection,
+      postgres::querySelectedRows(*connection, compiled, selection.fields().size()));
 }
 
 CommitResult PostgresStore::commit(const WriteBatch& batch) {

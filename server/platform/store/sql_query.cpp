@@ -187,11 +187,15 @@ std::optional<IndexShape> indexShape(const Query& query, const std::vector<Order
 
 }  // namespace
 
-std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
-                               std::string_view table) {
+void checkLiteralField(const FieldPath& field) {
   if (field.isDocumentId() || !isQueryableField(field)) {
     throw StoreError(ErrorCode::kInternal, "field \"" + field.str() + "\" reached SQL unchecked");
   }
+}
+
+std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
+                               std::string_view table) {
+  checkLiteralField(field);
   std::string data = table.empty() ? "data" : std::string(table) + ".data";
   return "qm_key(" + data + std::string(dialect.key_argument_separator) + "'" + field.str() + "')";
 }
@@ -241,11 +245,25 @@ std::optional<SqlQuery> arrayEntryCount(const Query& query, const Dialect& diale
   return SqlQuery{std::move(sql), std::move(builder.params), std::nullopt};
 }
 
-SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterForm form) {
+SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterForm form,
+                       const FieldSelection* selection) {
   Builder builder(dialect);
   std::vector<OrderBy> order = effectiveOrder(query);
 
-  std::string sql = "SELECT d.id, d.data, d.created, d.updated FROM documents AS d";
+  std::string sql = "SELECT d.id, ";
+  if (selection == nullptr) {
+    sql += "d.data, d.created, d.updated";
+  } else {
+    if (dialect.field_json == nullptr) {
+      throw StoreError(ErrorCode::kInternal, "this store does not extract fields in SQL");
+    }
+    sql += "d.created, d.updated";
+    for (const FieldPath& field : selection->fields()) {
+      checkLiteralField(field);
+      sql += ", " + dialect.field_json(field, "d");
+    }
+  }
+  sql += " FROM documents AS d";
   const Filter* array = arrayFilter(query);
   if (array != nullptr && form == ArrayFilterForm::kJoin) {
     sql += " JOIN array_entries AS a ON a.parent = d.parent AND a.id = d.id AND a.field = " +

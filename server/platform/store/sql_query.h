@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "field_selection.h"
 #include "query.h"
 #include "sql_param.h"
 
@@ -37,6 +38,10 @@ struct Dialect {
   // Put before an ORDER BY term to keep the planner from reading an index in
   // that order instead of sorting ("+" in SQLite; empty where not needed).
   std::string_view order_without_index;
+  // The SQL for a checked field's JSON text in `table`.data (value_json.h),
+  // NULL when the document lacks it; null where fields are not extracted in
+  // SQL.
+  std::string (*field_json)(const FieldPath& field, std::string_view table);
 };
 
 // The columns of an expression index on documents, after `parent`: the
@@ -48,7 +53,9 @@ struct IndexShape {
 };
 
 struct SqlQuery {
-  // Selects id, data, created, updated of the matching documents, in order.
+  // Selects id, data, created, updated of the matching documents, in order;
+  // with a field selection, id, created, updated and each selected field's
+  // JSON text (or NULL) instead.
   std::string sql;
   std::vector<Param> params;        // for placeholders 1, 2, ...
   std::optional<IndexShape> index;  // absent when the primary key serves
@@ -64,9 +71,11 @@ struct SqlQuery {
 // store counts the value's entries first (arrayEntryCount).
 enum class ArrayFilterForm { kJoin, kExists };
 
-// `query` must have passed validateQuery.
+// `query` must have passed validateQuery. With `selection`, the fields are
+// extracted in the database (see SqlQuery); the dialect must have field_json.
 SqlQuery compileSelect(const Query& query, const Dialect& dialect,
-                       ArrayFilterForm form = ArrayFilterForm::kJoin);
+                       ArrayFilterForm form = ArrayFilterForm::kJoin,
+                       const FieldSelection* selection = nullptr);
 
 // Entries of the query's "array-contains" value up to which the join form is
 // chosen; from this many on, the EXISTS form.
@@ -86,8 +95,9 @@ inline ArrayFilterForm arrayFilterForm(std::int64_t entries) {
 // index spec made from the index shape by `index_spec`.
 template <typename Compiled, typename IndexSpecOf>
 Compiled compileFor(const Query& query, const Dialect& dialect, IndexSpecOf&& index_spec,
-                    ArrayFilterForm form = ArrayFilterForm::kJoin) {
-  SqlQuery compiled = compileSelect(query, dialect, form);
+                    ArrayFilterForm form = ArrayFilterForm::kJoin,
+                    const FieldSelection* selection = nullptr) {
+  SqlQuery compiled = compileSelect(query, dialect, form, selection);
   Compiled result{std::move(compiled.sql), std::move(compiled.params), std::nullopt};
   if (compiled.index) result.index = index_spec(*compiled.index);
   return result;
@@ -97,6 +107,10 @@ Compiled compileFor(const Query& query, const Dialect& dialect, IndexSpecOf&& in
 // field that is not queryable (never reached after validation).
 std::string fieldKeyExpression(const Dialect& dialect, const FieldPath& field,
                                std::string_view table);
+
+// Throws StoreError(internal) unless `field` may reach SQL text as a literal
+// (isQueryableField, not the id); never reached after validation.
+void checkLiteralField(const FieldPath& field);
 
 // The field paths an index of this shape covers: equality, then ordered.
 std::vector<std::string> indexedFields(const IndexShape& shape);

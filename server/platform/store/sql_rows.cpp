@@ -1,5 +1,6 @@
 #include "sql_rows.h"
 
+#include "json_fields.h"
 #include "query.h"
 #include "sort_key.h"
 #include "store_error.h"
@@ -56,6 +57,55 @@ std::vector<Document> toDocuments(const CollectionPath& parent,
   std::vector<Document> documents;
   documents.reserve(rows.size());
   for (const StoredRow& row : rows) documents.push_back(toDocument(parent, row));
+  return documents;
+}
+
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          std::vector<SelectedRow>&& rows) {
+  const auto& fields = selection.fields();
+  std::vector<Document> documents;
+  documents.reserve(rows.size());
+  for (SelectedRow& row : rows) {
+    Value::Map data;
+    for (std::size_t i = 0; i < fields.size() && i < row.fields.size(); ++i) {
+      if (!row.fields[i]) continue;
+      try {
+        placeField(data, fields[i], decodeJson(*row.fields[i]));
+      } catch (const StoreError& error) {
+        throw StoreError(ErrorCode::kInternal, "stored document " + parent.str() + "/" + row.id +
+                                                   " is damaged: " + error.what());
+      }
+    }
+    documents.push_back(Document{parent.document(row.id), std::move(data),
+                                 Timestamp::fromMicros(row.created),
+                                 Timestamp::fromMicros(row.updated)});
+  }
+  return documents;
+}
+
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          const std::vector<StoredRow>& rows) {
+  const auto& fields = selection.fields();
+  std::vector<Document> documents;
+  documents.reserve(rows.size());
+  for (const StoredRow& row : rows) {
+    std::vector<std::optional<Value>> values;
+    try {
+      values = decodeJsonFields(row.data, fields);
+    } catch (const StoreError& error) {
+      throw StoreError(ErrorCode::kInternal, "stored document " + parent.str() + "/" + row.id +
+                                                 " is damaged: " + error.what());
+    }
+    Value::Map data;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (values[i]) placeField(data, fields[i], std::move(*values[i]));
+    }
+    documents.push_back(Document{parent.document(row.id), std::move(data),
+                                 Timestamp::fromMicros(row.created),
+                                 Timestamp::fromMicros(row.updated)});
+  }
   return documents;
 }
 

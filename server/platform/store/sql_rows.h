@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document.h"
+#include "field_selection.h"
 
 namespace quillmere::store::sql {
 
@@ -30,6 +31,25 @@ struct StoredRow {
 // Throws StoreError(internal) when the stored data does not decode to a map.
 Document toDocument(const CollectionPath& parent, const StoredRow& row);
 std::vector<Document> toDocuments(const CollectionPath& parent, const std::vector<StoredRow>& rows);
+
+// A row of a field-selecting query: each selected field's JSON text, in the
+// selection's order, absent when the document lacks the field.
+struct SelectedRow {
+  std::string id;
+  std::int64_t created = 0;
+  std::int64_t updated = 0;
+  std::vector<std::optional<std::string>> fields;
+};
+
+// Documents holding the decoded fields, as selectFields would keep them:
+// from fields extracted in SQL, or picked out of whole stored rows (decoding
+// nothing else). Throw StoreError(internal) when stored data does not decode.
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          std::vector<SelectedRow>&& rows);
+std::vector<Document> toSelectedDocuments(const CollectionPath& parent,
+                                          const FieldSelection& selection,
+                                          const std::vector<StoredRow>& rows);
 
 using ArrayEntry = std::pair<std::string, std::string>;  // (field path, element sort key)
 

@@ -223,6 +223,14 @@ std::vector<Document> SqliteStore::query(const Query& query) {
   return detail::toDocuments(query.collection, sqlite::queryRows(*reader, compiled));
 }
 
+std::vector<Document> SqliteStore::queryFields(const Query& query,
+                                               const FieldSelection& selection) {
+  auto reader = state_->readers.acquire();
+  auto compiled = state_->prepareQuery(query, *reader);
+  return sql::toSelectedDocuments(query.collection, selection,
+                                  sqlite::queryRows(*reader, compiled));
+}
+
 CommitResult SqliteStore::commit(const WriteBatch& batch) {
   state_->checkMayWrite();
   if (batch.empty()) return {};

@@ -67,6 +67,7 @@ class SqliteStore final : public Store {
 
   std::optional<Document> get(const DocumentPath& path) override;
   std::vector<Document> query(const Query& query) override;
+  std::vector<Document> queryFields(const Query& query, const FieldSelection& selection) override;
   CommitResult commit(const WriteBatch& batch) override;
   CommitResult runTransaction(const TransactionFunction& fn) override;
   ChangeSubscription subscribe(ChangeSink sink) override;

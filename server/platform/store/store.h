@@ -19,6 +19,7 @@
 
 #include "change_feed.h"
 #include "document.h"
+#include "field_selection.h"
 #include "query.h"
 #include "write_batch.h"
 
@@ -67,6 +68,12 @@ class Store {
   // Validates the query (see query.h) and returns the matching documents in
   // order. Throws StoreError: invalid-argument, unavailable, internal.
   virtual std::vector<Document> query(const Query& query) = 0;
+
+  // The documents `query` returns, each with only the selected fields of its
+  // data (see selectFields). For the server's own reads over whole
+  // collections: the SQL stores decode only the selected fields instead of
+  // every whole document (see field_selection.h). Throws like query.
+  virtual std::vector<Document> queryFields(const Query& query, const FieldSelection& selection);
 
   // Applies every write or none. Throws StoreError: invalid-argument (over 500
   // writes, data that cannot be encoded or over 1 MiB), not-found (update of a

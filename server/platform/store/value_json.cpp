@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "json_fields.h"
 #include "store_error.h"
 
 namespace quillmere::store {
@@ -281,9 +282,9 @@ Value decodeJson(std::string_view json) {
   return toValue(parseJson(json, widened), 0);
 }
 
-std::optional<Value> decodeJsonField(std::string_view json, std::span<const std::string> path) {
-  std::string widened;
-  simdjson::dom::element element = parseJson(json, widened);
+namespace {
+
+std::optional<Value> fieldOf(simdjson::dom::element element, std::span<const std::string> path) {
   int depth = 0;
   for (const std::string& key : path) {
     simdjson::dom::object object;
@@ -293,6 +294,23 @@ std::optional<Value> decodeJsonField(std::string_view json, std::span<const std:
     ++depth;
   }
   return toValue(element, depth);
+}
+
+}  // namespace
+
+std::optional<Value> decodeJsonField(std::string_view json, std::span<const std::string> path) {
+  std::string widened;
+  return fieldOf(parseJson(json, widened), path);
+}
+
+std::vector<std::optional<Value>> decodeJsonFields(std::string_view json,
+                                                   std::span<const FieldPath> paths) {
+  std::string widened;
+  simdjson::dom::element root = parseJson(json, widened);
+  std::vector<std::optional<Value>> values;
+  values.reserve(paths.size());
+  for (const FieldPath& path : paths) values.push_back(fieldOf(root, path.segments()));
+  return values;
 }
 
 }  // namespace quillmere::store

@@ -8,17 +8,43 @@
 #include "ops_fixture.h"
 #include "platform/auth/auth_error.h"
 #include "platform/store/value_json.h"
+#include "postgres_test_support.h"
 
 namespace quillmere::testing {
 namespace {
 
 using store::Value;
 
+enum class StoreKind { kSqlite, kPostgres };
+
+// Every case runs on SQLite and on PostgreSQL (skipped when the run has no
+// PostgreSQL server).
+class OnEachStore : public OpsFixture, public ::testing::WithParamInterface<StoreKind> {
+ protected:
+  void SetUp() override { startOnStore(); }
+
+  void startOnStore(const std::function<void(Backend&)>& prepare = {}) {
+    if (GetParam() == StoreKind::kSqlite) {
+      startBackend({}, prepare);
+      return;
+    }
+    std::string why;
+    auto server = store::testing::postgresConninfo(why);
+    if (!server) GTEST_SKIP() << why;
+    schema_ = std::make_unique<store::testing::PostgresSchema>(*server);
+    startBackend(
+        [&](platform::ServerConfig& config) { config.store_postgres = schema_->conninfo(); },
+        prepare);
+  }
+
+  std::unique_ptr<store::testing::PostgresSchema> schema_;
+};
+
 // With the real account service's sessions instead of the test tokens.
-class ModerationWithSessions : public OpsFixture {
+class ModerationWithSessions : public OnEachStore {
  protected:
   void SetUp() override {
-    startBackend({}, [](Backend& backend) { backend.setCallerResolver(nullptr); });
+    startOnStore([](Backend& backend) { backend.setCallerResolver(nullptr); });
   }
 
   auth::SignedIn signUp(const std::string& name) {
@@ -44,7 +70,7 @@ class ModerationWithSessions : public OpsFixture {
   }
 };
 
-TEST_F(ModerationWithSessions, ABanEndsSessionsAndListenersAtOnceAndRefusesSignIn) {
+TEST_P(ModerationWithSessions, ABanEndsSessionsAndListenersAtOnceAndRefusesSignIn) {
   auto ada = administrator("ada");
   auto bo = signUp("bo");
   auto bo_elsewhere = backend_->accounts().signIn("bo@example.com", "secret1");
@@ -85,7 +111,7 @@ TEST_F(ModerationWithSessions, ABanEndsSessionsAndListenersAtOnceAndRefusesSignI
   refused("banUser", Value::Map{{"userId", ada.user.uid}}, bo.token, "permission-denied");
 }
 
-TEST_F(ModerationWithSessions, DeletingAUserRemovesTheAccountButNotTheIdeasThatNameThem) {
+TEST_P(ModerationWithSessions, DeletingAUserRemovesTheAccountButNotTheIdeasThatNameThem) {
   auto ada = administrator("ada");
   auto zed = signUp("zed");
   const auto& uid = zed.user.uid;
@@ -119,17 +145,18 @@ TEST_F(ModerationWithSessions, DeletingAUserRemovesTheAccountButNotTheIdeasThatN
   EXPECT_TRUE(read("notifications/n2"));
 }
 
-class Moderation : public OpsFixture {
+class Moderation : public OnEachStore {
  protected:
   void SetUp() override {
-    OpsFixture::SetUp();
+    OnEachStore::SetUp();
+    if (IsSkipped()) return;
     seed("users/a1", {{"displayName", "Admin"}, {"isAdmin", true}});
     seed("users/zed", {{"displayName", "Zed"}, {"isAdmin", true}});
     seed("users/bo", {{"displayName", "Bo"}});
   }
 };
 
-TEST_F(Moderation, NobodyActsOnThemselfOrTheLastAdministrator) {
+TEST_P(Moderation, NobodyActsOnThemselfOrTheLastAdministrator) {
   const Value::List everything{"create_ideas", "comment"};
   struct Case {
     std::string_view operation;
@@ -160,7 +187,7 @@ TEST_F(Moderation, NobodyActsOnThemselfOrTheLastAdministrator) {
   refused("banUser", Value::Map{{"userId", "nobody"}}, asAdmin("a1"), "not-found");
 }
 
-TEST_F(Moderation, ARestrictionRefusesTheCoveredWritesUntilLifted) {
+TEST_P(Moderation, ARestrictionRefusesTheCoveredWritesUntilLifted) {
   const Value publish =
       Value::Map{{"idea", Value::Map{{"title", "Mine"}, {"icUserId", "bo"}}}};
   ok("restrictUser",
@@ -185,7 +212,7 @@ TEST_F(Moderation, ARestrictionRefusesTheCoveredWritesUntilLifted) {
   ok("publishIdea", publish, as("bo"));
 }
 
-TEST_F(Moderation, WarningsAccumulateAndReachTheUser) {
+TEST_P(Moderation, WarningsAccumulateAndReachTheUser) {
   ok("warnUser", Value::Map{{"userId", "bo"}, {"message", "Be kind"}}, asAdmin("a1"));
   ok("warnUser", Value::Map{{"userId", "bo"}, {"message", "Be kind"}}, asAdmin("a1"));
   auto bo = read("users/bo");
@@ -202,7 +229,7 @@ TEST_F(Moderation, WarningsAccumulateAndReachTheUser) {
           "invalid-argument");
 }
 
-TEST_F(Moderation, BulkArchiveAndDeleteReportEachIdea) {
+TEST_P(Moderation, BulkArchiveAndDeleteReportEachIdea) {
   seed("ideas/a1", {{"title", "A"}, {"icUserId", "bo"}, {"status", "active"}});
   seed("ideas/a2", {{"title", "B"}, {"icUserId", "bo"}, {"status", "active"}});
   seed("ideas/d1", {{"title", "Draft"}, {"icUserId", "bo"}, {"status", "draft"}});
@@ -239,7 +266,7 @@ TEST_F(Moderation, BulkArchiveAndDeleteReportEachIdea) {
   EXPECT_EQ(big.find("failed")->list().size(), 1'001u);
 }
 
-TEST_F(Moderation, TheRepairStampsOnlyUsersWithoutLastActivity) {
+TEST_P(Moderation, TheRepairStampsOnlyUsersWithoutLastActivity) {
   auto now = store::Timestamp::now();
   auto days_ago = [&](std::int64_t days) {
     return store::Timestamp::fromMicros(now.micros() - days * 86'400'000'000LL);
@@ -258,6 +285,19 @@ TEST_F(Moderation, TheRepairStampsOnlyUsersWithoutLastActivity) {
   EXPECT_GE(read("users/recent")->find("lastActiveAt")->timestamp().micros(),
             now.micros() / 1000 * 1000);
 }
+
+std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::kSqlite ? "Sqlite" : "Postgres";
+}
+
+// The suite prefixes keep each store's cases in its own test run (the
+// PostgreSQL cases are the "Postgres*" ones).
+INSTANTIATE_TEST_SUITE_P(Sqlite, ModerationWithSessions, ::testing::Values(StoreKind::kSqlite),
+                         storeName);
+INSTANTIATE_TEST_SUITE_P(Postgres, ModerationWithSessions, ::testing::Values(StoreKind::kPostgres),
+                         storeName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, Moderation, ::testing::Values(StoreKind::kSqlite), storeName);
+INSTANTIATE_TEST_SUITE_P(Postgres, Moderation, ::testing::Values(StoreKind::kPostgres), storeName);
 
 }  // namespace
 }  // namespace quillmere::testing
