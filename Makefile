@@ -24,6 +24,9 @@ test: deps-test configure
 # tables only: the usual level for the sanitizers, and a quicker build.
 SAN_BUILD ?= build-asan
 SAN_FLAGS = -O1 -g1 -DNDEBUG
+# The runtime's type check probes memory through a pipe; a test that takes every descriptor
+# away leaves it none, and it then reports any logged object as of the wrong type.
+SAN_SKIP = OutOfDescriptors
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitizers:
@@ -33,7 +36,7 @@ test-sanitizers:
 	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=OFF \
 	  -DQUILLMERE_BUILD_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2
+	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2 -E '$(SAN_SKIP)'
 
 # A short run of every fuzz target from its committed corpus; a finding fails.
 FUZZ_TEST_SECONDS ?= 20

@@ -29,6 +29,11 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   "$build/bench/admin/analytics_bench" --postgres "$(cat "$pg/conninfo")"
   "$build/bench/admin/admin_panel_bench" --postgres "$(cat "$pg/conninfo")"
 fi
+# kill -9 under a write load: a few cycles on each store (docs/fuzzing.md has 100).
+node bench/durability/durability.mjs "$build" --cycles 5
+if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
+  node bench/durability/durability.mjs "$build" --cycles 5 --postgres
+fi
 node bench/accounts/accounts_bench.mjs "$build"
 node bench/research/research_lab_bench.mjs "$build"
 node bench/monetization/hub_and_player_bench.mjs "$build"
