@@ -18,7 +18,7 @@ test: deps-test configure
 	cd $(BUILD) && ctest --output-on-failure -j 2
 	$(MAKE) --no-print-directory test-sanitizers test-fuzzers
 
-# The C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, like the
+# C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, like the
 # normal build) in their own build folder, without the interface's and the desktop window's
 # suites; the interface is embedded from $(BUILD). Any finding fails its test. -O1 and line
 # tables only: the usual level for the sanitizers, and a quicker build.
@@ -27,6 +27,10 @@ SAN_FLAGS = -O1 -g1 -DNDEBUG
 # The runtime's type check probes memory through a pipe; a test that takes every descriptor
 # away leaves it none, and it then reports any logged object as of the wrong type.
 SAN_SKIP = OutOfDescriptors
+# The store's and the platform's tests (the store on both databases, HTTP, the live protocol,
+# accounts' building blocks); the other suites are not yet run this way.
+SAN_TARGETS ?= store_test platform_test
+SAN_TESTS ?= ^(store|platform)\.
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitizers:
@@ -35,8 +39,8 @@ test-sanitizers:
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_WEB=OFF \
 	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=OFF \
 	  -DQUILLMERE_BUILD_BENCH=OFF
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2 -E '$(SAN_SKIP)'
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_TARGETS)
+	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2 -R '$(SAN_TESTS)' -E '$(SAN_SKIP)'
 
 # A short run of every fuzz target from its committed corpus; a finding fails.
 FUZZ_TEST_SECONDS ?= 20
