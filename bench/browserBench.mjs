@@ -51,6 +51,13 @@ export async function post(origin, path, data, token) {
   return body;
 }
 
+/** Calls the server operation `name` as `who` (an answer of signUp) and gives its result. */
+export const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
+
+/** Signs up "Bench <name>" with the given role; the answer carries its session and user. */
+export const signUpBenchPerson = (origin, name, role) =>
+  post(origin, '/v1/auth/signUp', { email: `bench-${name.toLowerCase()}@example.org`, password: 'bench password', displayName: `Bench ${name}`, role });
+
 /** Runs the benchmark's main function, exiting non-zero with the error when it fails. */
 export function run(main) {
   main().catch((error) => {

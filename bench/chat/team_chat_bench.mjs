@@ -24,7 +24,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
 
 const MESSAGES = option('--messages', 10_000);
 const OPENS = option('--opens', 10);
@@ -33,11 +33,9 @@ const SENDS = option('--sends', 20);
 const CLIENTS = option('--clients', 50);
 
 const binary = join(build, 'server/quillmere-server');
-const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
 
 async function seed(origin) {
-  const person = (name, role) =>
-    post(origin, '/v1/auth/signUp', { email: `bench-${name.toLowerCase()}@example.org`, password: 'bench password', displayName: `Bench ${name}`, role });
+  const person = (name, role) => signUpBenchPerson(origin, name, role);
   const owner = await person('Owner', 'ic');
   const member = await person('Member', 'executor');
   await callAs(origin, member, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });

@@ -17,15 +17,14 @@
 // Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
 
 const LINES = option('--lines', 250);
 const RUNS = option('--runs', 10);
 
-const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
 
 async function seed(origin) {
-  const owner = await post(origin, '/v1/auth/signUp', { email: 'bench-hub@example.org', password: 'bench password', displayName: 'Bench Hub', role: 'ic' });
+  const owner = await signUpBenchPerson(origin, 'Hub', 'ic');
   const idea = await callAs(origin, owner, 'publishIdea', {
     idea: { title: 'Hub bench', overview: 'An idea with a long ledger.', icUserId: owner.user.uid, joinability: 'open', progressStage: 'Initial Team Building' },
   });

@@ -15,7 +15,7 @@
 // Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
 
 const OPENS = option('--opens', 10);
 const PDFS = option('--pdfs', 3);
@@ -23,10 +23,9 @@ const RESOURCES = option('--resources', 1000);
 
 const CATEGORIES = ['Design', 'Development', 'Marketing', 'Research', 'Funding', 'Operations', 'Legal', 'Tech Stack', 'Component', 'Material', 'Tool', 'Supplier', 'Competitor', 'Inspiration', 'Research & Data'];
 
-const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
 
 async function seed(origin) {
-  const owner = await post(origin, '/v1/auth/signUp', { email: 'bench-lab@example.org', password: 'bench password', displayName: 'Bench Lab', role: 'ic' });
+  const owner = await signUpBenchPerson(origin, 'Lab', 'ic');
   const base = {
     title: 'Research lab bench',
     overview:

@@ -14,18 +14,16 @@
 // (performance.timeOrigin + performance.now()) are the same clock. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
 
 // Few enough that every card is drawn: the board draws long columns a page at a time.
 const TASKS = option('--tasks', 4);
 const MOVES = option('--moves', 30);
 
 
-const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name}`, { data }, who.session.token).then((body) => body.result);
 
 async function seed(origin) {
-  const person = (name, role) =>
-    post(origin, '/v1/auth/signUp', { email: `bench-${name.toLowerCase()}@example.org`, password: 'bench password', displayName: `Bench ${name}`, role });
+  const person = (name, role) => signUpBenchPerson(origin, name, role);
   const owner = await person('Owner', 'ic');
   const mover = await person('Mover', 'executor');
   await callAs(origin, mover, 'updateCurrentUser', { hasCompletedExecutorOnboarding: true });

@@ -27,25 +27,6 @@ struct Backend {
 
 void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
-// Values both backends hold: finite numbers, no U+0000 in text or keys.
-bool storable(const Value& value) {
-  switch (value.type()) {
-    case Value::Type::kDouble:
-      return std::isfinite(value.real());
-    case Value::Type::kString:
-      return value.string().find('\0') == std::string::npos;
-    case Value::Type::kList:
-      return std::all_of(value.list().begin(), value.list().end(), storable);
-    case Value::Type::kMap:
-      for (const auto& [key, item] : value.map()) {
-        if (key.find('\0') != std::string::npos || !storable(item)) return false;
-      }
-      return true;
-    default:
-      return true;
-  }
-}
-
 // Exact comparison: Value equality takes 1 and 1.0 as equal.
 std::vector<std::string> encoded(const std::vector<Document>& documents) {
   std::vector<std::string> out;
@@ -82,17 +63,7 @@ class FieldSelectionTest : public ::testing::TestWithParam<Backend> {
 
 TEST_P(FieldSelectionTest, EverySampleValueReadsBackAsStored) {
   if (!store_) return;
-  std::vector<Value> samples;
-  for (const auto& group : orderedGroups()) {
-    for (const Value& value : group) {
-      if (storable(value)) samples.push_back(value);
-    }
-  }
-  std::mt19937_64 random(20261216);
-  while (samples.size() < 400) {
-    Value value = randomValue(random, true);
-    if (storable(value)) samples.push_back(value);
-  }
+  auto samples = storableSamples(20261216, 400);
   for (std::size_t start = 0; start < samples.size(); start += kMaxBatchWrites) {
     WriteBatch batch;
     for (std::size_t i = start; i < std::min(samples.size(), start + kMaxBatchWrites); ++i) {

@@ -33,26 +33,6 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
-// Whether PostgreSQL can hold the value: JSON numbers only, and no U+0000 in
-// text (PostgreSQL text cannot contain it).
-bool storable(const Value& value) {
-  switch (value.type()) {
-    case Value::Type::kDouble:
-      return std::isfinite(value.real());
-    case Value::Type::kString:
-      return value.string().find('\0') == std::string::npos;
-    case Value::Type::kList:
-      return std::all_of(value.list().begin(), value.list().end(), storable);
-    case Value::Type::kMap:
-      for (const auto& [key, item] : value.map()) {
-        if (key.find('\0') != std::string::npos || !storable(item)) return false;
-      }
-      return true;
-    default:
-      return true;
-  }
-}
-
 class PostgresStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,17 +87,7 @@ TEST_F(PostgresStoreTest, ListFiltersOfCommonAndRareValues) {
 }
 
 TEST_F(PostgresStoreTest, SqlKeyEqualsSortKeyForEverySampleValue) {
-  std::vector<Value> samples;
-  for (const auto& group : orderedGroups()) {
-    for (const Value& value : group) {
-      if (storable(value)) samples.push_back(value);
-    }
-  }
-  std::mt19937_64 random(20240611);
-  while (samples.size() < 600) {
-    Value value = randomValue(random, true);
-    if (storable(value)) samples.push_back(value);
-  }
+  auto samples = storableSamples(20240611, 600);
 
   auto connection = connect();
   for (const Value& value : samples) {
@@ -152,15 +122,11 @@ TEST_F(PostgresStoreTest, SqlKeyFollowsOnlyMapSteps) {
 }
 
 TEST_F(PostgresStoreTest, DataReadsBackAsWritten) {
-  std::vector<Value> samples;
-  for (const auto& group : orderedGroups()) {
-    for (const Value& value : group) {
-      // -0.0 reads back as 0.0 (jsonb has no negative zero).
-      bool negative_zero =
-          value.type() == Value::Type::kDouble && value.real() == 0 && std::signbit(value.real());
-      if (storable(value) && !negative_zero) samples.push_back(value);
-    }
-  }
+  auto samples = storableSamples(0, 0);  // the ordered samples only
+  // -0.0 reads back as 0.0 (jsonb has no negative zero).
+  std::erase_if(samples, [](const Value& value) {
+    return value.type() == Value::Type::kDouble && value.real() == 0 && std::signbit(value.real());
+  });
   WriteBatch batch;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     batch.set(doc("samples/s" + std::to_string(i)), M{{"v", samples[i]}, {"$k", 1}});

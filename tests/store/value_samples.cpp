@@ -1,5 +1,6 @@
 #include "value_samples.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -160,6 +161,43 @@ Value randomValue(std::mt19937_64& random, bool json_safe, int depth) {
       return Value(std::move(map));
     }
   }
+}
+
+namespace {
+
+bool storable(const Value& value) {
+  switch (value.type()) {
+    case Value::Type::kDouble:
+      return std::isfinite(value.real());
+    case Value::Type::kString:
+      return value.string().find('\0') == std::string::npos;
+    case Value::Type::kList:
+      return std::all_of(value.list().begin(), value.list().end(), storable);
+    case Value::Type::kMap:
+      for (const auto& [key, item] : value.map()) {
+        if (key.find('\0') != std::string::npos || !storable(item)) return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+std::vector<Value> storableSamples(std::uint64_t seed, std::size_t count) {
+  std::vector<Value> samples;
+  for (const auto& group : orderedGroups()) {
+    for (const Value& value : group) {
+      if (storable(value)) samples.push_back(value);
+    }
+  }
+  std::mt19937_64 random(seed);
+  while (samples.size() < count) {
+    Value value = randomValue(random, true);
+    if (storable(value)) samples.push_back(value);
+  }
+  return samples;
 }
 
 }  // namespace quillmere::store::testing

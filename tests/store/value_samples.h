@@ -17,4 +17,9 @@ const std::vector<std::vector<Value>>& orderedGroups();
 // values JSON can hold (finite numbers, valid UTF-8).
 Value randomValue(std::mt19937_64& random, bool json_safe, int depth = 0);
 
+// Every ordered sample both stores can hold (finite numbers, no U+0000 in
+// text or keys, which PostgreSQL's text cannot contain), then random ones
+// from `seed` until there are `count`.
+std::vector<Value> storableSamples(std::uint64_t seed, std::size_t count);
+
 }  // namespace quillmere::store::testing
