@@ -5,5 +5,8 @@ import { afterEach } from 'vitest';
 afterEach(cleanup);
 
 // jsdom has no canvas drawing (and reports each attempt); views that paint on a canvas get no
-// context here, as in a browser that cannot draw, and keep working without one.
-HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
+// context here, as in a browser that cannot draw, and keep working without one. Tests of the build
+// set-up run in Node, without a DOM.
+if (typeof HTMLCanvasElement !== 'undefined') {
+  HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
+}
