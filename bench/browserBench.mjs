@@ -58,6 +58,23 @@ export const callAs = (origin, who, name, data) => post(origin, `/v1/call/${name
 export const signUpBenchPerson = (origin, name, role) =>
   post(origin, '/v1/auth/signUp', { email: `bench-${name.toLowerCase()}@example.org`, password: 'bench password', displayName: `Bench ${name}`, role });
 
+/**
+ * In the page (give it to `page.evaluate`): the wall-clock time of the frame after an element
+ * matching `selector` is in the document.
+ */
+export function appears(selector) {
+  return new Promise((done) => {
+    const seen = () => requestAnimationFrame(() => done(performance.timeOrigin + performance.now()));
+    if (document.querySelector(selector)) return seen();
+    const observer = new MutationObserver(() => {
+      if (!document.querySelector(selector)) return;
+      observer.disconnect();
+      seen();
+    });
+    observer.observe(document.body, { subtree: true, childList: true });
+  });
+}
+
 /** Runs the benchmark's main function, exiting non-zero with the error when it fails. */
 export function run(main) {
   main().catch((error) => {

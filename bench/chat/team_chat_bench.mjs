@@ -24,7 +24,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson, appears } from '../browserBench.mjs';
 
 const MESSAGES = option('--messages', 10_000);
 const OPENS = option('--opens', 10);
@@ -75,20 +75,6 @@ function databaseFile(dataDir) {
   const file = listing.find((name) => /\.(sqlite3?|db)$/.test(name));
   if (!file) throw new Error(`no database file in ${dataDir}: ${listing.join(' ')}`);
   return file;
-}
-
-/** In the page: the wall-clock time of the frame after an element matching `selector` is in the document. */
-function appears(selector) {
-  return new Promise((done) => {
-    const seen = () => requestAnimationFrame(() => done(performance.timeOrigin + performance.now()));
-    if (document.querySelector(selector)) return seen();
-    const observer = new MutationObserver(() => {
-      if (!document.querySelector(selector)) return;
-      observer.disconnect();
-      seen();
-    });
-    observer.observe(document.body, { subtree: true, childList: true });
-  });
 }
 
 /** In the page: the wall-clock time of the frame after a message with exactly `text` is drawn in the discussion. */

@@ -15,7 +15,7 @@
 // Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
-import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson } from '../browserBench.mjs';
+import { build, launchChromium, median, ms, option, run, callAs, signUpBenchPerson, appears } from '../browserBench.mjs';
 
 const OPENS = option('--opens', 10);
 const PDFS = option('--pdfs', 3);
@@ -60,20 +60,6 @@ async function seed(origin) {
     await Promise.all(calls);
   }
   return { owner, ideaId: idea.id };
-}
-
-/** In the page: the wall-clock time of the frame after `selector` is in the document. */
-function appears(selector) {
-  return new Promise((done) => {
-    const seen = () => requestAnimationFrame(() => done(performance.timeOrigin + performance.now()));
-    if (document.querySelector(selector)) return seen();
-    const observer = new MutationObserver(() => {
-      if (!document.querySelector(selector)) return;
-      observer.disconnect();
-      seen();
-    });
-    observer.observe(document.body, { subtree: true, childList: true });
-  });
 }
 
 /** In the page: starts recording the time between animation frames. */
