@@ -17,6 +17,7 @@
 #include "admin/stored_fields.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
+#include "core/ops_support/batched_delete.h"
 #include "core/ops_support/side_effects.h"
 #include "core/vocabulary/vocabulary.h"
 
@@ -111,8 +112,8 @@ Value warnUser(const ops::CallContext& ctx, const Value& data) {
   // An array union rather than read-and-rewrite: two warnings given at the
   // same moment both stay.
   update(ctx, target, {},
-         {FieldTransform::arrayUnion(
-             "warnings", {Value::Map{{"message", message}, {"timestamp", when}}})});
+         {FieldTransform::arrayUnion("warnings",
+                                     {Value::Map{{"message", message}, {"timestamp", when}}})});
   runSideEffect("warning notification", [&] {
     ctx.effects.addNotification(
         ctx, NotificationRequest{.userId = uid,
@@ -162,17 +163,6 @@ Value unrestrictUser(const ops::CallContext& ctx, const Value& data) {
   return Value();
 }
 
-// Deletes every document `query` matches, 500 per batch.
-void removeAll(store::Store& store, const store::Query& query) {
-  auto documents = store.query(query);
-  for (std::size_t start = 0; start < documents.size(); start += store::kMaxBatchWrites) {
-    store::WriteBatch batch;
-    auto end = std::min(documents.size(), start + store::kMaxBatchWrites);
-    for (auto i = start; i < end; ++i) batch.remove(documents[i].path);
-    store.commit(batch);
-  }
-}
-
 // Takes `uid` off every team it joined: the executor, editor and strategist
 // lists, so no team counts a member who no longer exists.
 void leaveEveryTeam(store::Store& store, const std::string& uid) {
@@ -202,7 +192,7 @@ Value deleteUser(const ops::CallContext& ctx, const Value& data) {
   leaveEveryTeam(ctx.store, uid);
   auto notifications = store::Query{store::CollectionPath::parse("notifications")}.where(
       "userId", store::FilterOp::kEqual, uid);
-  removeAll(ctx.store, notifications);
+  deleteQueryResults(ctx.store, notifications);
   store::WriteBatch batch;
   batch.remove(target.path);
   ctx.store.commit(batch);

@@ -9,23 +9,13 @@
 #include "core/ideas/idea_common.h"
 #include "core/ops_support/access.h"
 #include "core/ops_support/arguments.h"
+#include "core/ops_support/batched_delete.h"
 
 namespace quillmere::core::ideas {
 namespace {
 
 using namespace ops_support;
 using store::Value;
-
-// Deletes every document `query` matches, 500 per batch; nothing when none match.
-void deleteQueryResults(store::Store& store, const store::Query& query) {
-  auto documents = store.query(query);
-  for (std::size_t start = 0; start < documents.size(); start += store::kMaxBatchWrites) {
-    store::WriteBatch batch;
-    auto end = std::min(documents.size(), start + store::kMaxBatchWrites);
-    for (auto i = start; i < end; ++i) batch.remove(documents[i].path);
-    store.commit(batch);
-  }
-}
 
 store::Query whereEqual(std::string_view collection, std::string_view field, const Value& value) {
   store::Query query{store::CollectionPath::parse(collection)};
@@ -55,7 +45,8 @@ void deleteIdeaWithDependents(store::Store& store, const store::Document& idea) 
     try {
       deleteQueryResults(store, store::Query{idea.path.collection(sub)});
     } catch (const store::StoreError& error) {
-      spdlog::warn("ideas: deleting subcollection {} of idea {} failed: {}", sub, id, error.codeName());
+      spdlog::warn("ideas: deleting subcollection {} of idea {} failed: {}", sub, id,
+                   error.codeName());
     }
   }
   try {
