@@ -17,7 +17,8 @@ import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
 import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
-const OWNERS = 20;
+// An account may keep at most 5 active ideas.
+const OWNERS = Math.max(1, Math.ceil(IDEAS / 5));
 const MARKS = [15, 150, 1500].filter((mark) => mark <= IDEAS);
 
 const DOMAINS = [
@@ -160,7 +161,10 @@ async function revealCity(target) {
 
 
 async function main() {
-  const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-');
+  const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-', {
+    // Every owner signs up from this one address.
+    QUILLMERE_AUTH_CALLS_PER_ADDRESS_PER_MINUTE: '0',
+  });
   const browser = await launchChromium();
   try {
     const { viewer, seconds } = await seed(server.origin);
