@@ -1,5 +1,5 @@
 /** One message of the team thread: sender, time, reply and pin buttons, quoted reply, attachment and text. */
-import { Fragment, type ReactNode } from 'react';
+import { Fragment, memo, type ReactNode } from 'react';
 import { Link } from 'react-router-dom';
 import { resolveAvatarUrl } from '../../../core/avatarUrl';
 import { downloadFile, FILE_ROUTE, useFileUrl } from '../../../core/services/fileStore';
@@ -86,16 +86,19 @@ export interface MessageBubbleProps {
   members: readonly UserProfile[];
   highlighted: boolean;
   canPin: boolean;
-  onReply: () => void;
-  onPin: () => void;
+  /** The time relative times are counted from (a minute clock, so a bubble re-renders once a minute). */
+  now: number;
+  onReply: (message: TeamMessage) => void;
+  onPin: (messageId: string) => void;
 }
 
-export function MessageBubble({ message, ideaId, own, sender, members, highlighted, canPin, onReply, onPin }: MessageBubbleProps) {
+/** Memoised: typing in the composer or a new message re-renders only the bubbles whose props changed. */
+export const MessageBubble = memo(function MessageBubble({ message, ideaId, own, sender, members, highlighted, canPin, now, onReply, onPin }: MessageBubbleProps) {
   const recordPath = `ideas/${ideaId}/messages/${message.id}`;
   if (message.type === 'system_proposal') {
     return (
       <li id={`message-${message.id}`} className="text-center text-xs text-slate-500 dark:text-slate-400">
-        {formatMessageText(message.text, members)} · {formatTimeAgo(message.timestamp)}
+        {formatMessageText(message.text, members)} · {formatTimeAgo(message.timestamp, now)}
       </li>
     );
   }
@@ -114,12 +117,12 @@ export function MessageBubble({ message, ideaId, own, sender, members, highlight
       >
         <div className="mb-1 flex items-center gap-2 text-xs opacity-80">
           {!own && <span className="font-semibold">{sender?.displayName ?? 'Unknown User'}</span>}
-          <span>{formatTimeAgo(message.timestamp)}</span>
-          <button type="button" title="Reply to this message" aria-label="Reply to this message" onClick={onReply} className="hover:opacity-100">
+          <span>{formatTimeAgo(message.timestamp, now)}</span>
+          <button type="button" title="Reply to this message" aria-label="Reply to this message" onClick={() => onReply(message)} className="hover:opacity-100">
             ↩
           </button>
           {canPin && (
-            <button type="button" title="Pin this message" aria-label="Pin this message" onClick={onPin} className="hover:opacity-100">
+            <button type="button" title="Pin this message" aria-label="Pin this message" onClick={() => onPin(message.id)} className="hover:opacity-100">
               📌
             </button>
           )}
@@ -136,4 +139,4 @@ export function MessageBubble({ message, ideaId, own, sender, members, highlight
       </div>
     </li>
   );
-}
+});

@@ -3,7 +3,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { MemoryRouter } from 'react-router-dom';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Idea } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
 import { TeamChat } from './TeamChat';
@@ -12,7 +12,10 @@ import type { TeamThread } from './useTeamThread';
 
 vi.mock('../../../core/services/discussionService', () => ({ clearTypingStatus: vi.fn(), setPinnedMessage: vi.fn(), setTypingStatus: vi.fn() }));
 vi.mock('../../../core/services/operations.generated', () => ({ sendTeamMessage: vi.fn() }));
-const message = (n: number): TeamMessage => ({ id: `m${n}`, ideaId: 'i1', userId: 'u2', text: `message ${n}`, type: 'user', timestamp: n }) as TeamMessage;
+// Message n was sent n minutes after this moment.
+const SENT = Date.parse('2026-03-02T10:00:00Z');
+const message = (n: number): TeamMessage =>
+  ({ id: `m${n}`, ideaId: 'i1', userId: 'u2', text: `message ${n}`, type: 'user', timestamp: new Date(SENT + n * 60_000).toISOString() }) as TeamMessage;
 const pinned = vi.hoisted(() => ({ current: null as unknown }));
 vi.mock('./useChatPresence', () => ({
   usePinnedMessage: () => pinned.current,
@@ -64,5 +67,22 @@ describe('TeamChat pinned banner', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: /PINNED:\s*message 3/ })));
     expect(loadOlder).toHaveBeenCalledTimes(1);
     expect(Element.prototype.scrollIntoView).not.toHaveBeenCalled();
+  });
+});
+
+describe('TeamChat relative times', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('move on each minute while no message changes', () => {
+    vi.useFakeTimers({ now: SENT + 60_000 + 30_000 });
+    pinned.current = null;
+    pages = [[1]];
+    renderChat();
+    const shown = () => document.getElementById('message-m1')?.textContent ?? '';
+    expect(shown()).toContain('30s ago');
+    act(() => {
+      vi.advanceTimersByTime(3 * 60_000);
+    });
+    expect(shown()).toContain('3m ago');
   });
 });

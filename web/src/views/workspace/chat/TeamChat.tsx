@@ -4,7 +4,7 @@
  * pinned message and who is typing. Every write is a server operation; the server checks the
  * team, the send rate and the text again.
  */
-import { Fragment, useEffect, useLayoutEffect, useMemo, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
+import { Fragment, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
 import { sendTeamMessage } from '../../../core/services/operations.generated';
 import { clearTypingStatus, setPinnedMessage, setTypingStatus } from '../../../core/services/discussionService';
 import { MAX_UPLOAD_BYTES, uploadFile } from '../../../core/services/fileStore';
@@ -12,6 +12,7 @@ import { reportError } from '../../../core/errorReporting';
 import type { Idea } from '../../../core/types/idea';
 import type { UserProfile } from '../../../core/types/user';
 import { StoreError } from '../../../core/store';
+import { useMinuteClock } from '../../../core/useMinuteClock';
 import { unescapeHtml, validateInput } from '../../../core/utils/validateInput';
 import { EmojiPicker } from './EmojiPicker';
 import { MessageBubble } from './MessageBubble';
@@ -75,6 +76,17 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
   const members = useMemo(() => new Map(teamMembers.map((member) => [member.id, member])), [teamMembers]);
   const viewer = members.get(currentUserId);
   const canPin = idea.icUserId === currentUserId || (idea.editorIds ?? []).includes(currentUserId);
+  const now = useMinuteClock();
+  const replyToMessage = useCallback((message: TeamMessage) => {
+    setReplyTo(message);
+    input.current?.focus();
+  }, []);
+  const pinMessage = useCallback(
+    (messageId: string) => {
+      void setPinnedMessage(idea.id, messageId, currentUserId);
+    },
+    [idea.id, currentUserId],
+  );
 
   useEffect(() => {
     if (focusInput) input.current?.focus();
@@ -314,11 +326,9 @@ export function TeamChat({ idea, currentUserId, teamMembers, focusInput = false 
                     members={teamMembers}
                     highlighted={highlightedId === message.id}
                     canPin={canPin}
-                    onReply={() => {
-                      setReplyTo(message);
-                      input.current?.focus();
-                    }}
-                    onPin={() => void setPinnedMessage(idea.id, message.id, currentUserId)}
+                    now={now}
+                    onReply={replyToMessage}
+                    onPin={pinMessage}
                   />
                   {check !== null && (
                     <li className="py-1 text-center text-xs font-medium text-indigo-700 dark:text-indigo-300">🤖 Ruvi&apos;s Reality Check: {check}</li>

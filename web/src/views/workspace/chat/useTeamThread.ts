@@ -2,7 +2,7 @@
  * The team thread, paged from its newest end: the newest page is kept live, older pages are read
  * once on request. A long thread therefore opens as fast as a short one.
  */
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isAccessLost } from '../../../core/errorDetail';
 import { reportError } from '../../../core/errorReporting';
 import { collection, db, getDocs, limit, onSnapshot, orderBy, query, startAfter, type QueryDocumentSnapshot } from '../../../core/store';
@@ -55,8 +55,23 @@ export function useTeamThread(ideaId: string): TeamThread {
       .finally(() => setLoadingOlder(false));
   }, [oldestLoaded, loadingOlder, ideaId]);
 
-  const all = [...(newest ?? []), ...older];
-  const seen = new Set<string>();
-  const ordered = all.filter((entry) => !seen.has(entry.id) && seen.add(entry.id)).map(toMessage).reverse();
-  return { messages: ordered, loaded: newest !== null, hasOlder, loadingOlder, loadOlder };
+  // Each snapshot brings new entry objects; a message whose stored content is unchanged keeps its
+  // previous object, so its bubble is not drawn again when another message arrives.
+  const previous = useRef(new Map<string, { content: string; message: TeamMessage }>());
+  const messages = useMemo(() => {
+    const kept = new Map<string, { content: string; message: TeamMessage }>();
+    const ordered: TeamMessage[] = [];
+    for (const entry of [...(newest ?? []), ...older]) {
+      if (kept.has(entry.id)) continue;
+      const fresh = toMessage(entry);
+      const content = JSON.stringify(fresh);
+      const last = previous.current.get(entry.id);
+      const message = last !== undefined && last.content === content ? last.message : fresh;
+      kept.set(entry.id, { content, message });
+      ordered.push(message);
+    }
+    previous.current = kept;
+    return ordered.reverse();
+  }, [newest, older]);
+  return { messages, loaded: newest !== null, hasOlder, loadingOlder, loadOlder };
 }
