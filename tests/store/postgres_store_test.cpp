@@ -180,6 +180,52 @@ TEST_F(PostgresStoreTest, AFailingWriteLeavesNothingOfItsBatch) {
   EXPECT_EQ(set("ideas/other", M{}).sequence, 2u);
 }
 
+// Statements sent together (a commit's writes, its change log append and its
+// COMMIT): a failure part way is reported as exec reports it, nothing after it
+// runs, and the connection is left ready to roll back and be used again.
+TEST_F(PostgresStoreTest, StatementsSentTogetherStopAtTheFirstFailure) {
+  postgres::Connection connection = connect();
+  connection.exec("CREATE TABLE t (k integer PRIMARY KEY)");
+  struct Case {
+    const char* name;
+    std::string failing;
+    std::string error;  // "conflict" or the store's error code
+  };
+  const Case cases[] = {
+      {"unique violation", "INSERT INTO t VALUES (1)", "conflict"},
+      {"bad statement", "SELECT * FROM no_such_table", "internal"},
+      {"division by zero", "SELECT 1 / (k - k) FROM t", "internal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.exec("DELETE FROM t");
+    std::string error;
+    try {
+      connection.execAll({{"BEGIN", {}},
+                          {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}},
+                          {c.failing, {}},
+                          {"INSERT INTO t VALUES (2)", {}},
+                          {"COMMIT", {}}});
+    } catch (const postgres::Conflict&) {
+      error = "conflict";
+    } catch (const StoreError& failure) {
+      error = errorCodeName(failure.code());
+    }
+    EXPECT_EQ(error, c.error);
+    connection.execQuietly("ROLLBACK");
+    EXPECT_TRUE(connection.reusable());
+    EXPECT_EQ(connection.exec("SELECT count(*) FROM t").integer(0, 0), 0);
+  }
+  // Without a failure every statement runs, in order, one result each.
+  auto results = connection.execAll({{"INSERT INTO t VALUES (7)", {}},
+                                     {"SELECT k * 2 FROM t", {}},
+                                     {"UPDATE t SET k = k + $1 RETURNING k", {std::int64_t{1}}}});
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[1].integer(0, 0), 14);
+  EXPECT_EQ(results[2].integer(0, 0), 8);
+  EXPECT_TRUE(connection.reusable());
+}
+
 TEST_F(PostgresStoreTest, ConcurrentTransactionalIncrementsAreNeverLost) {
   constexpr int kPerThread = 40;
   set("counters/c", M{{"n", 0}});

@@ -120,11 +120,17 @@ std::vector<DocumentChange> decodeChanges(std::string_view text) {
   return changes;
 }
 
+Statement appendStatement(const std::string& origin, Timestamp commit_time,
+                          const std::vector<DocumentChange>& changes) {
+  return {kAppendSql, {commit_time.micros(), origin, encodeChanges(changes)}};
+}
+
+std::int64_t appendedPosition(const Result& result) { return result.integer(0, 0); }
+
 std::int64_t appendCommit(Connection& connection, const std::string& origin, Timestamp commit_time,
                           const std::vector<DocumentChange>& changes) {
-  Result result =
-      connection.exec(kAppendSql, {commit_time.micros(), origin, encodeChanges(changes)});
-  return result.integer(0, 0);
+  Statement statement = appendStatement(origin, commit_time, changes);
+  return appendedPosition(connection.exec(statement.sql, statement.params));
 }
 
 std::int64_t lastPosition(Connection& connection) {
