@@ -182,30 +182,35 @@ TEST_F(PostgresStoreTest, AFailingWriteLeavesNothingOfItsBatch) {
 
 // Statements sent together (a commit's writes, its change log append and its
 // COMMIT): a failure part way is reported as exec reports it, nothing after it
-// runs, and the connection is left ready to roll back and be used again.
+// runs, and the connection is left ready to roll back and be used again;
+// prepared statements run by name from their second use on, also within one
+// round, and one whose preparation failed is prepared again next time.
 TEST_F(PostgresStoreTest, StatementsSentTogetherStopAtTheFirstFailure) {
   postgres::Connection connection = connect();
-  connection.exec("CREATE TABLE t (k integer PRIMARY KEY)");
+  connection.exec("CREATE TABLE t (k bigint PRIMARY KEY)");
   struct Case {
     const char* name;
-    std::string failing;
+    postgres::Statement failing;
     std::string error;  // "conflict" or the store's error code
   };
   const Case cases[] = {
-      {"unique violation", "INSERT INTO t VALUES (1)", "conflict"},
-      {"bad statement", "SELECT * FROM no_such_table", "internal"},
-      {"division by zero", "SELECT 1 / (k - k) FROM t", "internal"},
+      {"unique violation", {"INSERT INTO t VALUES (1)"}, "conflict"},
+      {"unique violation, prepared", {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
+       "conflict"},
+      {"bad statement", {"SELECT * FROM no_such_table"}, "internal"},
+      {"bad statement, prepared", {"SELECT * FROM no_such_table", {}, true}, "internal"},
+      {"division by zero", {"SELECT 1 / (k - k) FROM t"}, "internal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     connection.exec("DELETE FROM t");
     std::string error;
     try {
-      connection.execAll({{"BEGIN", {}},
-                          {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}},
-                          {c.failing, {}},
-                          {"INSERT INTO t VALUES (2)", {}},
-                          {"COMMIT", {}}});
+      connection.execAll({{"BEGIN"},
+                          {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
+                          c.failing,
+                          {"INSERT INTO t VALUES (2)"},
+                          {"COMMIT"}});
     } catch (const postgres::Conflict&) {
       error = "conflict";
     } catch (const StoreError& failure) {
@@ -216,13 +221,19 @@ TEST_F(PostgresStoreTest, StatementsSentTogetherStopAtTheFirstFailure) {
     EXPECT_TRUE(connection.reusable());
     EXPECT_EQ(connection.exec("SELECT count(*) FROM t").integer(0, 0), 0);
   }
+  connection.exec("CREATE TABLE no_such_table (x integer)");
+  connection.exec(postgres::Statement{"SELECT * FROM no_such_table", {}, true});
   // Without a failure every statement runs, in order, one result each.
-  auto results = connection.execAll({{"INSERT INTO t VALUES (7)", {}},
-                                     {"SELECT k * 2 FROM t", {}},
-                                     {"UPDATE t SET k = k + $1 RETURNING k", {std::int64_t{1}}}});
-  ASSERT_EQ(results.size(), 3u);
+  const postgres::Statement doubled{"SELECT k * $1 FROM t", {std::int64_t{2}}, true};
+  auto results = connection.execAll({{"INSERT INTO t VALUES (7)"},
+                                     doubled,
+                                     {"UPDATE t SET k = k + $1 RETURNING k", {std::int64_t{1}}},
+                                     doubled});
+  ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[1].integer(0, 0), 14);
   EXPECT_EQ(results[2].integer(0, 0), 8);
+  EXPECT_EQ(results[3].integer(0, 0), 16);
+  EXPECT_EQ(connection.exec(doubled).integer(0, 0), 16);
   EXPECT_TRUE(connection.reusable());
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sql_param.h"
@@ -54,10 +55,14 @@ class Result {
   std::unique_ptr<PGresult, Clearer> result_;
 };
 
-// One statement with its parameters, for execAll.
+// One statement with its parameters, for execAll. A `prepared` statement is
+// parsed and planned once per connection and then run by name: for the fixed
+// statements every commit runs, where parsing and planning would cost more
+// than running them.
 struct Statement {
   std::string sql;
   std::vector<Param> params;
+  bool prepared = false;
 };
 
 class Connection {
@@ -83,6 +88,8 @@ class Connection {
   // rest are skipped, and once every answer has arrived that failure is
   // thrown as exec throws it.
   std::vector<Result> execAll(const std::vector<Statement>& statements);
+  // One statement, as execAll runs it.
+  Result exec(const Statement& statement);
 
   // For cleanup paths: runs `sql` and ignores any failure.
   void execQuietly(const char* sql) noexcept;
@@ -94,6 +101,10 @@ class Connection {
   explicit Connection(PGconn* connection) : connection_(connection) {}
 
   std::unique_ptr<PGconn, Finisher> connection_;
+  // The statements prepared on this connection: their names by SQL text and
+  // parameter types.
+  std::unordered_map<std::string, std::string> prepared_;
+  std::uint64_t prepared_names_ = 0;
 };
 
 }  // namespace quillmere::store::postgres

@@ -93,7 +93,8 @@ std::string encodeStorageJson(const Value& value) {
 Statement readRowStatement(const DocumentPath& path, bool for_update) {
   return {std::string("SELECT data, created, updated FROM documents WHERE parent = $1 AND id = $2") +
               (for_update ? " FOR UPDATE" : ""),
-          {path.parent().str(), std::string(path.id())}};
+          {path.parent().str(), std::string(path.id())},
+          true};
 }
 
 std::optional<StoredRow> rowFrom(const Result& result, const DocumentPath& path) {
@@ -105,7 +106,7 @@ std::optional<StoredRow> rowFrom(const Result& result, const DocumentPath& path)
 std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path,
                                  bool for_update) {
   Statement statement = readRowStatement(path, for_update);
-  return rowFrom(connection.exec(statement.sql, statement.params), path);
+  return rowFrom(connection.exec(statement), path);
 }
 
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query) {
@@ -158,9 +159,10 @@ void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path
                   "WHERE parent = $1 AND id = $2"
                 : "INSERT INTO documents (parent, id, data, created, updated) "
                   "VALUES ($1, $2, $3::jsonb, $4, $5)",
-         {parent, id, std::move(data), after->created.micros(), after->updated.micros()}});
+         {parent, id, std::move(data), after->created.micros(), after->updated.micros()},
+         true});
   } else if (before) {
-    out.push_back({"DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id}});
+    out.push_back({"DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id}, true});
   }
 
   sql::forEachArrayEntryChange(
@@ -168,12 +170,14 @@ void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path
       [&](const sql::ArrayEntry& entry) {
         out.push_back(
             {"DELETE FROM array_entries WHERE parent = $1 AND field = $2 AND key = $3 AND id = $4",
-             {parent, entry.first, Bytes{entry.second}, id}});
+             {parent, entry.first, Bytes{entry.second}, id},
+             true});
       },
       [&](const sql::ArrayEntry& entry) {
         out.push_back({"INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
                        "ON CONFLICT DO NOTHING",
-                       {parent, entry.first, Bytes{entry.second}, id}});
+                       {parent, entry.first, Bytes{entry.second}, id},
+             true});
       });
 }
 
