@@ -107,6 +107,10 @@ TEST_F(PostgresStoreTest, SqlKeyFollowsOnlyMapSteps) {
       {R"({"a":{"b":1}})", "a", M{{"b", 1}}},
       {R"({"a":null})", "a", Value()},
       {R"({"a":[1,2]})", "a.0", std::nullopt},
+      {R"([1,2])", "0", std::nullopt},
+      {R"("a")", "a", std::nullopt},
+      {R"({"a":"x"})", "a.b", std::nullopt},
+      {R"({"a":{"b":"x"}})", "a.b", "x"},
       {R"({"a":1})", "a.b", std::nullopt},
       {R"({"a":null})", "a.b", std::nullopt},
       {R"({"b":1})", "a", std::nullopt},
@@ -359,6 +363,26 @@ TEST_F(PostgresStoreTest, ClientQueriesBuildIndexesOnlyOverAllowedFields) {
         R"({"collection":"ideas","where":[["status","==","open"]],"orderBy":[["createdAt","desc"]]})"));
   }
   EXPECT_EQ(postgres::existingQueryIndexes(connection).size(), 1u);
+}
+
+// A database made by an earlier version gets the current key function, and
+// its indexes keep working.
+TEST_F(PostgresStoreTest, AnOlderSchemaIsBroughtUpToDate) {
+  set("ideas/a", M{{"status", "open"}});
+  const char* query = R"({"collection":"ideas","where":[["status","==","open"]]})";
+  ASSERT_EQ(store_->query(parseQueryJson(query)).size(), 1u);
+  store_.reset();
+  connect().exec(
+      "UPDATE qm_schema SET version = 2; "
+      "CREATE OR REPLACE FUNCTION qm_key(data jsonb, field text) RETURNS bytea "
+      "LANGUAGE sql IMMUTABLE AS 'SELECT NULL::bytea'");
+  store_ = std::make_unique<PostgresStore>(schema_->conninfo());
+  auto connection = connect();
+  EXPECT_EQ(connection.exec("SELECT max(version) FROM qm_schema").integer(0, 0),
+            postgres::kSchemaVersion);
+  EXPECT_EQ(sqlKey(connection, R"({"status":"open"})", "status"), hex(sortKey("open")));
+  set("ideas/b", M{{"status", "open"}});
+  EXPECT_EQ(store_->query(parseQueryJson(query)).size(), 2u);
 }
 
 TEST_F(PostgresStoreTest, RefusesANewerSchema) {
