@@ -7,6 +7,7 @@
 // servers.
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -88,12 +89,20 @@ int runScale(const ScaleOptions& options) {
   std::fflush(stdout);
   if (connected() != n || errors > 0) return 1;
 
+  // The database may hold an earlier run's ideas: each round's idea is new
+  // (an idea written again with the same data changes no listener's result)
+  // and newer than any idea already there (else it stays out of the feed's
+  // first 25), so its id and createdAt come from this run's start time.
+  const auto run_micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
   std::size_t missing = 0;
   for (round = 1; round <= options.rounds; ++round) {
     in_round = 0;
     auto& writer = *servers[static_cast<std::size_t>(round % count)];
     round_start = Clock::now();
-    writer.send("put scale" + std::to_string(round) + " " + std::to_string(5'000'000 + round));
+    writer.send("put scale" + std::to_string(run_micros) + "-" + std::to_string(round) + " " +
+                std::to_string(run_micros + round));
     if (!runUntil(
             ioc, [&] { return in_round >= n; }, std::chrono::seconds(10))) {
       missing += n - in_round;

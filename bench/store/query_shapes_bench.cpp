@@ -23,6 +23,7 @@
 
 #include "bench_store.h"
 #include "bench_world.h"
+#include "platform/store/postgres_connection.h"
 #include "platform/store/postgres_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -130,6 +131,13 @@ int main(int argc, char** argv) {
     std::size_t documents = bench::seedWorld(*store, size);
     std::printf("%s: seeded %zu documents (%d ideas) in %.1f s\n", backend, documents, size.ideas,
                 millis(Clock::now() - start) / 1000);
+    if (!postgres.empty()) {
+      // As after any bulk load: without it the plans depend on whether
+      // autovacuum has analyzed array_entries yet (the store analyzes
+      // documents when it creates an index), and a join over a list value
+      // it takes for a handful of rows can walk thousands.
+      store::postgres::Connection::open(postgres).exec("ANALYZE");
+    }
     std::printf("%-42s %9s %9s %6s\n", "query shape", "median ms", "p90 ms", "docs");
     for (const Shape& shape : shapes()) {
       store::Query query = store::parseQueryJson(shape.json);

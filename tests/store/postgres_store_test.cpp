@@ -107,6 +107,10 @@ TEST_F(PostgresStoreTest, SqlKeyFollowsOnlyMapSteps) {
       {R"({"a":{"b":1}})", "a", M{{"b", 1}}},
       {R"({"a":null})", "a", Value()},
       {R"({"a":[1,2]})", "a.0", std::nullopt},
+      {R"([1,2])", "0", std::nullopt},
+      {R"("a")", "a", std::nullopt},
+      {R"({"a":"x"})", "a.b", std::nullopt},
+      {R"({"a":{"b":"x"}})", "a.b", "x"},
       {R"({"a":1})", "a.b", std::nullopt},
       {R"({"a":null})", "a.b", std::nullopt},
       {R"({"b":1})", "a", std::nullopt},
@@ -178,6 +182,63 @@ TEST_F(PostgresStoreTest, AFailingWriteLeavesNothingOfItsBatch) {
   EXPECT_TRUE(store_->query(query.where("tags", FilterOp::kArrayContains, "t")).empty());
   // The next commit is numbered as if the failed one never happened.
   EXPECT_EQ(set("ideas/other", M{}).sequence, 2u);
+}
+
+// Statements sent together (a commit's writes, its change log append and its
+// COMMIT): a failure part way is reported as exec reports it, nothing after it
+// runs, and the connection is left ready to roll back and be used again;
+// prepared statements run by name from their second use on, also within one
+// round, and one whose preparation failed is prepared again next time.
+TEST_F(PostgresStoreTest, StatementsSentTogetherStopAtTheFirstFailure) {
+  postgres::Connection connection = connect();
+  connection.exec("CREATE TABLE t (k bigint PRIMARY KEY)");
+  struct Case {
+    const char* name;
+    postgres::Statement failing;
+    std::string error;  // "conflict" or the store's error code
+  };
+  const Case cases[] = {
+      {"unique violation", {"INSERT INTO t VALUES (1)"}, "conflict"},
+      {"unique violation, prepared", {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
+       "conflict"},
+      {"bad statement", {"SELECT * FROM no_such_table"}, "internal"},
+      {"bad statement, prepared", {"SELECT * FROM no_such_table", {}, true}, "internal"},
+      {"division by zero", {"SELECT 1 / (k - k) FROM t"}, "internal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.exec("DELETE FROM t");
+    std::string error;
+    try {
+      connection.execAll({{"BEGIN"},
+                          {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
+                          c.failing,
+                          {"INSERT INTO t VALUES (2)"},
+                          {"COMMIT"}});
+    } catch (const postgres::Conflict&) {
+      error = "conflict";
+    } catch (const StoreError& failure) {
+      error = errorCodeName(failure.code());
+    }
+    EXPECT_EQ(error, c.error);
+    connection.execQuietly("ROLLBACK");
+    EXPECT_TRUE(connection.reusable());
+    EXPECT_EQ(connection.exec("SELECT count(*) FROM t").integer(0, 0), 0);
+  }
+  connection.exec("CREATE TABLE no_such_table (x integer)");
+  connection.exec(postgres::Statement{"SELECT * FROM no_such_table", {}, true});
+  // Without a failure every statement runs, in order, one result each.
+  const postgres::Statement doubled{"SELECT k * $1 FROM t", {std::int64_t{2}}, true};
+  auto results = connection.execAll({{"INSERT INTO t VALUES (7)"},
+                                     doubled,
+                                     {"UPDATE t SET k = k + $1 RETURNING k", {std::int64_t{1}}},
+                                     doubled});
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[1].integer(0, 0), 14);
+  EXPECT_EQ(results[2].integer(0, 0), 8);
+  EXPECT_EQ(results[3].integer(0, 0), 16);
+  EXPECT_EQ(connection.exec(doubled).integer(0, 0), 16);
+  EXPECT_TRUE(connection.reusable());
 }
 
 TEST_F(PostgresStoreTest, ConcurrentTransactionalIncrementsAreNeverLost) {
@@ -302,6 +363,26 @@ TEST_F(PostgresStoreTest, ClientQueriesBuildIndexesOnlyOverAllowedFields) {
         R"({"collection":"ideas","where":[["status","==","open"]],"orderBy":[["createdAt","desc"]]})"));
   }
   EXPECT_EQ(postgres::existingQueryIndexes(connection).size(), 1u);
+}
+
+// A database made by an earlier version gets the current key function, and
+// its indexes keep working.
+TEST_F(PostgresStoreTest, AnOlderSchemaIsBroughtUpToDate) {
+  set("ideas/a", M{{"status", "open"}});
+  const char* query = R"({"collection":"ideas","where":[["status","==","open"]]})";
+  ASSERT_EQ(store_->query(parseQueryJson(query)).size(), 1u);
+  store_.reset();
+  connect().exec(
+      "UPDATE qm_schema SET version = 2; "
+      "CREATE OR REPLACE FUNCTION qm_key(data jsonb, field text) RETURNS bytea "
+      "LANGUAGE sql IMMUTABLE AS 'SELECT NULL::bytea'");
+  store_ = std::make_unique<PostgresStore>(schema_->conninfo());
+  auto connection = connect();
+  EXPECT_EQ(connection.exec("SELECT max(version) FROM qm_schema").integer(0, 0),
+            postgres::kSchemaVersion);
+  EXPECT_EQ(sqlKey(connection, R"({"status":"open"})", "status"), hex(sortKey("open")));
+  set("ideas/b", M{{"status", "open"}});
+  EXPECT_EQ(store_->query(parseQueryJson(query)).size(), 2u);
 }
 
 TEST_F(PostgresStoreTest, RefusesANewerSchema) {

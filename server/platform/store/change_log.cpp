@@ -120,11 +120,17 @@ std::vector<DocumentChange> decodeChanges(std::string_view text) {
   return changes;
 }
 
+Statement appendStatement(const std::string& origin, Timestamp commit_time,
+                          const std::vector<DocumentChange>& changes) {
+  return {kAppendSql, {commit_time.micros(), origin, encodeChanges(changes)}, true};
+}
+
+std::int64_t appendedPosition(const Result& result) { return result.integer(0, 0); }
+
 std::int64_t appendCommit(Connection& connection, const std::string& origin, Timestamp commit_time,
                           const std::vector<DocumentChange>& changes) {
-  Result result =
-      connection.exec(kAppendSql, {commit_time.micros(), origin, encodeChanges(changes)});
-  return result.integer(0, 0);
+  Statement statement = appendStatement(origin, commit_time, changes);
+  return appendedPosition(connection.exec(statement));
 }
 
 std::int64_t lastPosition(Connection& connection) {
@@ -137,13 +143,15 @@ std::int64_t lastPosition(Connection& connection) {
 ReadBatch readCommits(Connection& connection, std::int64_t position, int limit,
                       const std::string& skip_origin) {
   // One statement, so one snapshot: the trim mark and the rows agree.
+  // Prepared: every process runs it after each commit of any of them.
   Result result = connection.exec(
-      "SELECT t.through, l.position, l.commit_time, l.origin, "
-      "CASE WHEN l.origin = $3 THEN '' ELSE l.changes END "
-      "FROM (SELECT max(through) AS through FROM qm_change_trim) AS t "
-      "LEFT JOIN LATERAL (SELECT * FROM qm_change_log WHERE position > $1 "
-      "ORDER BY position LIMIT $2) AS l ON true ORDER BY l.position",
-      {position, std::int64_t{limit}, skip_origin});
+      Statement{"SELECT t.through, l.position, l.commit_time, l.origin, "
+                "CASE WHEN l.origin = $3 THEN '' ELSE l.changes END "
+                "FROM (SELECT max(through) AS through FROM qm_change_trim) AS t "
+                "LEFT JOIN LATERAL (SELECT * FROM qm_change_log WHERE position > $1 "
+                "ORDER BY position LIMIT $2) AS l ON true ORDER BY l.position",
+                {position, std::int64_t{limit}, skip_origin},
+                true});
   ReadBatch batch;
   batch.commits.reserve(static_cast<std::size_t>(result.rows()));
   for (int row = 0; row < result.rows(); ++row) {

@@ -18,8 +18,10 @@
 // order, and whatever a reader sees is every commit up to some position (a
 // rolled-back commit leaves a hole that is never filled, which readers skip).
 // The lock is held only from the append to the commit, after the commit's
-// writes: commits of different processes still run their writes side by
-// side, and only their last step, the commit itself, takes turns. Tracking
+// writes, and the store sends the append and the COMMIT together, so no
+// round trip to the client falls inside it: commits of different processes
+// still run their writes side by side, and only their last step, the commit
+// itself, takes turns. Tracking
 // positions still in flight instead would let those overlap too, but needs a
 // reader to tell a position that will never come from one that is slow.
 //
@@ -63,6 +65,12 @@ struct LoggedCommit {
 // ends). Returns the position.
 std::int64_t appendCommit(Connection& connection, const std::string& origin, Timestamp commit_time,
                           const std::vector<DocumentChange>& changes);
+// The same as a statement to send with the commit's writes and its COMMIT
+// (Connection::execAll), so that the lock is held for no round trip; its
+// result holds the position (appendedPosition).
+Statement appendStatement(const std::string& origin, Timestamp commit_time,
+                          const std::vector<DocumentChange>& changes);
+std::int64_t appendedPosition(const Result& result);
 
 // The highest position visible now (0 for an empty log): where a reader
 // that starts now begins.

@@ -1,6 +1,7 @@
 #include "postgres_connection.h"
 
 #include <charconv>
+#include <optional>
 
 #include "store_error.h"
 
@@ -75,15 +76,11 @@ bool Connection::reusable() const {
   return PQstatus(get()) == CONNECTION_OK && PQtransactionStatus(get()) == PQTRANS_IDLE;
 }
 
-Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
-  PGresult* raw = nullptr;
-  if (params.empty()) {
-    raw = PQexec(get(), sql.c_str());
-  } else {
-    std::vector<Oid> types;
-    std::vector<std::string> storage;  // big-endian integers
-    std::vector<const char*> values;
-    std::vector<int> lengths;
+namespace {
+
+// A statement's parameters in the form libpq takes them.
+struct BoundParams {
+  explicit BoundParams(const std::vector<Param>& params) {
     storage.reserve(params.size());
     for (const Param& param : params) {
       if (const auto* text = std::get_if<std::string>(&param)) {
@@ -103,14 +100,123 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
         lengths.push_back(8);
       }
     }
-    std::vector<int> formats(params.size(), 1);
-    raw = PQexecParams(get(), sql.c_str(), static_cast<int>(params.size()), types.data(),
-                       values.data(), lengths.data(), formats.data(), 0);
+    formats.assign(params.size(), 1);
+  }
+  int count() const { return static_cast<int>(types.size()); }
+
+  std::vector<Oid> types;
+  std::vector<std::string> storage;  // big-endian integers
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
+bool succeeded(const PGresult* result) {
+  ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+[[noreturn]] void throwLost(PGconn* connection) {
+  throw StoreError(ErrorCode::kUnavailable,
+                   "database: " + trimmed(PQerrorMessage(connection)));
+}
+
+}  // namespace
+
+Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
+  PGresult* raw = nullptr;
+  if (params.empty()) {
+    raw = PQexec(get(), sql.c_str());
+  } else {
+    BoundParams bound(params);
+    raw = PQexecParams(get(), sql.c_str(), bound.count(), bound.types.data(),
+                       bound.values.data(), bound.lengths.data(), bound.formats.data(), 0);
   }
   Result result(raw);
-  ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throwFailure(get(), raw);
+  if (!succeeded(raw)) throwFailure(get(), raw);
   return result;
+}
+
+std::vector<Result> Connection::execAll(const std::vector<Statement>& statements) {
+  if (statements.empty()) return {};
+  PGconn* connection = get();
+  if (PQenterPipelineMode(connection) != 1) throwLost(connection);
+  // What each answer belongs to: a statement (its index), or the preparation
+  // of a statement (the key and name it is remembered by once it succeeds).
+  struct Answer {
+    std::size_t statement = 0;
+    const std::string* prepared_key = nullptr;
+    std::string prepared_name;
+  };
+  std::vector<Answer> answers;
+  std::unordered_map<std::string, std::string> preparing;  // sent in this round
+  std::vector<std::string> keys;
+  keys.reserve(statements.size());
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const Statement& statement = statements[i];
+    BoundParams bound(statement.params);
+    int sent = 0;
+    if (statement.prepared) {
+      std::string& key = keys.emplace_back(statement.sql);
+      for (Oid type : bound.types) key += "/" + std::to_string(type);
+      std::string name;
+      if (auto known = prepared_.find(key); known != prepared_.end()) {
+        name = known->second;
+      } else if (auto sending = preparing.find(key); sending != preparing.end()) {
+        name = sending->second;
+      } else {
+        name = "qm_s" + std::to_string(++prepared_names_);
+        if (PQsendPrepare(connection, name.c_str(), statement.sql.c_str(), bound.count(),
+                          bound.types.data()) != 1) {
+          throwLost(connection);
+        }
+        preparing.emplace(key, name);
+        answers.push_back({i, &key, name});
+      }
+      sent = PQsendQueryPrepared(connection, name.c_str(), bound.count(), bound.values.data(),
+                                 bound.lengths.data(), bound.formats.data(), 0);
+    } else {
+      sent = PQsendQueryParams(connection, statement.sql.c_str(), bound.count(),
+                               bound.types.data(), bound.values.data(), bound.lengths.data(),
+                               bound.formats.data(), 0);
+    }
+    if (sent != 1) throwLost(connection);  // a broken connection is never reused
+    answers.push_back({i, nullptr, {}});
+  }
+  if (PQpipelineSync(connection) != 1) throwLost(connection);
+  // Each answer is one result and then a null; the sync's answer ends the
+  // pipeline. A failure is kept until every answer is read, so the
+  // connection leaves pipeline mode ready for the caller's ROLLBACK.
+  std::vector<Result> results;
+  results.reserve(statements.size());
+  std::optional<Result> failure;
+  for (Answer& answer : answers) {
+    Result result(PQgetResult(connection));
+    if (!result.get()) throwLost(connection);
+    while (PGresult* extra = PQgetResult(connection)) PQclear(extra);
+    const bool ok = succeeded(result.get());
+    if (answer.prepared_key) {
+      if (ok) prepared_.emplace(*answer.prepared_key, std::move(answer.prepared_name));
+    }
+    if (!failure && !ok) {
+      failure.emplace(std::move(result));
+      if (!answer.prepared_key) results.emplace_back(nullptr);
+    } else if (!answer.prepared_key) {
+      results.push_back(std::move(result));
+    }
+  }
+  {
+    Result sync(PQgetResult(connection));
+    if (!sync.get() || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) throwLost(connection);
+  }
+  if (PQexitPipelineMode(connection) != 1) throwLost(connection);
+  if (failure) throwFailure(connection, failure->get());
+  return results;
+}
+
+Result Connection::exec(const Statement& statement) {
+  if (!statement.prepared) return exec(statement.sql, statement.params);
+  return std::move(execAll({statement}).front());
 }
 
 void Connection::execQuietly(const char* sql) noexcept { PQclear(PQexec(get(), sql)); }

@@ -6,6 +6,10 @@
 // its UTF-8 bytes, bytea as raw bytes, bigint as 8 big-endian bytes. Results
 // come back in text form.
 //
+// execAll sends several statements at once and reads their answers after
+// (libpq's pipeline mode): one round trip for all of them, which is what a
+// commit needs between reading its rows and committing.
+//
 // Thread-safety: none; a Connection is used by one thread at a time (the
 // store hands connections out exclusively).
 #pragma once
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sql_param.h"
@@ -37,6 +42,7 @@ class Result {
  public:
   explicit Result(PGresult* result) : result_(result) {}
 
+  PGresult* get() const { return result_.get(); }
   int rows() const { return PQntuples(result_.get()); }
   bool isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
   std::string_view text(int row, int column) const;
@@ -47,6 +53,16 @@ class Result {
     void operator()(PGresult* result) const noexcept { PQclear(result); }
   };
   std::unique_ptr<PGresult, Clearer> result_;
+};
+
+// One statement with its parameters, for execAll. A `prepared` statement is
+// parsed and planned once per connection and then run by name: for the fixed
+// statements every commit runs, where parsing and planning would cost more
+// than running them.
+struct Statement {
+  std::string sql;
+  std::vector<Param> params;
+  bool prepared = false;
 };
 
 class Connection {
@@ -67,6 +83,14 @@ class Connection {
   // resource-exhausted (disk full, out of memory), internal (anything else).
   Result exec(const std::string& sql, const std::vector<Param>& params = {});
 
+  // Sends `statements` together and returns their results in order. They run
+  // one after the other as exec would run them; after the first failure the
+  // rest are skipped, and once every answer has arrived that failure is
+  // thrown as exec throws it.
+  std::vector<Result> execAll(const std::vector<Statement>& statements);
+  // One statement, as execAll runs it.
+  Result exec(const Statement& statement);
+
   // For cleanup paths: runs `sql` and ignores any failure.
   void execQuietly(const char* sql) noexcept;
 
@@ -77,6 +101,10 @@ class Connection {
   explicit Connection(PGconn* connection) : connection_(connection) {}
 
   std::unique_ptr<PGconn, Finisher> connection_;
+  // The statements prepared on this connection: their names by SQL text and
+  // parameter types.
+  std::unordered_map<std::string, std::string> prepared_;
+  std::uint64_t prepared_names_ = 0;
 };
 
 }  // namespace quillmere::store::postgres

@@ -90,15 +90,23 @@ std::string encodeStorageJson(const Value& value) {
   return out;
 }
 
-std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path,
-                                 bool for_update) {
-  Result result = connection.exec(
-      std::string("SELECT data, created, updated FROM documents WHERE parent = $1 AND id = $2") +
-          (for_update ? " FOR UPDATE" : ""),
-      {path.parent().str(), std::string(path.id())});
+Statement readRowStatement(const DocumentPath& path, bool for_update) {
+  return {std::string("SELECT data, created, updated FROM documents WHERE parent = $1 AND id = $2") +
+              (for_update ? " FOR UPDATE" : ""),
+          {path.parent().str(), std::string(path.id())},
+          true};
+}
+
+std::optional<StoredRow> rowFrom(const Result& result, const DocumentPath& path) {
   if (result.rows() == 0) return std::nullopt;
   return StoredRow{std::string(path.id()), std::string(result.text(0, 0)), result.integer(0, 1),
                    result.integer(0, 2)};
+}
+
+std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path,
+                                 bool for_update) {
+  Statement statement = readRowStatement(path, for_update);
+  return rowFrom(connection.exec(statement), path);
 }
 
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query) {
@@ -134,8 +142,9 @@ std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const Co
   return rows;
 }
 
-void writeDocument(Connection& connection, const DocumentPath& path,
-                   const std::optional<Document>& before, const std::optional<Document>& after) {
+void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path,
+                           const std::optional<Document>& before,
+                           const std::optional<Document>& after) {
   std::string parent = path.parent().str();
   std::string id(path.id());
   if (after) {
@@ -145,29 +154,38 @@ void writeDocument(Connection& connection, const DocumentPath& path,
     }
     // A plain INSERT for a new document: if another session created it since
     // it was read, the unique violation surfaces as a Conflict.
-    connection.exec(
-        before ? "UPDATE documents SET data = $3::jsonb, created = $4, updated = $5 "
-                 "WHERE parent = $1 AND id = $2"
-               : "INSERT INTO documents (parent, id, data, created, updated) "
-                 "VALUES ($1, $2, $3::jsonb, $4, $5)",
-        {parent, id, std::move(data), after->created.micros(), after->updated.micros()});
+    out.push_back(
+        {before ? "UPDATE documents SET data = $3::jsonb, created = $4, updated = $5 "
+                  "WHERE parent = $1 AND id = $2"
+                : "INSERT INTO documents (parent, id, data, created, updated) "
+                  "VALUES ($1, $2, $3::jsonb, $4, $5)",
+         {parent, id, std::move(data), after->created.micros(), after->updated.micros()},
+         true});
   } else if (before) {
-    connection.exec("DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id});
+    out.push_back({"DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id}, true});
   }
 
   sql::forEachArrayEntryChange(
       before, after,
       [&](const sql::ArrayEntry& entry) {
-        connection.exec(
-            "DELETE FROM array_entries WHERE parent = $1 AND field = $2 AND key = $3 AND id = $4",
-            {parent, entry.first, Bytes{entry.second}, id});
+        out.push_back(
+            {"DELETE FROM array_entries WHERE parent = $1 AND field = $2 AND key = $3 AND id = $4",
+             {parent, entry.first, Bytes{entry.second}, id},
+             true});
       },
       [&](const sql::ArrayEntry& entry) {
-        connection.exec(
-            "INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
-            "ON CONFLICT DO NOTHING",
-            {parent, entry.first, Bytes{entry.second}, id});
+        out.push_back({"INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
+                       "ON CONFLICT DO NOTHING",
+                       {parent, entry.first, Bytes{entry.second}, id},
+             true});
       });
+}
+
+void writeDocument(Connection& connection, const DocumentPath& path,
+                   const std::optional<Document>& before, const std::optional<Document>& after) {
+  std::vector<Statement> statements;
+  appendWriteStatements(statements, path, before, after);
+  connection.execAll(statements);
 }
 
 }  // namespace quillmere::store::postgres

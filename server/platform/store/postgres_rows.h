@@ -38,6 +38,10 @@ std::string encodeStorageJson(const Value& value);
 // With `for_update`, locks the row until the transaction ends.
 std::optional<StoredRow> readRow(Connection& connection, const DocumentPath& path,
                                  bool for_update = false);
+// readRow in two halves, for statements sent together (Connection::execAll):
+// the statement, and the row from its result.
+Statement readRowStatement(const DocumentPath& path, bool for_update);
+std::optional<StoredRow> rowFrom(const Result& result, const DocumentPath& path);
 std::vector<StoredRow> queryRows(Connection& connection, const CompiledQuery& query);
 // The rows of a query compiled with a selection of `field_count` fields.
 std::vector<sql::SelectedRow> querySelectedRows(Connection& connection, const CompiledQuery& query,
@@ -52,5 +56,10 @@ using sql::toDocument;  // rows to Documents: the same for both SQL stores
 // when another session created the document meanwhile.
 void writeDocument(Connection& connection, const DocumentPath& path,
                    const std::optional<Document>& before, const std::optional<Document>& after);
+// The statements writeDocument runs, appended to `out` (they throw as
+// writeDocument does when they run).
+void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path,
+                           const std::optional<Document>& before,
+                           const std::optional<Document>& after);
 
 }  // namespace quillmere::store::postgres

@@ -91,16 +91,29 @@ BEGIN
 END
 $fn$;
 
--- The key of the value at a dotted path of plain map keys (queryable paths
--- never begin with "$", so they are stored unescaped); NULL when a step is
--- missing or not a map. search_path is pinned so that index builds and
--- ANALYZE, which may run with another search_path, find the helpers.
-CREATE FUNCTION qm_key(data jsonb, field text) RETURNS bytea
+)sql";
+
+// The key of the value at a dotted path of plain map keys (queryable paths
+// never begin with "$", so they are stored unescaped); NULL when a step is
+// missing or not a map. search_path is pinned so that index builds and
+// ANALYZE, which may run with another search_path, find the helpers. Most
+// keys are of a top-level text field, and a filter checked per document
+// computes one per row: those are made here, without calling the other
+// functions (about half the time of going through qm_value_key).
+constexpr const char* kKeyFunction = R"sql(
+CREATE OR REPLACE FUNCTION qm_key(data jsonb, field text) RETURNS bytea
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET search_path FROM CURRENT AS $fn$
 DECLARE
   node jsonb := data;
   segment text;
 BEGIN
+  IF strpos(field, '.') = 0 THEN
+    node := data -> field;  -- NULL when data is not a map
+    IF jsonb_typeof(node) = 'string' THEN
+      RETURN '\x19'::bytea || convert_to(node #>> '{}', 'UTF8') || '\x0001'::bytea;
+    END IF;
+    RETURN qm_value_key(node);
+  END IF;
   FOREACH segment IN ARRAY string_to_array(field, '.') LOOP
     IF jsonb_typeof(node) <> 'object' THEN
       RETURN NULL;
@@ -166,6 +179,12 @@ void ensureSchema(Connection& connection) {
       // Version 2: the change log every server process reads.
       connection.exec(kChangeLogTables);
       connection.exec("UPDATE qm_schema SET version = 2");
+    }
+    if (version < 3) {
+      // Version 3: qm_key computes top-level text keys itself. Its results
+      // are unchanged, so existing indexes stay valid.
+      connection.exec(kKeyFunction);
+      connection.exec("UPDATE qm_schema SET version = 3");
     }
     connection.exec("COMMIT");
   } catch (const Conflict& conflict) {

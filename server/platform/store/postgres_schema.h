@@ -28,7 +28,7 @@
 
 namespace quillmere::store::postgres {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Creates the schema when missing (under an advisory lock, so concurrent
 // first starts agree). Throws StoreError: unavailable, failed-precondition

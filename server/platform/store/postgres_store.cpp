@@ -88,8 +88,10 @@ struct PostgresStoreState {
   sql::CommitSequence commits;  // guarded by commit_mutex
 
   // This process's commits between their append to the change log and their
-  // delivery by the tail, by position: their changes (so the tail need not
-  // read them back) and, once delivered, the result the committer returns.
+  // delivery by the tail, by commit time (unique among this store's commits,
+  // and known before the commit's position is): their changes (so the tail
+  // need not read them back) and, once delivered, the result the committer
+  // returns.
   struct OwnCommit {
     std::vector<DocumentChange> changes;
     std::optional<CommitResult> delivered;
@@ -97,7 +99,7 @@ struct PostgresStoreState {
   };
   std::mutex own_mutex;
   std::condition_variable own_delivered;
-  std::map<std::int64_t, OwnCommit> own;  // guarded by own_mutex
+  std::map<std::int64_t, OwnCommit> own;  // guarded by own_mutex; by commit micros
   std::uint64_t delivered_count = 0;      // tail thread only: numbers the results
 
   std::unique_ptr<postgres::ChangeLogTail> tail;
@@ -160,60 +162,81 @@ struct PostgresStoreState {
     throwAborted(attempts(), last_conflict);
   }
 
-  // With the commit mutex held and a transaction open on `connection`:
-  // applies the batch, appends it to the change log and commits. Returns the
-  // commit's position in the log (0 when it changed nothing). Throws Conflict
-  // when PostgreSQL reports one (the transaction is then over); on any
-  // exception the caller rolls back.
-  std::int64_t commitLocked(Connection& connection, const WriteBatch& batch) {
-    Timestamp commit_time = commits.nextCommitTime();
+  // With the commit mutex held, and a transaction open on `connection`
+  // unless `begin` asks to open one: applies the batch, appends it to the
+  // change log and commits, in two round trips (the rows the batch touches
+  // are read and locked in one; its writes, the append and the COMMIT are
+  // sent together in the other, so the log's lock is held for no round trip).
+  // Returns the commit's time in microseconds, which names it among this
+  // store's commits (0 when it changed nothing). Throws Conflict when
+  // PostgreSQL reports one (the transaction is then over); on any exception
+  // the caller rolls back.
+  std::int64_t commitLocked(Connection& connection, const WriteBatch& batch, bool begin) {
+    std::vector<DocumentPath> paths;
+    std::map<std::string, std::size_t> read_index;
+    for (const Write& write : batch.writes()) {
+      if (read_index.emplace(write.path.str(), paths.size()).second) paths.push_back(write.path);
+    }
+    std::vector<postgres::Statement> reads;
+    if (begin) reads.push_back({"BEGIN", {}});
+    const std::size_t first_read = reads.size();
     // The current rows are locked (FOR UPDATE) until the transaction ends.
+    for (const DocumentPath& path : paths) reads.push_back(postgres::readRowStatement(path, true));
+    std::vector<postgres::Result> rows = connection.execAll(reads);
+
+    Timestamp commit_time = commits.nextCommitTime();
+    std::vector<postgres::Statement> writes;
     std::vector<DocumentChange> changes = sql::applyBatch(
         batch, commit_time,
         [&](const DocumentPath& path) -> std::optional<Document> {
-          auto row = postgres::readRow(connection, path, true);
+          auto row = postgres::rowFrom(rows[first_read + read_index.at(path.str())], path);
           if (!row) return std::nullopt;
           return postgres::toDocument(path.parent(), *row);
         },
         [&](const DocumentChange& change) {
-          postgres::writeDocument(connection, change.path, change.before, change.after);
+          postgres::appendWriteStatements(writes, change.path, change.before, change.after);
         });
     if (changes.empty()) {
       connection.exec("COMMIT");
       return 0;
     }
-    std::int64_t position = postgres::appendCommit(connection, origin, commit_time, changes);
+    writes.push_back(postgres::appendStatement(origin, commit_time, changes));
+    writes.push_back({"COMMIT", {}});
+    // The time is used up even if this attempt fails: a commit that reached
+    // the log although its answer was lost must not share it with a later one.
+    commits.committed(commit_time);
+    const std::int64_t key = commit_time.micros();
     {
       std::lock_guard lock(own_mutex);
-      own[position].changes = std::move(changes);
+      own[key].changes = std::move(changes);
     }
     try {
-      connection.exec("COMMIT");
+      connection.execAll(writes);
     } catch (...) {
       // Whether or not it committed, the tail reads the changes back if the
-      // position turns up.
+      // commit turns up in the log.
       std::lock_guard lock(own_mutex);
-      own.erase(position);
+      own.erase(key);
       throw;
     }
-    commits.committed(commit_time);
-    return position;
+    return key;
   }
 
   // After the commit mutex is released: waits until the tail has handed the
-  // commit at `position` to the sinks, and returns it as they saw it.
-  CommitResult awaitDelivery(std::int64_t position) {
-    if (position == 0) return {};
+  // commit made at `key` (commitLocked) to the sinks, and returns it as they
+  // saw it.
+  CommitResult awaitDelivery(std::int64_t key) {
+    if (key == 0) return {};
     tail->poke();
     std::unique_lock lock(own_mutex);
-    auto& entry = own.at(position);
+    auto& entry = own.at(key);
     if (!own_delivered.wait_for(lock, kDeliveryWait, [&] { return entry.delivered.has_value(); })) {
-      spdlog::warn("store: commit {} not yet read back from the change log", position);
+      spdlog::warn("store: commit at {} not yet read back from the change log", key);
       entry.abandoned = true;
       return {};
     }
     CommitResult result = std::move(*entry.delivered);
-    own.erase(position);
+    own.erase(key);
     return result;
   }
 
@@ -223,7 +246,7 @@ struct PostgresStoreState {
     bool ours = logged.origin == origin;
     if (ours) {
       std::lock_guard lock(own_mutex);
-      auto found = own.find(logged.position);
+      auto found = own.find(logged.commit_time.micros());
       if (found == own.end()) {
         if (logged.changes.empty()) return false;
       } else {
@@ -237,7 +260,7 @@ struct PostgresStoreState {
     }
     if (ours) {
       std::lock_guard lock(own_mutex);
-      if (auto found = own.find(logged.position); found != own.end()) {
+      if (auto found = own.find(logged.commit_time.micros()); found != own.end()) {
         if (found->second.abandoned) {
           own.erase(found);
         } else {
@@ -319,20 +342,19 @@ std::vector<Document> PostgresStore::queryFields(const Query& query,
 CommitResult PostgresStore::commit(const WriteBatch& batch) {
   state_->checkMayWrite();
   if (batch.empty()) return {};
-  std::int64_t position = 0;
+  std::int64_t commit_key = 0;
   {
     std::lock_guard lock(state_->commit_mutex);
-    position = state_->attemptUntilDone([&](postgres::Connection& connection, int) {
-      connection.exec("BEGIN");
-      return state_->commitLocked(connection, batch);
+    commit_key = state_->attemptUntilDone([&](postgres::Connection& connection, int) {
+      return state_->commitLocked(connection, batch, true);
     });
   }
-  return state_->awaitDelivery(position);
+  return state_->awaitDelivery(commit_key);
 }
 
 CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
   state_->checkMayWrite();
-  std::int64_t position =
+  std::int64_t commit_key =
       state_->attemptUntilDone([&](postgres::Connection& connection, int number) -> std::int64_t {
         // After a conflict, run alone among transactions (transaction_gate.h).
         sql::TransactionGate::Pass pass(state_->gate, number > 1);
@@ -347,9 +369,9 @@ CommitResult PostgresStore::runTransaction(const TransactionFunction& fn) {
           return 0;
         }
         std::lock_guard lock(state_->commit_mutex);
-        return state_->commitLocked(connection, transaction.writes());
+        return state_->commitLocked(connection, transaction.writes(), false);
       });
-  return state_->awaitDelivery(position);
+  return state_->awaitDelivery(commit_key);
 }
 
 ChangeSubscription PostgresStore::subscribe(ChangeSink sink) {
