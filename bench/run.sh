@@ -30,9 +30,12 @@ if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   "$build/bench/admin/admin_panel_bench" --postgres "$(cat "$pg/conninfo")"
 fi
 # kill -9 under a write load: a few cycles on each store (docs/fuzzing.md has 100).
+# And that it reports writes deleted behind the server's back (docs/fuzzing.md).
 node bench/durability/durability.mjs "$build" --cycles 5
+node bench/durability/durability.mjs "$build" --cycles 3 --lose 1
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
   node bench/durability/durability.mjs "$build" --cycles 5 --postgres
+  node bench/durability/durability.mjs "$build" --cycles 3 --lose 1 --postgres
 fi
 node bench/accounts/accounts_bench.mjs "$build"
 node bench/research/research_lab_bench.mjs "$build"

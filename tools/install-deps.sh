@@ -22,6 +22,8 @@ if [ "$purpose" = test ]; then
   # poppler-utils: pdftotext, with which the research lab journey reads its PDF report.
   # haproxy: the load balancer in front of two servers in the scale-out journey.
   packages+=(xvfb xauth chromium webkit2gtk-driver brotli postgresql poppler-utils haproxy)
+  # sqlite3: the durability tool deletes acknowledged writes with it to show it catches a loss.
+  packages+=(sqlite3)
   # lame: decodes the ambient recordings in their test.
   packages+=(lame)
   # dbus-daemon: a session bus for the desktop window's notification journey.

@@ -18,6 +18,12 @@
 //
 // Exits non-zero when an acknowledged write is missing or the points disagree. Prints a table
 // and one JSON line.
+//
+// --lose N shows that the check catches a loss: after each kill, before the restart, the tool
+// itself deletes N of the cycle's acknowledged tasks from the store (with the sqlite3 or psql
+// client), as a store that acknowledged writes it did not keep would have lost them. Such a run
+// succeeds only when exactly the deleted writes, and nothing else, are reported lost. (On SQLite
+// the query indexes are dropped with them, and the server builds them again.)
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -34,6 +40,7 @@ const build = resolve(args.find((arg, i) => !arg.startsWith('--') && !args[i - 1
 const CYCLES = option('--cycles', 20);
 const CLIENTS = option('--clients', 8);
 const POSTGRES = args.includes('--postgres');
+const LOSE = option('--lose', 0);
 let seed = option('--seed', Date.now() % 1_000_000);
 const firstSeed = seed;
 
@@ -275,6 +282,35 @@ async function pointMismatches(origin, reader, homes, signUpXp) {
   return mismatches;
 }
 
+// ---- injected losses ----------------------------------------------------------------------
+
+/**
+ * Deletes up to LOSE of `cycle`'s acknowledged tasks from the store while the server is down;
+ * returns the descriptions missingWrites gives them.
+ */
+function loseTasks(cycle, dataDir, conninfo) {
+  const lost = ledger.tasks.filter((task) => task.cycle === cycle).slice(0, LOSE);
+  if (lost.length === 0) return [];
+  for (const task of lost) {
+    if (!/^[A-Za-z0-9_-]+$/.test(task.id)) throw new Error(`unexpected task id ${task.id}`);
+  }
+  const sql = `DELETE FROM documents WHERE parent = 'tasks' AND id IN (${lost.map((task) => `'${task.id}'`).join(', ')})`;
+  if (conninfo) {
+    execFileSync('psql', [conninfo, '-q', '-v', 'ON_ERROR_STOP=1', '-c', sql]);
+  } else {
+    // The query indexes are over the server's own SQL function, which the sqlite3 client lacks:
+    // they are dropped first, and the restarted server builds them again as queries need them.
+    const file = join(dataDir, 'quillmere.db');
+    const indexes = execFileSync('sqlite3', [file, "SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE 'qm_idx(%'"])
+      .toString()
+      .split('\n')
+      .filter(Boolean);
+    const drops = indexes.map((name) => `DROP INDEX "${name.replaceAll('"', '""')}";`).join(' ');
+    execFileSync('sqlite3', [file, `BEGIN; ${drops} ${sql}; COMMIT;`]);
+  }
+  return lost.map((task) => `task ${task.id} (${task.description})`);
+}
+
 // ---- the run ------------------------------------------------------------------------------
 
 async function main() {
@@ -294,6 +330,7 @@ async function main() {
 
   const failures = [];
   const cycleFigures = [];
+  const injected = new Set();
   let server = await startServer(dataDir, env);
   try {
     const clients = Array.from({ length: CLIENTS }, (_, i) => new Client(i));
@@ -317,6 +354,9 @@ async function main() {
       await killServer(server);
       await Promise.all(loops);
       if (refusal) throw refusal;
+      if (LOSE > 0) {
+        for (const entry of loseTasks(cycle, dataDir, env.QUILLMERE_STORE_POSTGRES)) injected.add(entry);
+      }
 
       server = await startServer(dataDir, env);
       const missing = await missingWrites(server.origin, reader, (c) => c === cycle);
@@ -330,6 +370,20 @@ async function main() {
     const mismatches = await pointMismatches(server.origin, reader, homes, signUpXp);
     for (const entry of mismatches) failures.push(`points: ${entry}`);
 
+    // Each lost write counts once, though it is reported at its cycle and again at the end.
+    const lostReported = new Set(failures.filter((entry) => entry.includes(': lost ')).map((entry) => entry.split(': lost ')[1])).size;
+    // With injected losses, each must be reported (at its cycle and at the end) and nothing else.
+    let injectedReported = 0;
+    if (LOSE > 0) {
+      const reported = new Set(failures.filter((entry) => entry.includes(': lost ')).map((entry) => entry.split(': lost ')[1]));
+      injectedReported = [...injected].filter((entry) => reported.has(entry)).length;
+      const unexpected = failures.filter((entry) => !injected.has(entry.split(': lost ')[1]));
+      failures.length = 0;
+      failures.push(...unexpected);
+      for (const entry of injected) if (!reported.has(entry)) failures.push(`injected loss not reported: ${entry}`);
+      if (injected.size === 0) failures.push('no loss was injected (no task was acknowledged in any cycle)');
+    }
+
     const restarts = cycleFigures.map((figure) => figure.restartMs).sort((a, b) => a - b);
     const summary = {
       store: POSTGRES ? 'postgresql' : 'sqlite',
@@ -341,8 +395,9 @@ async function main() {
       comments: ledger.comments.length,
       tasks: ledger.tasks.length,
       cutOff: tally.cutOff,
-      lost: failures.filter((entry) => entry.includes('lost')).length,
+      lost: lostReported,
       pointMismatches: mismatches.length,
+      ...(LOSE > 0 ? { injectedLosses: injected.size, injectedReported } : {}),
       restartMedianMs: Math.round(restarts[Math.floor((restarts.length - 1) / 2)]),
       restartMaxMs: Math.round(restarts[restarts.length - 1]),
     };
@@ -352,6 +407,7 @@ async function main() {
     console.log(`writes cut off by the kill    ${summary.cutOff}`);
     console.log(`acknowledged writes lost      ${summary.lost}`);
     console.log(`accounts with wrong points    ${summary.pointMismatches}`);
+    if (LOSE > 0) console.log(`injected losses reported      ${injectedReported} of ${injected.size}`);
     console.log(`restart (median / max)        ${summary.restartMedianMs} / ${summary.restartMaxMs} ms`);
     console.log(JSON.stringify({ bench: 'durability', ...summary }));
     for (const entry of failures.slice(0, 20)) console.error(entry);

@@ -24,6 +24,13 @@ BenchStore::BenchStore(const std::string& postgres, std::string_view name) {
       store::SqliteStoreOptions{.synchronous = store::SqliteStoreOptions::Synchronous::kNormal});
 }
 
+void BenchStore::waitForIndexBuilds() {
+  if (auto* sqlite = dynamic_cast<store::SqliteStore*>(store_.get())) sqlite->waitForIndexBuilds();
+  if (auto* postgres = dynamic_cast<store::PostgresStore*>(store_.get())) {
+    postgres->waitForIndexBuilds();
+  }
+}
+
 BenchStore::~BenchStore() {
   store_.reset();
   if (!folder_.empty()) std::filesystem::remove_all(folder_);

@@ -23,6 +23,9 @@ class BenchStore {
 
   store::Store& operator*() { return *store_; }
   store::Store* operator->() { return store_.get(); }
+  // Waits until the query indexes queued so far are built (stores build them
+  // off the request path).
+  void waitForIndexBuilds();
   // "SQLite" or "PostgreSQL", for the report.
   const char* backend() const { return folder_.empty() ? "PostgreSQL" : "SQLite"; }
 

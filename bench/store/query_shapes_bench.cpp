@@ -1,10 +1,11 @@
 // Every query shape the interface issues (web/src: where/orderBy/limit/
 // startAfter; the dashboard's live lists; people search; an idea's page),
 // plus the street-number query of publishIdea, over a store seeded with
-// bench_world.h's world, on SQLite or PostgreSQL. For each shape: three
-// unmeasured runs (the first creates its index), then --runs timed runs;
-// prints the median and 90th percentile and the number of documents
-// returned.
+// bench_world.h's world, on SQLite or PostgreSQL. For each shape: a first
+// run, answered without its index, which it queues; the wait for that index's
+// build (0 when an earlier shape built it); two unmeasured runs, then --runs
+// timed runs. Prints the first run, the build, the median and 90th percentile
+// and the number of documents returned.
 //
 //   ninja -C build query_shapes_bench
 //   build/bench/store/query_shapes_bench [--ideas 100000] [--runs 101]
@@ -138,11 +139,17 @@ int main(int argc, char** argv) {
       // it takes for a handful of rows can walk thousands.
       store::postgres::Connection::open(postgres).exec("ANALYZE");
     }
-    std::printf("%-42s %9s %9s %6s\n", "query shape", "median ms", "p90 ms", "docs");
+    std::printf("%-42s %9s %9s %9s %9s %6s\n", "query shape", "first ms", "build ms",
+                "median ms", "p90 ms", "docs");
     for (const Shape& shape : shapes()) {
       store::Query query = store::parseQueryJson(shape.json);
-      std::size_t found = 0;
-      for (int n = 0; n < 3; ++n) found = store->query(query).size();
+      auto first_start = Clock::now();
+      std::size_t found = store->query(query).size();
+      double first = millis(Clock::now() - first_start);
+      auto build_start = Clock::now();
+      store.waitForIndexBuilds();
+      double build = millis(Clock::now() - build_start);
+      for (int n = 0; n < 2; ++n) found = store->query(query).size();
       std::vector<double> times;
       for (int n = 0; n < runs; ++n) {
         auto begin = Clock::now();
@@ -151,8 +158,8 @@ int main(int argc, char** argv) {
       }
       std::sort(times.begin(), times.end());
       double median = times[times.size() / 2];
-      std::printf("%-42s %9.3f %9.3f %6zu\n", shape.name, median, times[times.size() * 9 / 10],
-                  found);
+      std::printf("%-42s %9.1f %9.1f %9.3f %9.3f %6zu\n", shape.name, first, build, median,
+                  times[times.size() * 9 / 10], found);
       // Over the 2 ms target: show where the time goes.
       if (median > 2) {
         if (auto* sqlite = dynamic_cast<store::SqliteStore*>(&*store)) {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "platform/store/postgres_connection.h"
+#include "platform/store/postgres_query.h"
 #include "platform/store/postgres_rows.h"
 #include "platform/store/postgres_schema.h"
 #include "platform/store/sort_key.h"
@@ -70,6 +74,7 @@ TEST_F(PostgresStoreTest, QueryIndexesComeWithStatisticsOverTheirKeys) {
   commitListFixture(*store_);
   store_->query(parseQueryJson(
       R"({"collection":"ideas","where":[["stage","==","a"]],"orderBy":[["createdAt"]],"limit":2})"));
+  store_->waitForIndexBuilds();
   auto connection = connect();
   postgres::Result result = connection.exec(
       "SELECT count(*) FROM pg_statistic_ext WHERE stxnamespace = current_schema()::regnamespace "
@@ -358,10 +363,12 @@ TEST_F(PostgresStoreTest, ClientQueriesBuildIndexesOnlyOverAllowedFields) {
     auto found = store_->query(parseQueryJson(
         R"({"collection":"ideas","where":[["secret","==",0]],"orderBy":[["createdAt","desc"]]})"));
     EXPECT_EQ(idsOf(found), (std::vector<std::string>{"i3", "i0"}));
+    store_->waitForIndexBuilds();
     EXPECT_TRUE(postgres::existingQueryIndexes(connection).empty());
     store_->query(parseQueryJson(
         R"({"collection":"ideas","where":[["status","==","open"]],"orderBy":[["createdAt","desc"]]})"));
   }
+  store_->waitForIndexBuilds();
   EXPECT_EQ(postgres::existingQueryIndexes(connection).size(), 1u);
 }
 
@@ -383,6 +390,152 @@ TEST_F(PostgresStoreTest, AnOlderSchemaIsBroughtUpToDate) {
   EXPECT_EQ(sqlKey(connection, R"({"status":"open"})", "status"), hex(sortKey("open")));
   set("ideas/b", M{{"status", "open"}});
   EXPECT_EQ(store_->query(parseQueryJson(query)).size(), 2u);
+}
+
+// Query indexes are built with CREATE INDEX CONCURRENTLY on a connection of
+// their own. In these tests another session's open transaction on documents,
+// as a long-running one would, holds the build in its wait for older
+// transactions; the builds are told apart by a field only their test uses.
+class PostgresIndexBuildTest : public PostgresStoreTest {
+ protected:
+  void SetUp() override {
+    PostgresStoreTest::SetUp();
+    if (IsSkipped()) return;
+    for (int n = 0; n < 20; ++n) {
+      set("ideas/i" + std::to_string(n),
+          M{{field(), n % 3 ? "open" : "closed"}, {"createdAt", ts(n)}});
+    }
+  }
+
+  void TearDown() override {
+    if (blocker_) blocker_->execQuietly("ROLLBACK");
+  }
+
+  // A field name only this test's queries use, so that its build is found
+  // among those of tests running at the same time.
+  std::string field() const {
+    return std::string("f") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  Query closedQuery() {
+    return parseQueryJson(R"({"collection":"ideas","where":[[")" + field() +
+                          R"(","==","closed"]],"orderBy":[["createdAt","desc"]],"limit":3})");
+  }
+
+  void holdBuilds() {
+    blocker_.emplace(connect());
+    blocker_->exec("BEGIN");
+    blocker_->exec("LOCK TABLE documents IN ROW EXCLUSIVE MODE");
+  }
+
+  void releaseBuilds() {
+    blocker_->exec("ROLLBACK");
+    blocker_.reset();
+  }
+
+  // The process id of this test's waiting build, once it waits (0 if it never
+  // does within a minute).
+  int waitingBuild(postgres::Connection& observer) {
+    for (int tries = 0; tries < 3000; ++tries) {
+      postgres::Result result = observer.exec(
+          "SELECT pid FROM pg_stat_activity WHERE state = 'active' AND wait_event_type = 'Lock' "
+          "AND query LIKE 'CREATE INDEX CONCURRENTLY%' AND query LIKE '%' || $1 || '%'",
+          {field()});
+      if (result.rows() > 0) return static_cast<int>(result.integer(0, 0));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
+  // Runs `work` on another thread; false if it is still running after a
+  // minute (it then waits for the build: the blocker is ended so that it
+  // can finish).
+  template <typename Work>
+  bool finishesWhileTheBuildWaits(Work work) {
+    auto done = std::async(std::launch::async, std::move(work));
+    if (done.wait_for(std::chrono::minutes(1)) == std::future_status::ready) return true;
+    releaseBuilds();
+    return false;
+  }
+
+  std::optional<postgres::Connection> blocker_;
+};
+
+TEST_F(PostgresIndexBuildTest, WritesGoOnAndQueriesAnswerWhileTheIndexIsBuilt) {
+  holdBuilds();
+  std::vector<std::string> first;
+  ASSERT_TRUE(finishesWhileTheBuildWaits([&] { first = idsOf(store_->query(closedQuery())); }))
+      << "the query waited for its index";
+  EXPECT_EQ(first, (std::vector<std::string>{"i18", "i15", "i12"}));
+
+  auto observer = connect();
+  int build = waitingBuild(observer);
+  ASSERT_NE(build, 0) << "no concurrent index build started";
+  ASSERT_TRUE(finishesWhileTheBuildWaits([&] {
+    set("ideas/late", M{{field(), "closed"}, {"createdAt", ts(100)}});
+  })) << "a write waited for the index build";
+  // The build was still waiting when the write finished.
+  EXPECT_EQ(waitingBuild(observer), build);
+  EXPECT_EQ(idsOf(store_->query(closedQuery())), (std::vector<std::string>{"late", "i18", "i15"}));
+  EXPECT_TRUE(postgres::existingQueryIndexes(observer).empty());
+
+  releaseBuilds();
+  store_->waitForIndexBuilds();
+  EXPECT_EQ(postgres::existingQueryIndexes(observer).size(), 1u);
+}
+
+// The number of query indexes in the schema, valid or not.
+std::int64_t queryIndexRelations(postgres::Connection& connection) {
+  return connection
+      .exec("SELECT count(*) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+            "AND relkind = 'i' AND relname LIKE 'qm\\_idx\\_%'")
+      .integer(0, 0);
+}
+
+// A build that fails leaves no invalid index behind, and the next query of
+// its shape builds it again; an invalid index left by a server that died
+// mid-build is dropped and built again.
+TEST_F(PostgresIndexBuildTest, AFailedBuildIsDroppedAndBuiltAgainLater) {
+  auto observer = connect();
+  holdBuilds();
+  store_->query(closedQuery());
+  int build = waitingBuild(observer);
+  ASSERT_NE(build, 0) << "no concurrent index build started";
+  observer.exec("SELECT pg_cancel_backend($1::int)", {std::int64_t{build}});
+  releaseBuilds();
+  store_->waitForIndexBuilds();
+  EXPECT_EQ(queryIndexRelations(observer), 0);
+
+  EXPECT_EQ(idsOf(store_->query(closedQuery())), (std::vector<std::string>{"i18", "i15", "i12"}));
+  store_->waitForIndexBuilds();
+  EXPECT_EQ(postgres::existingQueryIndexes(observer).size(), 1u);
+
+  // A build cut off in another session leaves its index invalid.
+  store_.reset();
+  std::string create_sql = postgres::compileQuery(closedQuery()).index->create_sql;
+  observer.exec("DROP INDEX " + *postgres::existingQueryIndexes(observer).begin());
+  holdBuilds();
+  auto other = connect();
+  auto cut = std::async(std::launch::async, [&] {
+    try {
+      other.exec(create_sql);
+    } catch (...) {
+      // Cancelled, as intended.
+    }
+  });
+  build = waitingBuild(observer);
+  ASSERT_NE(build, 0);
+  observer.exec("SELECT pg_cancel_backend($1::int)", {std::int64_t{build}});
+  cut.wait();
+  releaseBuilds();
+  ASSERT_EQ(queryIndexRelations(observer), 1);
+  ASSERT_TRUE(postgres::existingQueryIndexes(observer).empty());
+
+  store_ = std::make_unique<PostgresStore>(schema_->conninfo());
+  store_->query(closedQuery());
+  store_->waitForIndexBuilds();
+  EXPECT_EQ(postgres::existingQueryIndexes(observer).size(), 1u);
+  EXPECT_EQ(queryIndexRelations(observer), 1);
 }
 
 TEST_F(PostgresStoreTest, RefusesANewerSchema) {

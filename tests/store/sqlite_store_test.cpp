@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -104,9 +105,12 @@ TEST(SqliteQueryIndexes, ClientQueriesBuildOnlyAllowedShapesWithinTheCaps) {
   }
   store->commit(batch);
   auto file = dir.path() / "store.db";
+  // Indexes are built off the request path; each check waits for them.
   auto client = [&](const char* json) {
     ClientQueryScope scope;
-    return idsOf(store->query(parseQueryJson(json)));
+    auto ids = idsOf(store->query(parseQueryJson(json)));
+    store->waitForIndexBuilds();
+    return ids;
   };
 
   // An unlisted field or too many fields: answered in full, without an index.
@@ -124,6 +128,7 @@ TEST(SqliteQueryIndexes, ClientQueriesBuildOnlyAllowedShapesWithinTheCaps) {
 
   // The server's own queries are not limited, and they count toward the cap.
   store->query(parseQueryJson(R"({"collection":"ideas","where":[["secret","==",1]]})"));
+  store->waitForIndexBuilds();
   client(R"({"collection":"ideas","where":[["votes","==",3]]})");
   EXPECT_EQ(queryIndexes(file).size(), 3u);
   // At the cap a new client shape gets no index but still its answer.
@@ -132,6 +137,57 @@ TEST(SqliteQueryIndexes, ClientQueriesBuildOnlyAllowedShapesWithinTheCaps) {
           R"({"collection":"ideas","where":[["status","==","closed"]],"orderBy":[["votes","desc"]],"limit":1})"),
       std::vector<std::string>{"i18"});
   EXPECT_EQ(queryIndexes(file).size(), 3u);
+}
+
+// A query's index is built on a thread of its own, which waits for the
+// writer: the query that asked for it is answered meanwhile, without it.
+// Here a commit's change sink holds the writer until the query has answered.
+TEST(SqliteQueryIndexes, AQueryIsAnsweredWhileItsIndexWaitsForTheWriter) {
+  TempDir dir;
+  auto store = openStore(dir);
+  WriteBatch seed;
+  for (int n = 0; n < 30; ++n) {
+    seed.set(doc("ideas/i" + std::to_string(n)),
+             M{{"status", n % 3 ? "open" : "closed"}, {"createdAt", ts(n)}});
+  }
+  store->commit(seed);
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool release = false;
+  auto subscription = store->subscribe([&](const CommitResult&) {
+    std::unique_lock lock(mutex);
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  std::thread writer([&] {
+    WriteBatch batch;
+    batch.set(doc("ideas/late"), M{{"status", "closed"}, {"createdAt", ts(100)}});
+    store->commit(batch);
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return holding; });
+  }
+
+  const Query query = parseQueryJson(
+      R"({"collection":"ideas","where":[["status","==","closed"]],"orderBy":[["createdAt","desc"]],"limit":3})");
+  // The sink runs after the commit, so the query sees it.
+  const std::vector<std::string> expected{"late", "i27", "i24"};
+  EXPECT_EQ(idsOf(store->query(query)), expected);
+  EXPECT_TRUE(queryIndexes(dir.path() / "store.db").empty());
+
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  writer.join();
+  store->waitForIndexBuilds();
+  EXPECT_EQ(queryIndexes(dir.path() / "store.db").size(), 1u);
+  EXPECT_EQ(idsOf(store->query(query)), expected);
 }
 
 // A range walks only the index entries inside its values: 3000 documents
@@ -174,7 +230,8 @@ TEST(SqliteQueryPlan, RangesWalkOnlyTheirValues) {
   };
   for (const Case& c : cases) {
     Query query = parseQueryJson(c.query);
-    ASSERT_EQ(store->query(query).size(), c.matches) << c.query;  // also creates the index
+    ASSERT_EQ(store->query(query).size(), c.matches) << c.query;  // also queues the index
+    store->waitForIndexBuilds();
     auto reader = sqlite::openReader(dir.path() / "store.db", {});
     std::int64_t instructions = 0;
     sqlite3_progress_handler(

@@ -22,7 +22,7 @@ struct IndexSpec {
   // "qm_idx_" and a hash of the columns: PostgreSQL names hold 63 bytes, too
   // few for the column list itself.
   std::string name;
-  std::string create_sql;  // CREATE INDEX IF NOT EXISTS ...
+  std::string create_sql;  // CREATE INDEX CONCURRENTLY IF NOT EXISTS ...
   // The field paths it indexes: the equality ones, then the ordered ones.
   std::vector<std::string> fields;
   // CREATE STATISTICS over the collection and the equality-filtered keys, or

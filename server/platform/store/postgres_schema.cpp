@@ -1,5 +1,8 @@
 #include "postgres_schema.h"
 
+#include <optional>
+#include <string_view>
+
 #include "change_log.h"
 #include "store_error.h"
 
@@ -196,27 +199,64 @@ void ensureSchema(Connection& connection) {
   }
 }
 
-void createQueryIndex(Connection& connection, const IndexSpec& index) {
+namespace {
+
+// Whether the index `name` exists in the current schema: nullopt when it does
+// not, else whether it is valid.
+std::optional<bool> indexValidity(Connection& connection, const std::string& name) {
+  Result result = connection.exec(
+      "SELECT i.indisvalid FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+      "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = $1",
+      {name});
+  if (result.rows() == 0) return std::nullopt;
+  return result.text(0, 0) == std::string_view("t");
+}
+
+void dropIndex(Connection& connection, const std::string& name) {
+  connection.exec("DROP INDEX CONCURRENTLY IF EXISTS \"" + name + "\"");
+}
+
+}  // namespace
+
+void buildQueryIndex(Connection& connection, const IndexSpec& index) {
+  // The key is derived from the name, which is "qm_idx_" and a hash.
+  const std::vector<Param> key{"qm_index_build:" + index.name};
+  connection.exec("SELECT pg_advisory_lock(hashtext($1))", key);
   try {
-    connection.exec(index.create_sql);
-  } catch (const Conflict&) {
-    // Another session created the same index at the same moment.
-  }
-  if (!index.statistics_sql.empty()) {
+    // Under the lock no other server builds it: an invalid one is a leftover.
+    if (indexValidity(connection, index.name) == false) dropIndex(connection, index.name);
     try {
-      connection.exec(index.statistics_sql);
-    } catch (const Conflict&) {
-      // As above.
+      connection.exec(index.create_sql);
+    } catch (...) {
+      connection.execQuietly(("DROP INDEX CONCURRENTLY IF EXISTS \"" + index.name + "\"").c_str());
+      throw;
     }
+    if (indexValidity(connection, index.name) != true) {
+      dropIndex(connection, index.name);
+      throw StoreError(ErrorCode::kInternal, "the concurrent build left the index invalid");
+    }
+    if (!index.statistics_sql.empty()) {
+      try {
+        connection.exec(index.statistics_sql);
+      } catch (const Conflict&) {
+        // Another session created the same statistics at the same moment.
+      }
+    }
+    connection.exec("ANALYZE documents");
+  } catch (...) {
+    connection.execQuietly("SELECT pg_advisory_unlock_all()");
+    throw;
   }
-  connection.exec("ANALYZE documents");
+  connection.exec("SELECT pg_advisory_unlock(hashtext($1))", key);
 }
 
 std::set<std::string> existingQueryIndexes(Connection& connection) {
   std::set<std::string> names;
   Result result = connection.exec(
-      "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
-      "AND tablename = 'documents' AND indexname LIKE 'qm\\_idx\\_%'");
+      "SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+      "WHERE c.relnamespace = current_schema()::regnamespace "
+      "AND i.indrelid = 'documents'::regclass AND i.indisvalid "
+      "AND c.relname LIKE 'qm\\_idx\\_%'");
   for (int row = 0; row < result.rows(); ++row) names.emplace(result.text(row, 0));
   return names;
 }

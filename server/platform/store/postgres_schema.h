@@ -35,12 +35,20 @@ inline constexpr int kSchemaVersion = 3;
 // (a newer schema, or a database whose encoding is not UTF8), internal.
 void ensureSchema(Connection& connection);
 
-// Creates a query index (once; a concurrent creation by another session
-// counts as done) and refreshes the planner statistics of documents, which
-// then include the new index expressions.
-void createQueryIndex(Connection& connection, const IndexSpec& index);
+// Builds a query index with CREATE INDEX CONCURRENTLY, so that writes to
+// documents go on meanwhile, then refreshes the planner statistics of
+// documents, which then include the new index expressions. `connection` must
+// not be inside a transaction, and no transaction of the caller may be open
+// on another connection while this waits (the build waits for every
+// transaction that might not see it). Builds of one index by several servers
+// take turns (a session advisory lock); an invalid index of the same name,
+// left by a build that failed or was cut off, is dropped first, and one that
+// this build leaves invalid is dropped before it throws. Throws StoreError
+// like Connection::exec.
+void buildQueryIndex(Connection& connection, const IndexSpec& index);
 
-// Names of the query indexes the schema already has.
+// Names of the valid query indexes the schema already has (an index whose
+// concurrent build failed or is still running is not valid).
 std::set<std::string> existingQueryIndexes(Connection& connection);
 
 }  // namespace quillmere::store::postgres

@@ -15,6 +15,7 @@
 #include "change_log_tail.h"
 #include "commit_flow.h"
 #include "connection_pool.h"
+#include "index_build_queue.h"
 #include "index_policy.h"
 #include "owned_mutex.h"
 #include "postgres_connection.h"
@@ -107,6 +108,9 @@ struct PostgresStoreState {
 
   std::mutex index_mutex;
   std::set<std::string> known_indexes;  // guarded by index_mutex
+  std::optional<Connection> index_connection;  // the index build thread's
+  // Declared after what its builds use, so that it stops first.
+  IndexBuildQueue index_builds;
 
   std::shared_ptr<ChangeFeed> feed = std::make_shared<ChangeFeed>();
 
@@ -114,8 +118,10 @@ struct PostgresStoreState {
 
   void checkMayWrite() const { sql::checkMayWrite(this, commit_mutex.heldByThisThread()); }
 
-  // Creates the query's index unless it is known to exist, on a connection
-  // of its own (outside any transaction of the caller).
+  // Queues the build of the query's index unless it is known to exist. The
+  // query runs without it meanwhile: a build waits for every open
+  // transaction, the caller's included, so it never runs on the caller's
+  // thread.
   void ensureIndex(const std::optional<postgres::IndexSpec>& index) {
     if (!index) return;
     {
@@ -123,14 +129,24 @@ struct PostgresStoreState {
       if (known_indexes.contains(index->name)) return;
       // A client's query builds only what the policy allows; it still runs
       // without the index, from another one or by reading its collection.
-      if (inClientQuery() && !options.client_indexes.allows(index->fields, known_indexes.size())) {
+      if (inClientQuery() &&
+          !options.client_indexes.allows(index->fields, known_indexes.size() + index_builds.pending())) {
         return;
       }
     }
-    auto connection = pool.acquire();
-    postgres::createQueryIndex(*connection, *index);
+    index_builds.enqueue(index->name, [this, spec = *index] { buildIndex(spec); });
+  }
+
+  // On the index build thread: builds on a connection of its own, outside
+  // any transaction, and makes the index known once it is valid.
+  void buildIndex(const postgres::IndexSpec& index) {
+    if (!index_connection || !index_connection->reusable()) {
+      index_connection.reset();
+      index_connection.emplace(Connection::open(conninfo_copy));
+    }
+    postgres::buildQueryIndex(*index_connection, index);
     std::lock_guard lock(index_mutex);
-    known_indexes.insert(index->name);
+    known_indexes.insert(index.name);
   }
 
   CompiledQuery prepareQuery(const Query& query, const FieldSelection* selection = nullptr) {
@@ -388,6 +404,7 @@ std::uint64_t PostgresStore::databaseBytes() {
 
 std::string PostgresStore::explainQuery(const Query& query) {
   auto compiled = state_->prepareQuery(query);
+  state_->index_builds.waitUntilIdle();
   auto connection = state_->pool.acquire();
   postgres::Result result = connection->exec("EXPLAIN " + compiled.sql, compiled.params);
   std::string plan;
@@ -397,5 +414,7 @@ std::string PostgresStore::explainQuery(const Query& query) {
   }
   return plan;
 }
+
+void PostgresStore::waitForIndexBuilds() { state_->index_builds.waitUntilIdle(); }
 
 }  // namespace quillmere::store

@@ -7,7 +7,9 @@
 // by the IMMUTABLE function qm_key, byte for byte those of sort_key.h, so
 // query indexes are expression indexes over it. Queries are compiled to
 // parameterized SQL (postgres_query.h); the expression index each query
-// shape needs is created once, on first use, and remembered.
+// shape needs is built once, after its first use, in the background with
+// CREATE INDEX CONCURRENTLY (writes go on meanwhile; index_build_queue.h),
+// and queries of the shape use it once it is valid.
 //
 // Durability: a commit is acknowledged once PostgreSQL has committed it; with
 // the server's default synchronous_commit it survives a crash of either side.
@@ -88,8 +90,11 @@ class PostgresStore final : public Store {
   ChangeSubscription subscribe(ChangeSink sink) override;
 
   // PostgreSQL's plan for the query (EXPLAIN), one line per plan node, after
-  // creating its index; for diagnostics and tests. Throws like query.
+  // building its index; for diagnostics and tests. Throws like query.
   std::string explainQuery(const Query& query);
+  // Waits until the query indexes queued so far are built or have failed
+  // (for tests and benchmarks).
+  void waitForIndexBuilds();
 
   // The database's size on disk (documents, indexes and everything else in
   // it), for monitoring. Throws like get.

@@ -7,6 +7,7 @@
 
 #include "commit_flow.h"
 #include "connection_pool.h"
+#include "index_build_queue.h"
 #include "index_policy.h"
 #include "owned_mutex.h"
 #include "recent_commits.h"
@@ -61,6 +62,9 @@ struct SqliteStoreState {
 
   std::shared_ptr<ChangeFeed> feed = std::make_shared<ChangeFeed>();
 
+  // Declared after what its builds use, so that it stops first.
+  IndexBuildQueue index_builds;
+
   std::int64_t dataVersion() {
     auto statement = writer.prepare("PRAGMA data_version");
     statement->step();
@@ -69,9 +73,10 @@ struct SqliteStoreState {
 
   void checkMayWrite() const { sql::checkMayWrite(this, writer_mutex.heldByThisThread()); }
 
-  // Creates the query's index unless it is known to exist. Takes the writer
-  // mutex unless this thread holds it already (it then has no transaction open
-  // on the writer).
+  // Queues the build of the query's index unless it is known to exist. The
+  // build holds the writer for as long as it reads every document (see
+  // docs/store.md for how long), so it runs on the build thread and the
+  // query is answered without it meanwhile.
   void ensureIndex(const std::optional<sqlite::IndexSpec>& index) {
     if (!index) return;
     {
@@ -79,15 +84,22 @@ struct SqliteStoreState {
       if (known_indexes.contains(index->name)) return;
       // A client's query builds only what the policy allows; it still runs
       // without the index, from another one or by reading its collection.
-      if (inClientQuery() && !options.client_indexes.allows(index->fields, known_indexes.size())) {
+      if (inClientQuery() &&
+          !options.client_indexes.allows(index->fields, known_indexes.size() + index_builds.pending())) {
         return;
       }
     }
-    std::unique_lock<WriterMutex> lock(writer_mutex, std::defer_lock);
-    if (!writer_mutex.heldByThisThread()) lock.lock();
-    sqlite::createQueryIndex(writer, *index);
+    index_builds.enqueue(index->name, [this, spec = *index] { buildIndex(spec); });
+  }
+
+  // On the index build thread.
+  void buildIndex(const sqlite::IndexSpec& index) {
+    {
+      std::lock_guard<WriterMutex> lock(writer_mutex);
+      sqlite::createQueryIndex(writer, index);
+    }
     std::lock_guard index_lock(index_mutex);
-    known_indexes.insert(index->name);
+    known_indexes.insert(index.name);
   }
 
   // Compiles `query` for running on `reader`, which first counts its
@@ -276,6 +288,7 @@ ChangeSubscription SqliteStore::subscribe(ChangeSink sink) {
 std::string SqliteStore::explainQuery(const Query& query) {
   auto reader = state_->readers.acquire();
   auto compiled = state_->prepareQuery(query, *reader);
+  state_->index_builds.waitUntilIdle();
   // EXPLAIN does not check the schema version; running the query does, so
   // the plan below sees an index created since this connection last read.
   sqlite::queryRows(*reader, compiled);
@@ -288,5 +301,7 @@ std::string SqliteStore::explainQuery(const Query& query) {
   }
   return plan;
 }
+
+void SqliteStore::waitForIndexBuilds() { state_->index_builds.waitUntilIdle(); }
 
 }  // namespace quillmere::store

@@ -5,7 +5,9 @@
 // list field whose path is queryable), schema version in PRAGMA user_version.
 // Every connection registers qm_key (see sqlite_key_function.h). Queries are
 // compiled to parameterized SQL (sqlite_query.h); the expression index each
-// query shape needs is created once, on first use, and remembered.
+// query shape needs is built once, after its first use, on a thread of its
+// own (index_build_queue.h): the build holds the writer while it reads every
+// document, so the query that asked for it is answered without it.
 //
 // Durability: with synchronous FULL (the default) every acknowledged commit
 // has been synced to disk and survives a killed process, a system crash or a
@@ -73,8 +75,11 @@ class SqliteStore final : public Store {
   ChangeSubscription subscribe(ChangeSink sink) override;
 
   // SQLite's plan for the query, one step per line (EXPLAIN QUERY PLAN),
-  // after creating its index; for diagnostics and tests. Throws like query.
+  // after building its index; for diagnostics and tests. Throws like query.
   std::string explainQuery(const Query& query);
+  // Waits until the query indexes queued so far are built or have failed
+  // (for tests and benchmarks).
+  void waitForIndexBuilds();
 
  private:
   std::unique_ptr<detail::SqliteStoreState> state_;
