@@ -2,7 +2,7 @@
 // The typed callers of the server operations; the service modules wrap them.
 import type { AIReport, RoadmapStep } from '../types/aiReport';
 import type { BulkIdeaResult, IdeaHealthTable, UserManagementStats, UserMetricsTable } from '../types/adminPanel';
-import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
+import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord, IdeaRowsPage } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { ChatAttachment, ResourceInput, ResourceUpdate } from '../types/discussion';
 import type { CostItem, FinanceLineChanges, FinancialComment, Financials, ModelVote, RevenueStream } from '../types/financials';
@@ -784,6 +784,20 @@ export interface GetComprehensiveAnalyticsArguments {
 }
 export function getComprehensiveAnalytics(data: GetComprehensiveAnalyticsArguments): Promise<ComprehensiveAnalyticsRecord> {
   return callOperation<ComprehensiveAnalyticsRecord>('getComprehensiveAnalytics', data);
+}
+
+/** administrators only */
+export interface GetAnalyticsIdeaRowsArguments {
+  sortBy?: string;
+  direction?: string;
+  search?: string;
+  stage?: string;
+  status?: string;
+  offset?: number;
+  limit?: number;
+}
+export function getAnalyticsIdeaRows(data: GetAnalyticsIdeaRowsArguments): Promise<IdeaRowsPage> {
+  return callOperation<IdeaRowsPage>('getAnalyticsIdeaRows', data);
 }
 
 /** administrators only */
