@@ -7,6 +7,7 @@
 // which failed (with the reason), so the panel can keep those selected.
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <chrono>
 #include <span>
 #include <unordered_map>
@@ -44,10 +45,23 @@ void requireAdministrator(const ops::CallContext& ctx, const std::string& messag
   if (!ctx.caller.admin) throwDenied(message);
 }
 
+// The health classes a page may be filtered to.
+constexpr std::array<std::string_view, 5> kHealthFilters{"all", "dead", "struggling", "healthy",
+                                                         "high-potential"};
+// The largest page of a table the panel reads as it scrolls.
+constexpr std::int64_t kMaxPage = 1000;
+
+// Without a limit, every row at once; with one, a page of the chosen class and
+// the count of each class.
 Value calculateIdeaHealthMetrics(const ops::CallContext& ctx, const Value& data) {
-  Arguments args(data, {});
+  Arguments args(data, {"healthStatus", "offset", "limit"});
+  IdeaHealthPageRequest request;
+  request.health_status = args.optionalOneOf("healthStatus", kHealthFilters).value_or("all");
+  request.offset = args.optionalInteger("offset", 0, 1'000'000'000).value_or(0);
+  request.limit = args.optionalInteger("limit", 1, kMaxPage);
   requireAdministrator(ctx, "Only administrators can view idea health.");
-  return readIdeaHealth(ctx.store, nowMs());
+  if (!request.limit) return readIdeaHealth(ctx.store, nowMs());
+  return readIdeaHealthPage(ctx.store, nowMs(), request);
 }
 
 Value calculateUserMetrics(const ops::CallContext& ctx, const Value& data) {
@@ -75,9 +89,7 @@ struct BulkOutcome {
   void fail(std::string_view id, std::string reason) {
     failed.emplace_back(Value::Map{{"ideaId", std::string(id)}, {"reason", std::move(reason)}});
   }
-  Value result() {
-    return Value::Map{{"succeeded", succeeded}, {"failed", std::move(failed)}};
-  }
+  Value result() { return Value::Map{{"succeeded", succeeded}, {"failed", std::move(failed)}}; }
 };
 
 // The ideas of one group that exist, in order; the missing ones are failed.

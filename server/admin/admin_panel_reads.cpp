@@ -51,6 +51,14 @@ Value readIdeaHealth(store::Store& store, std::int64_t now_ms) {
                         readFields(store, "users", fields.users), researchVisits(store), now_ms);
 }
 
+Value readIdeaHealthPage(store::Store& store, std::int64_t now_ms,
+                         const IdeaHealthPageRequest& request) {
+  const auto& fields = ideaHealthFields();
+  return ideaHealthPage(readFields(store, "ideas", fields.ideas),
+                        readFields(store, "users", fields.users), researchVisits(store), now_ms,
+                        request);
+}
+
 Value::Map readUserMetrics(store::Store& store, std::int64_t now_ms) {
   const auto& fields = userMetricsFields();
   return userMetricsRows(readFields(store, "users", fields.users),

@@ -801,8 +801,13 @@ export function getAnalyticsIdeaRows(data: GetAnalyticsIdeaRowsArguments): Promi
 }
 
 /** administrators only */
-export function calculateIdeaHealthMetrics(): Promise<IdeaHealthTable> {
-  return callOperation<IdeaHealthTable>('calculateIdeaHealthMetrics', {});
+export interface CalculateIdeaHealthMetricsArguments {
+  healthStatus?: string;
+  offset?: number;
+  limit?: number;
+}
+export function calculateIdeaHealthMetrics(data: CalculateIdeaHealthMetricsArguments): Promise<IdeaHealthTable> {
+  return callOperation<IdeaHealthTable>('calculateIdeaHealthMetrics', data);
 }
 
 /** administrators only */

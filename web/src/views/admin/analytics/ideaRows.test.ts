@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { IdeaAnalyticsRow } from '../../../core/types/analytics';
 import { csvCell, csvFileName, ideaRowsCsv, nextSort } from './ideaRows';
-import { pagesFor } from './ideaRowPages';
+import { pagesFor } from '../pagedRows';
 
 function row(fields: Partial<IdeaAnalyticsRow>): IdeaAnalyticsRow {
   return {

@@ -1,10 +1,9 @@
 import { useCallback, useState } from 'react';
 import { reportError } from '../../../core/errorReporting';
 import { getComprehensiveAnalytics } from '../../../core/services/analyticsService';
-import { calculateIdeaHealthMetrics } from '../../../core/services/ideaHealthService';
 import * as users from '../../../core/services/userManagementService';
 import { useToast } from '../../../core/toast/ToastContext';
-import type { IdeaHealthMetrics, UserManagementStats, UserMetrics } from '../../../core/types/adminPanel';
+import type { UserManagementStats, UserMetrics } from '../../../core/types/adminPanel';
 import type { ComprehensiveAnalytics } from '../../../core/types/analytics';
 import { AdminAnalyticsTab } from './AdminAnalyticsTab';
 import { analyticsFailureMessage, errorText } from './adminPanelText';
@@ -44,20 +43,6 @@ const ACTIONS: Record<ModerationAction, { call: (id: string) => Promise<unknown>
 export function AdminDashboard() {
   const { addToast } = useToast();
   const [tab, setTab] = useState<TabId>('ideas');
-
-  const [health, setHealth] = useState<IdeaHealthMetrics[] | null>(null);
-  const [healthLoading, setHealthLoading] = useState(false);
-  const loadHealth = useCallback(async () => {
-    setHealthLoading(true);
-    try {
-      setHealth(await calculateIdeaHealthMetrics());
-    } catch (error) {
-      reportError(error, { component: COMPONENT, function: 'loadHealthMetrics' });
-      addToast('Failed to load health metrics.', 'error');
-    } finally {
-      setHealthLoading(false);
-    }
-  }, [addToast]);
 
   const [people, setPeople] = useState<UserMetrics[] | null>(null);
   const [stats, setStats] = useState<UserManagementStats | null>(null);
@@ -99,7 +84,6 @@ export function AdminDashboard() {
 
   const open = (next: TabId) => {
     setTab(next);
-    if (next === 'health' && health === null && !healthLoading) void loadHealth();
     if (next === 'users' && people === null && !peopleLoading) void loadPeople();
     if (next === 'analytics' && !summaryAsked) void loadAnalytics();
   };
@@ -160,7 +144,7 @@ export function AdminDashboard() {
       <div hidden={tab !== 'announcements'}>
         <AnnouncementsTab />
       </div>
-      {tab === 'health' && <IdeaHealthTab rows={health ?? []} loading={healthLoading} onRefresh={() => void loadHealth()} />}
+      {tab === 'health' && <IdeaHealthTab />}
       {tab === 'users' && (
         <UserManagementTab
           users={people ?? []}

@@ -181,7 +181,7 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
       {loading ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading user metrics...</p>
       ) : (
-        <VirtualRows rows={shown} rowHeight={ROW_HEIGHT} height={520} rowKey={(user) => user.userId} renderRow={renderRow} header={header} minWidth={1040} label="Users" />
+        <VirtualRows count={shown.length} rowAt={(index) => shown[index]} rowHeight={ROW_HEIGHT} height={520} rowKey={(user) => user.userId} renderRow={renderRow} header={header} minWidth={1040} label="Users" />
       )}
       <ConfirmModal
         isOpen={asking !== null}
