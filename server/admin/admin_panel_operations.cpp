@@ -64,11 +64,26 @@ Value calculateIdeaHealthMetrics(const ops::CallContext& ctx, const Value& data)
   return readIdeaHealthPage(ctx.store, nowMs(), request);
 }
 
+constexpr std::array<std::string_view, 6> kUserFilters{"all",       "active", "power",
+                                                       "abandoned", "banned", "warned"};
+
+// Without a limit, every row at once; with one, a page of the rows the filter
+// and search keep.
 Value calculateUserMetrics(const ops::CallContext& ctx, const Value& data) {
-  Arguments args(data, {"withStats"});
+  Arguments args(data, {"withStats", "filter", "search", "offset", "limit"});
   bool with_stats = args.flag("withStats");
+  UserMetricsPageRequest request;
+  request.filter = args.optionalOneOf("filter", kUserFilters).value_or("all");
+  request.search = args.optionalText("search", 200).value_or("");
+  request.offset = args.optionalInteger("offset", 0, 1'000'000'000).value_or(0);
+  auto limit = args.optionalInteger("limit", 1, kMaxPage);
   requireAdministrator(ctx, "Only administrators can view user metrics.");
   auto now = nowMs();
+  if (limit) {
+    request.limit = *limit;
+    request.with_stats = with_stats;
+    return Value(readUserMetricsPage(ctx.store, now, request));
+  }
   auto rows = readUserMetrics(ctx.store, now);
   // The tab shows rows and figures together: one read serves both.
   if (with_stats) rows["stats"] = userManagementStats(rows, now);

@@ -66,3 +66,14 @@ Value::Map readUserMetrics(store::Store& store, std::int64_t now_ms) {
 }
 
 }  // namespace quillmere::admin
+
+namespace quillmere::admin {
+
+store::Value::Map readUserMetricsPage(store::Store& store, std::int64_t now_ms,
+                                      const UserMetricsPageRequest& request) {
+  const auto& fields = userMetricsFields();
+  return userMetricsPage(readFields(store, "users", fields.users),
+                         readFields(store, "ideas", fields.ideas), now_ms, request);
+}
+
+}  // namespace quillmere::admin

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "admin/idea_health.h"
+#include "admin/user_metrics.h"
 #include "platform/store/store.h"
 
 namespace quillmere::admin {
@@ -26,5 +27,9 @@ store::Value readIdeaHealthPage(store::Store& store, std::int64_t now_ms,
 
 // userMetricsRows over every user and idea. Throws StoreError.
 store::Value::Map readUserMetrics(store::Store& store, std::int64_t now_ms);
+
+// userMetricsPage over every user and idea. Throws StoreError.
+store::Value::Map readUserMetricsPage(store::Store& store, std::int64_t now_ms,
+                                      const UserMetricsPageRequest& request);
 
 }  // namespace quillmere::admin

@@ -5,6 +5,7 @@ import './harness.css';
 import type { HealthFilter, HealthStatus, IdeaHealthMetrics, ModerationStatus, UserMetrics } from '../../../web/src/core/types/adminPanel';
 import { IdeaHealthTab } from '../../../web/src/views/admin/panel/IdeaHealthTab';
 import { UserManagementTab } from '../../../web/src/views/admin/panel/UserManagementTab';
+import { filterUsers, type UserFilter } from '../../../web/src/views/admin/panel/adminPanelText';
 
 const params = new URLSearchParams(location.search);
 const ROWS = Number(params.get('rows') ?? 100_000);
@@ -59,6 +60,10 @@ const readHealthPage = (filter: HealthFilter, offset: number, limit: number) => 
 };
 
 const stats = { totalUsers: ROWS, activeUsers: ROWS / 3, returningUsers: ROWS / 3, powerUsers: ROWS / 3, usersWithAbandonedIdeas: ROWS / 9, bannedUsers: ROWS / 6, restrictedUsers: ROWS / 6, warnedUsers: ROWS / 6 };
+const readUsersPage = (filter: string, search: string, offset: number, limit: number) => {
+  const matching = filterUsers(users, filter as UserFilter, search);
+  return Promise.resolve({ rows: matching.slice(offset, offset + limit), total: matching.length, extra: stats });
+};
 const nothing = () => undefined;
 
 declare global {
@@ -76,7 +81,7 @@ window.panelBench = {
         {tab === 'health' ? (
           <IdeaHealthTab readPage={readHealthPage} />
         ) : (
-          <UserManagementTab users={users} stats={stats} loading={false} onRefresh={nothing} onBackfill={nothing} onAction={nothing} onWarn={nothing} />
+          <UserManagementTab generation={0} readPage={readUsersPage} onBackfill={nothing} onAction={nothing} onWarn={nothing} />
         )}
       </div>,
     ),

@@ -248,5 +248,59 @@ TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
   for (const auto& [name, count] : counts) EXPECT_EQ(stats.find(name)->integer(), count) << name;
 }
 
+// Pages of the users a filter and search keep, in the users' order, with the
+// figures over everyone equal to userManagementStats over the whole table.
+TEST(UserMetrics, PagesOfTheFilteredUsersWithTheFiguresOfAll) {
+  std::vector<Document> users{
+      doc("users/a", {{"displayName", "Ana Power"}, {"lastActiveAt", at(kNow - kDay)}}),
+      doc("users/b", {{"displayName", "Bo"}, {"email", "BO@x.io"}, {"isBanned", true}}),
+      doc("users/c", {{"email", "cy@x.io"}, {"warnings", Value::List{Value::Map{}}}}),
+      doc("users/d", {{"displayName", "Dee"}, {"createdAt", at(kNow - 2 * kDay)}}),
+  };
+  std::vector<Document> ideas;
+  for (int i = 0; i < 3; ++i) {
+    ideas.push_back(doc("ideas/p" + std::to_string(i),
+                        {{"icUserId", "a"}, {"lastActivityAt", at(kNow - 40 * kDay)}}));
+  }
+  struct Case {
+    std::string filter, search;
+    std::int64_t offset, limit;
+    std::vector<std::string> expected;
+    std::int64_t total;
+    Value next;
+  };
+  std::vector<Case> cases{
+      {"all", "", 0, 3, {"a", "b", "c"}, 4, Value(3)},
+      {"all", "", 3, 3, {"d"}, 4, Value()},
+      {"active", "", 0, 10, {"a", "d"}, 2, Value()},
+      {"power", "", 0, 10, {"a"}, 1, Value()},
+      {"abandoned", "", 0, 10, {"a"}, 1, Value()},
+      {"banned", "", 0, 10, {"b"}, 1, Value()},
+      {"warned", "", 0, 10, {"c"}, 1, Value()},
+      {"all", "  bo@X ", 0, 10, {"b"}, 1, Value()},
+      // A user without a name shows (and is found) as "Unknown".
+      {"all", "unknown", 0, 10, {"c"}, 1, Value()},
+      {"active", "dee", 0, 10, {"d"}, 1, Value()},
+      {"banned", "dee", 0, 10, {}, 0, Value()},
+  };
+  auto whole = admin::userMetricsRows(users, ideas, kNow);
+  for (const auto& c : cases) {
+    admin::UserMetricsPageRequest request{c.filter, c.search, c.offset, c.limit, true};
+    auto page = admin::userMetricsPage(users, ideas, kNow, request);
+    std::vector<std::string> ids;
+    for (const auto& row : page.at("rows").list()) {
+      ids.push_back(row.list()[0].string());
+      // The same cells as the whole table's row of that user.
+      bool same = false;
+      for (const auto& other : whole.at("rows").list()) same = same || other == row;
+      EXPECT_TRUE(same) << row.list()[0].string();
+    }
+    EXPECT_EQ(ids, c.expected) << c.filter << " '" << c.search << "' " << c.offset;
+    EXPECT_EQ(page.at("total").integer(), c.total) << c.filter << " '" << c.search << "'";
+    EXPECT_EQ(page.at("nextOffset"), c.next) << c.filter << " " << c.offset;
+    EXPECT_EQ(page.at("stats"), admin::userManagementStats(whole, kNow));
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

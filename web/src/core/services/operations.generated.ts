@@ -813,6 +813,10 @@ export function calculateIdeaHealthMetrics(data: CalculateIdeaHealthMetricsArgum
 /** administrators only */
 export interface CalculateUserMetricsArguments {
   withStats?: boolean;
+  filter?: string;
+  search?: string;
+  offset?: number;
+  limit?: number;
 }
 export function calculateUserMetrics(data: CalculateUserMetricsArguments): Promise<UserMetricsTable> {
   return callOperation<UserMetricsTable>('calculateUserMetrics', data);

@@ -21,8 +21,11 @@ export interface IdeaHealthTable extends RowTable {
   counts?: Record<HealthFilter, number>;
 }
 
+/** Every user's row at once, or (asked with a limit) one page of the users a filter keeps. */
 export interface UserMetricsTable extends RowTable {
   stats?: UserManagementStats;
+  total?: number;
+  nextOffset?: number | null;
 }
 
 export interface IdeaHealthMetrics {
