@@ -2,7 +2,8 @@
 // community: the bodies of calculateIdeaHealthMetrics and
 // calculateUserMetrics({withStats: true}) (reading the fields they use of
 // every idea and user, and computing the rows), and the JSON encoding of each
-// answer.
+// answer; then what the tabs ask for as they open: the first page and the
+// figures.
 //
 //   admin_panel_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
 #include <algorithm>
@@ -97,6 +98,35 @@ int main(int argc, char** argv) {
                 health.median(health.total), health.median(health.encode), health_bytes);
     std::printf("calculateUserMetrics+stats: median %.0f ms (+ %.0f ms encoding %zu bytes)\n",
                 people.median(people.total), people.median(people.encode), people_bytes);
+
+    // What the tabs ask for now: the first page of 200 rows and the figures,
+    // read, built and encoded.
+    Timing health_page, people_page;
+    std::size_t health_page_bytes = 0, people_page_bytes = 0;
+    for (int n = 0; n < runs + 1; ++n) {
+      admin::IdeaHealthPageRequest first_health;
+      first_health.limit = 200;
+      auto t0 = Clock::now();
+      health_page_bytes =
+          store::encodeJson(admin::readIdeaHealthPage(*store, nowMs(), first_health)).size();
+      auto t1 = Clock::now();
+      admin::UserMetricsPageRequest first_people;
+      first_people.limit = 200;
+      first_people.with_stats = true;
+      people_page_bytes =
+          store::encodeJson(Value(admin::readUserMetricsPage(*store, nowMs(), first_people)))
+              .size();
+      auto t2 = Clock::now();
+      if (n == 0) continue;
+      health_page.total.push_back(millis(t1 - t0));
+      people_page.total.push_back(millis(t2 - t1));
+    }
+    std::printf("idea health, first page + counts: median %.0f ms, max %.0f ms (%zu bytes)\n",
+                health_page.median(health_page.total), health_page.total.back(),
+                health_page_bytes);
+    std::printf("user metrics, first page + figures: median %.0f ms, max %.0f ms (%zu bytes)\n",
+                people_page.median(people_page.total), people_page.total.back(),
+                people_page_bytes);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "admin_panel_bench: %s\n", error.what());
     return 1;

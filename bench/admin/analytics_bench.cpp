@@ -1,6 +1,7 @@
 // How long getComprehensiveAnalytics takes over a large community: reading
 // the fields it uses of every user and idea and of the newest 1,000 event
-// documents, and summarising.
+// documents, and summarising; then the ideas table's first page
+// (getAnalyticsIdeaRows, newest first and sorted by title) and a page deep in.
 //
 //   analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/analytics_idea_rows.h"
 #include "admin/analytics_summary.h"
 #include "admin/stored_fields.h"
 #include "bench_store.h"
@@ -41,7 +43,6 @@ int main(int argc, char** argv) {
     std::printf("%s: seeded %d users, %d ideas, 1000 event documents in %.1f s\n", backend, users,
                 ideas, millis(Clock::now() - start) / 1000);
     std::vector<double> times;
-    std::size_t rows = 0;
     for (int n = 0; n < runs + 1; ++n) {
       admin::SummaryClock clock{std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
@@ -50,7 +51,6 @@ int main(int argc, char** argv) {
       auto begin = Clock::now();
       auto summary = admin::readAndSummarise(*store, clock);
       auto took = millis(Clock::now() - begin);
-      rows = summary.find("ideaRows")->list().size();
       if (n > 0) times.push_back(took);  // the first run warms the caches
     }
     std::sort(times.begin(), times.end());
@@ -61,12 +61,39 @@ int main(int argc, char** argv) {
     auto t1 = Clock::now();
     auto all_ideas = admin::readFields(*store, "ideas", fields.ideas);
     auto t2 = Clock::now();
-    admin::summarise(all_users, all_ideas, {}, {0, 0});
+    admin::summaryFigures(all_users, all_ideas, {}, {0, 0});
     auto t3 = Clock::now();
-    std::printf("  read users %.0f ms, read ideas %.0f ms, summarise %.0f ms\n", millis(t1 - t0),
+    std::printf("  read users %.0f ms, read ideas %.0f ms, figures %.0f ms\n", millis(t1 - t0),
                 millis(t2 - t1), millis(t3 - t2));
-    std::printf("getComprehensiveAnalytics: median %.0f ms, max %.0f ms over %d runs (%zu rows)\n",
-                times[times.size() / 2], times.back(), runs, rows);
+    std::printf("getComprehensiveAnalytics: median %.0f ms, max %.0f ms over %d runs\n",
+                times[times.size() / 2], times.back(), runs);
+
+    struct PageCase {
+      const char* label;
+      admin::IdeaRowsRequest request;
+    };
+    admin::IdeaRowsRequest newest;
+    newest.limit = 200;
+    admin::IdeaRowsRequest by_title = newest;
+    by_title.sort_by = "title";
+    by_title.descending = false;
+    admin::IdeaRowsRequest deep = by_title;
+    deep.offset = 50'000;
+    for (const auto& [label, request] :
+         {PageCase{"newest first", newest}, PageCase{"by title", by_title},
+          PageCase{"by title from row 50,000", deep}}) {
+      std::vector<double> page_times;
+      std::size_t rows = 0;
+      for (int n = 0; n < runs; ++n) {
+        auto begin = Clock::now();
+        auto page = admin::readIdeaRowsPage(*store, request, 0);
+        page_times.push_back(millis(Clock::now() - begin));
+        rows = page.find("rows")->list().size();
+      }
+      std::sort(page_times.begin(), page_times.end());
+      std::printf("getAnalyticsIdeaRows %s: median %.0f ms, max %.0f ms (%zu rows)\n", label,
+                  page_times[page_times.size() / 2], page_times.back(), rows);
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "analytics_bench: %s\n", error.what());
     status = 1;

@@ -7,6 +7,7 @@
 // which failed (with the reason), so the panel can keep those selected.
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <chrono>
 #include <span>
 #include <unordered_map>
@@ -44,17 +45,45 @@ void requireAdministrator(const ops::CallContext& ctx, const std::string& messag
   if (!ctx.caller.admin) throwDenied(message);
 }
 
+// The health classes a page may be filtered to.
+constexpr std::array<std::string_view, 5> kHealthFilters{"all", "dead", "struggling", "healthy",
+                                                         "high-potential"};
+// The largest page of a table the panel reads as it scrolls.
+constexpr std::int64_t kMaxPage = 1000;
+
+// Without a limit, every row at once; with one, a page of the chosen class and
+// the count of each class.
 Value calculateIdeaHealthMetrics(const ops::CallContext& ctx, const Value& data) {
-  Arguments args(data, {});
+  Arguments args(data, {"healthStatus", "offset", "limit"});
+  IdeaHealthPageRequest request;
+  request.health_status = args.optionalOneOf("healthStatus", kHealthFilters).value_or("all");
+  request.offset = args.optionalInteger("offset", 0, 1'000'000'000).value_or(0);
+  request.limit = args.optionalInteger("limit", 1, kMaxPage);
   requireAdministrator(ctx, "Only administrators can view idea health.");
-  return readIdeaHealth(ctx.store, nowMs());
+  if (!request.limit) return readIdeaHealth(ctx.store, nowMs());
+  return readIdeaHealthPage(ctx.store, nowMs(), request);
 }
 
+constexpr std::array<std::string_view, 6> kUserFilters{"all",       "active", "power",
+                                                       "abandoned", "banned", "warned"};
+
+// Without a limit, every row at once; with one, a page of the rows the filter
+// and search keep.
 Value calculateUserMetrics(const ops::CallContext& ctx, const Value& data) {
-  Arguments args(data, {"withStats"});
+  Arguments args(data, {"withStats", "filter", "search", "offset", "limit"});
   bool with_stats = args.flag("withStats");
+  UserMetricsPageRequest request;
+  request.filter = args.optionalOneOf("filter", kUserFilters).value_or("all");
+  request.search = args.optionalText("search", 200).value_or("");
+  request.offset = args.optionalInteger("offset", 0, 1'000'000'000).value_or(0);
+  auto limit = args.optionalInteger("limit", 1, kMaxPage);
   requireAdministrator(ctx, "Only administrators can view user metrics.");
   auto now = nowMs();
+  if (limit) {
+    request.limit = *limit;
+    request.with_stats = with_stats;
+    return Value(readUserMetricsPage(ctx.store, now, request));
+  }
   auto rows = readUserMetrics(ctx.store, now);
   // The tab shows rows and figures together: one read serves both.
   if (with_stats) rows["stats"] = userManagementStats(rows, now);
@@ -75,9 +104,7 @@ struct BulkOutcome {
   void fail(std::string_view id, std::string reason) {
     failed.emplace_back(Value::Map{{"ideaId", std::string(id)}, {"reason", std::move(reason)}});
   }
-  Value result() {
-    return Value::Map{{"succeeded", succeeded}, {"failed", std::move(failed)}};
-  }
+  Value result() { return Value::Map{{"succeeded", succeeded}, {"failed", std::move(failed)}}; }
 };
 
 // The ideas of one group that exist, in order; the missing ones are failed.

@@ -51,10 +51,29 @@ Value readIdeaHealth(store::Store& store, std::int64_t now_ms) {
                         readFields(store, "users", fields.users), researchVisits(store), now_ms);
 }
 
+Value readIdeaHealthPage(store::Store& store, std::int64_t now_ms,
+                         const IdeaHealthPageRequest& request) {
+  const auto& fields = ideaHealthFields();
+  return ideaHealthPage(readFields(store, "ideas", fields.ideas),
+                        readFields(store, "users", fields.users), researchVisits(store), now_ms,
+                        request);
+}
+
 Value::Map readUserMetrics(store::Store& store, std::int64_t now_ms) {
   const auto& fields = userMetricsFields();
   return userMetricsRows(readFields(store, "users", fields.users),
                          readFields(store, "ideas", fields.ideas), now_ms);
+}
+
+}  // namespace quillmere::admin
+
+namespace quillmere::admin {
+
+store::Value::Map readUserMetricsPage(store::Store& store, std::int64_t now_ms,
+                                      const UserMetricsPageRequest& request) {
+  const auto& fields = userMetricsFields();
+  return userMetricsPage(readFields(store, "users", fields.users),
+                         readFields(store, "ideas", fields.ideas), now_ms, request);
 }
 
 }  // namespace quillmere::admin

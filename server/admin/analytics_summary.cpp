@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "admin/analytics_idea_rows.h"
 #include "core/ops_support/iso_time.h"
 #include "core/profiles/iso_time.h"
 #include "core/vocabulary/vocabulary.h"
@@ -22,21 +23,6 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr std::int64_t kActiveWindowDays = 30;
 constexpr int kGrowthPoints = 30;
 constexpr std::size_t kTopContributors = 10;
-constexpr std::array<std::string_view, 14> kRowColumns{"id",
-                                                       "title",
-                                                       "creatorName",
-                                                       "creatorEmail",
-                                                       "stage",
-                                                       "domain",
-                                                       "joinsCount",
-                                                       "teamSize",
-                                                       "progressPercentage",
-                                                       "status",
-                                                       "createdAt",
-                                                       "isConfidential",
-                                                       "contributorInvolvement",
-                                                       "joinability"};
-
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 
 bool flag(const Value& record, std::string_view field) {
@@ -166,16 +152,6 @@ bool isReadyToScale(const std::string* stage) {
                    *stage == Stage::Monetization);
 }
 
-std::string joined(const Value::List& entries) {
-  std::string out;
-  for (const auto& entry : entries) {
-    if (!entry.isString()) continue;
-    if (!out.empty()) out += ", ";
-    out += entry.string();
-  }
-  return out;
-}
-
 // Room-opening counts: every event inside a batch document, and the
 // top-level event of a single-event document.
 struct FeatureUsage {
@@ -199,10 +175,9 @@ struct FeatureUsage {
 
 const SummaryFields& summaryFields() {
   static const SummaryFields fields{
-      {"isAnonymous", "displayName", "email", "createdAt", "lastActiveAt"},
+      {"isAnonymous", "displayName", "createdAt", "lastActiveAt"},
       {"createdAt", "progressStage", "detectedDomains", "executorIds", "collaboratingIdeaIds",
-       "icUserId", "status", "isConfidential", "contributorInvolvement", "title",
-       "progressPercentage", "joinability"},
+       "icUserId", "status", "isConfidential", "contributorInvolvement"},
       {"eventType", "events"}};
   return fields;
 }
@@ -217,9 +192,12 @@ std::optional<std::int64_t> storedTimeMs(const Value* value) {
   return parsed->micros() / 1000;
 }
 
-Value summarise(const std::vector<store::Document>& users,
-                const std::vector<store::Document>& ideas,
-                const std::vector<store::Document>& events, const SummaryClock& clock) {
+namespace {
+
+Value summariseWith(const std::vector<store::Document>& users,
+                    const std::vector<store::Document>& ideas,
+                    const std::vector<store::Document>& events, const SummaryClock& clock,
+                    bool with_rows) {
   Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
 
   std::unordered_map<std::string_view, Person> people;
@@ -244,7 +222,11 @@ Value summarise(const std::vector<store::Document>& users,
   std::int64_t executors = 0, with_teams = 0, collaborations = 0, owned = 0, active_ideas = 0,
                in_progress = 0, confidential = 0, involved = 0, ready = 0;
   Value::List rows;
-  rows.reserve(ideas.size());
+  std::unordered_map<std::string_view, RowPerson> row_people;
+  if (with_rows) {
+    rows.reserve(ideas.size());
+    row_people = rowPeople(users);
+  }
   for (const auto& idea : ideas) {
     const auto& data = idea.data;
     auto created = storedTimeMs(data.find("createdAt"));
@@ -268,11 +250,9 @@ Value summarise(const std::vector<store::Document>& users,
     if (team > 0) ++with_teams;
     if (listSize(data, "collaboratingIdeaIds") > 0) ++collaborations;
     const auto* owner = text(data, "icUserId");
-    const Person* owner_person = nullptr;
     if (owner && !owner->empty()) {
       ++owned;
       owners.add(*owner);
-      if (auto found = people.find(*owner); found != people.end()) owner_person = &found->second;
     }
     const auto* status = text(data, "status");
     if (!status || *status == core::vocab::IdeaStatus::Active) ++active_ideas;
@@ -283,22 +263,7 @@ Value summarise(const std::vector<store::Document>& users,
     if (is_involved) ++involved;
     if (isReadyToScale(stage)) ++ready;
 
-    const auto* title = text(data, "title");
-    const auto* progress = data.find("progressPercentage");
-    const auto* joinability = text(data, "joinability");
-    bool owned_idea = owner && !owner->empty();
-    // Packed in the order of kRowColumns: a hundred thousand rows cost a
-    // list each instead of a map with fourteen keys each.
-    rows.emplace_back(Value::List{
-        std::string(idea.id()), title && !title->empty() ? *title : "Untitled",
-        owner_person && !owner_person->name->empty() ? *owner_person->name : "Unknown",
-        owner_person ? *owner_person->email : "", stage ? *stage : "Unknown",
-        has_domain ? joined(detected->list()) : "Uncategorized", team, team + (owned_idea ? 1 : 0),
-        progress && progress->isNumber() ? Value(progress->number()) : Value(0),
-        status ? *status : "active",
-        core::ops_support::isoText(
-            store::Timestamp::fromMicros(created.value_or(clock.now_ms) * 1000)),
-        is_confidential, is_involved, joinability ? *joinability : "open"});
+    if (with_rows) rows.push_back(ideaRow(idea, row_people, clock.now_ms));
   }
   auto total_ideas = static_cast<std::int64_t>(ideas.size());
 
@@ -365,17 +330,30 @@ Value summarise(const std::vector<store::Document>& users,
       {"topContributors", std::move(contributors)},
       {"stageProgression", std::move(stage_map)},
       {"domainDistribution", std::move(distribution)},
-      {"ideaRowColumns",
-       [] {
-         Value::List names;
-         for (auto name : kRowColumns) names.emplace_back(name);
-         return names;
-       }()},
       {"confidentialIdeas", confidential},
       {"ideasWithContributorInvolvement", involved},
       {"readyToScaleIdeas", ready}};
-  summary["ideaRows"] = std::move(rows);
+  if (with_rows) {
+    Value::List names;
+    for (auto name : kIdeaRowColumns) names.emplace_back(name);
+    summary["ideaRowColumns"] = std::move(names);
+    summary["ideaRows"] = std::move(rows);
+  }
   return summary;
+}
+
+}  // namespace
+
+Value summarise(const std::vector<store::Document>& users,
+                const std::vector<store::Document>& ideas,
+                const std::vector<store::Document>& events, const SummaryClock& clock) {
+  return summariseWith(users, ideas, events, clock, true);
+}
+
+Value summaryFigures(const std::vector<store::Document>& users,
+                     const std::vector<store::Document>& ideas,
+                     const std::vector<store::Document>& events, const SummaryClock& clock) {
+  return summariseWith(users, ideas, events, clock, false);
 }
 
 }  // namespace quillmere::admin

@@ -1,7 +1,8 @@
 // The whole-product summary administrators read (`getComprehensiveAnalytics`):
 // figures over every user, every idea and the newest usage-event documents.
-// Computed here from the documents so the interface receives figures and one
-// compact row per idea, never the records themselves.
+// Computed here from the documents so the interface receives figures, never
+// the records themselves; the ideas table reads its rows in pages
+// (analytics_idea_rows.h).
 //
 // Thread-safety: pure functions.
 #pragma once
@@ -23,13 +24,20 @@ struct SummaryClock {
 };
 
 // `ideaRows` holds one list per idea, its values in the order `ideaRowColumns`
-// names. Users flagged `isAnonymous` count nowhere. Event documents are the queue's
-// batches (events inside `events`) or single events (a top-level `eventType`).
+// names (ideaRow of each idea, in the order given). Users flagged `isAnonymous` count nowhere.
+// Event documents are the queue's batches (events inside `events`) or single events (a top-level
+// `eventType`).
 store::Value summarise(const std::vector<store::Document>& users,
                        const std::vector<store::Document>& ideas,
                        const std::vector<store::Document>& events, const SummaryClock& clock);
 
-// The fields `summarise` reads of each kind of document; readAndSummarise
+// summarise without ideaRows and ideaRowColumns: what getComprehensiveAnalytics
+// answers.
+store::Value summaryFigures(const std::vector<store::Document>& users,
+                            const std::vector<store::Document>& ideas,
+                            const std::vector<store::Document>& events, const SummaryClock& clock);
+
+// The fields `summaryFigures` reads of each kind of document; readAndSummarise
 // reads no others.
 struct SummaryFields {
   store::FieldSelection users, ideas, events;
@@ -37,7 +45,7 @@ struct SummaryFields {
 const SummaryFields& summaryFields();
 
 // Reads every user and idea and the newest 1,000 event documents of `store`
-// and summarises them. Throws OperationError("Failed to fetch ideas: ...")
+// and answers their summaryFigures. Throws OperationError("Failed to fetch ideas: ...")
 // when the ideas cannot be read; unreadable users or events count as none.
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
 

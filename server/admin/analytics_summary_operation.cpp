@@ -1,11 +1,14 @@
 // getComprehensiveAnalytics: reads every user and idea and the newest 1,000
-// usage-event documents, and answers the summary (analytics_summary.h).
-// Administrators only.
+// usage-event documents, and answers the summary's figures
+// (analytics_summary.h). getAnalyticsIdeaRows: one page of the ideas table
+// (analytics_idea_rows.h). Administrators only.
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <chrono>
 
 #include "admin/admin_operations.h"
+#include "admin/analytics_idea_rows.h"
 #include "admin/analytics_summary.h"
 #include "admin/stored_fields.h"
 #include "core/ops_support/access.h"
@@ -55,6 +58,37 @@ Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) 
   return readAndSummarise(ctx.store, clock);
 }
 
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+Value getAnalyticsIdeaRows(const ops::CallContext& ctx, const Value& data) {
+  Arguments args(data, {"sortBy", "direction", "search", "stage", "status", "offset", "limit"});
+  IdeaRowsRequest request;
+  if (auto sort = args.optionalOneOf("sortBy", kIdeaRowSortColumns)) request.sort_by = *sort;
+  static constexpr std::array<std::string_view, 2> kDirections{"asc", "desc"};
+  if (auto direction = args.optionalOneOf("direction", kDirections)) {
+    request.descending = *direction == "desc";
+  }
+  request.search = args.optionalText("search", 200).value_or("");
+  request.stage = args.optionalText("stage", 200).value_or("all");
+  request.status = args.optionalText("status", 200).value_or("all");
+  request.offset = args.optionalInteger("offset", 0, 1'000'000'000).value_or(0);
+  request.limit = args.optionalInteger("limit", 1, kMaxIdeaRowsPage).value_or(100);
+  requireSignedIn(ctx.caller);
+  loadCallerProfile(ctx);
+  if (!ctx.caller.admin) throwDenied("Only administrators can view analytics.");
+  try {
+    return readIdeaRowsPage(ctx.store, request, nowMs());
+  } catch (const store::StoreError& error) {
+    std::string reason = error.what();
+    throw ops::OperationError(
+        error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
+  }
+}
+
 }  // namespace
 
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
@@ -74,11 +108,12 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
   }
   auto events = newestEvents(store);
 
-  return summarise(users, ideas, events, clock);
+  return summaryFigures(users, ideas, events, clock);
 }
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {
   ops.add("getComprehensiveAnalytics", getComprehensiveAnalytics);
+  ops.add("getAnalyticsIdeaRows", getAnalyticsIdeaRows);
 }
 
 }  // namespace quillmere::admin

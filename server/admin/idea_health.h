@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,15 +22,21 @@ namespace quillmere::admin {
 
 // The columns of each health row, in order; times are milliseconds since the
 // epoch (null when the idea has no date).
-inline constexpr std::array<std::string_view, 15> kIdeaHealthColumns{
-    "ideaId",          "title",
-    "healthStatus",    "lastActiveDate",
-    "daysSinceLastActivity", "teamActivityLevel",
-    "numberOfExecutors",     "uncompletedOnboardingSteps",
-    "researchLabActivity",   "publicSquareEngagement",
-    "filesUploaded",         "teamSize",
-    "progressStage",   "domain",
-    "creatorName"};
+inline constexpr std::array<std::string_view, 15> kIdeaHealthColumns{"ideaId",
+                                                                     "title",
+                                                                     "healthStatus",
+                                                                     "lastActiveDate",
+                                                                     "daysSinceLastActivity",
+                                                                     "teamActivityLevel",
+                                                                     "numberOfExecutors",
+                                                                     "uncompletedOnboardingSteps",
+                                                                     "researchLabActivity",
+                                                                     "publicSquareEngagement",
+                                                                     "filesUploaded",
+                                                                     "teamSize",
+                                                                     "progressStage",
+                                                                     "domain",
+                                                                     "creatorName"};
 
 // Days standing in for "never active".
 inline constexpr std::int64_t kNeverActiveDays = 999;
@@ -49,12 +56,27 @@ struct IdeaHealthFields {
 };
 const IdeaHealthFields& ideaHealthFields();
 
-// {columns: kIdeaHealthColumns, rows}: one row per idea (whatever its status), dead first, then struggling,
-// healthy and high-potential; within a status the longest idle first.
-// `research_visits` counts research-lab visits per idea id.
+// {columns: kIdeaHealthColumns, rows}: one row per idea (whatever its status), dead first, then
+// struggling, healthy and high-potential; within a status the longest idle first. `research_visits`
+// counts research-lab visits per idea id.
 store::Value ideaHealthRows(const std::vector<store::Document>& ideas,
                             const std::vector<store::Document>& users,
                             const std::unordered_map<std::string, std::int64_t>& research_visits,
                             std::int64_t now_ms);
+
+struct IdeaHealthPageRequest {
+  std::string health_status = "all";  // "all" or one class
+  std::int64_t offset = 0;
+  std::optional<std::int64_t> limit;  // every row from `offset` when absent
+};
+
+// One page of ideaHealthRows' rows of the requested class, in the same order:
+// {columns, rows, total (rows of that class), nextOffset (null after the
+// last), counts {all, dead, struggling, healthy, high-potential}}. Only the
+// page's rows are built.
+store::Value ideaHealthPage(const std::vector<store::Document>& ideas,
+                            const std::vector<store::Document>& users,
+                            const std::unordered_map<std::string, std::int64_t>& research_visits,
+                            std::int64_t now_ms, const IdeaHealthPageRequest& request);
 
 }  // namespace quillmere::admin

@@ -1,5 +1,6 @@
 #include "admin/user_metrics.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -44,8 +45,43 @@ std::string_view moderationStatus(const Value& user) {
   return "active";
 }
 
-Value::Map userMetricsRows(const std::vector<store::Document>& users,
-                      const std::vector<store::Document>& ideas, std::int64_t now_ms) {
+namespace {
+
+// One user's row cells.
+Value::List userCells(const store::Document& user, const Tally& tally, std::int64_t now_ms) {
+  const auto cutoff = now_ms - kWindowMs;
+  const auto& data = user.data;
+  auto created = storedTimeMs(data.find("createdAt"));
+  auto last = storedTimeMs(data.find("lastActiveAt"));
+  if (!last) last = created;
+  std::int64_t flags = 0;
+  if (const auto* stored = data.find("flags"); stored && stored->isNumber()) {
+    flags = static_cast<std::int64_t>(stored->number());
+  }
+  // Appended one by one: an initializer list would copy every text once more.
+  Value::List cells;
+  cells.reserve(kUserMetricsColumns.size());
+  cells.emplace_back(std::string(user.id()));
+  cells.emplace_back(textOr(data, "displayName", "Unknown"));
+  cells.emplace_back(textOr(data, "email", "No email"));
+  cells.emplace_back(textOr(data, "role", "unknown"));
+  cells.emplace_back(created.value_or(now_ms));
+  cells.emplace_back(last ? Value(*last) : Value());
+  cells.emplace_back(tally.owned);
+  cells.emplace_back(tally.joined);
+  cells.emplace_back(flags);
+  cells.emplace_back(moderationStatus(data));
+  cells.emplace_back(flag(data, "isAdmin"));
+  cells.emplace_back(last.has_value() && *last >= cutoff);
+  cells.emplace_back(tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner);
+  cells.emplace_back(tally.abandoned > 0);
+  cells.emplace_back(tally.abandoned);
+  return cells;
+}
+
+std::unordered_map<std::string_view, Tally> tallyIdeas(const std::vector<store::Document>& users,
+                                                       const std::vector<store::Document>& ideas,
+                                                       std::int64_t now_ms) {
   const auto cutoff = now_ms - kWindowMs;
   std::unordered_map<std::string_view, Tally> tallies;
   tallies.reserve(users.size());
@@ -68,43 +104,108 @@ Value::Map userMetricsRows(const std::vector<store::Document>& users,
       }
     }
   }
+  return tallies;
+}
 
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Whether `user` stays under `filter` and the lowered, trimmed `needle`.
+bool kept(const store::Document& user, const Tally& tally, std::string_view filter,
+          std::string_view needle) {
+  const auto& data = user.data;
+  if (filter == "active" && moderationStatus(data) != "active") return false;
+  if (filter == "power" && !(tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner)) {
+    return false;
+  }
+  if (filter == "abandoned" && tally.abandoned == 0) return false;
+  if (filter == "banned" && moderationStatus(data) != "banned") return false;
+  if (filter == "warned" && moderationStatus(data) != "warned") return false;
+  if (needle.empty()) return true;
+  return lowered(textOr(data, "displayName", "Unknown")).find(needle) != std::string::npos ||
+         lowered(textOr(data, "email", "No email")).find(needle) != std::string::npos;
+}
+
+std::string trimmed(std::string_view text) {
+  auto begin = text.find_first_not_of(" \t\n\r\f\v");
+  if (begin == std::string_view::npos) return {};
+  auto end = text.find_last_not_of(" \t\n\r\f\v");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+}  // namespace
+
+Value::Map userMetricsRows(const std::vector<store::Document>& users,
+                           const std::vector<store::Document>& ideas, std::int64_t now_ms) {
+  auto tallies = tallyIdeas(users, ideas, now_ms);
   Value::List rows;
   rows.reserve(users.size());
-  for (const auto& user : users) {
-    const auto& data = user.data;
-    const auto& tally = tallies.at(user.id());
-    auto created = storedTimeMs(data.find("createdAt"));
-    auto last = storedTimeMs(data.find("lastActiveAt"));
-    if (!last) last = created;
-    std::int64_t flags = 0;
-    if (const auto* stored = data.find("flags"); stored && stored->isNumber()) {
-      flags = static_cast<std::int64_t>(stored->number());
-    }
-    // Appended one by one: an initializer list would copy every text once more.
-    Value::List cells;
-    cells.reserve(kUserMetricsColumns.size());
-    cells.emplace_back(std::string(user.id()));
-    cells.emplace_back(textOr(data, "displayName", "Unknown"));
-    cells.emplace_back(textOr(data, "email", "No email"));
-    cells.emplace_back(textOr(data, "role", "unknown"));
-    cells.emplace_back(created.value_or(now_ms));
-    cells.emplace_back(last ? Value(*last) : Value());
-    cells.emplace_back(tally.owned);
-    cells.emplace_back(tally.joined);
-    cells.emplace_back(flags);
-    cells.emplace_back(moderationStatus(data));
-    cells.emplace_back(flag(data, "isAdmin"));
-    cells.emplace_back(last.has_value() && *last >= cutoff);
-    cells.emplace_back(tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner);
-    cells.emplace_back(tally.abandoned > 0);
-    cells.emplace_back(tally.abandoned);
-    rows.emplace_back(std::move(cells));
-  }
+  for (const auto& user : users) rows.emplace_back(userCells(user, tallies.at(user.id()), now_ms));
   // Emplaced: a braced map would copy every row.
   Value::Map table;
   table.emplace("columns", columnList(kUserMetricsColumns));
   table.emplace("rows", std::move(rows));
+  return table;
+}
+
+Value::Map userMetricsPage(const std::vector<store::Document>& users,
+                           const std::vector<store::Document>& ideas, std::int64_t now_ms,
+                           const UserMetricsPageRequest& request) {
+  auto tallies = tallyIdeas(users, ideas, now_ms);
+  auto needle = lowered(trimmed(request.search));
+  std::vector<const store::Document*> matching;
+  matching.reserve(users.size());
+  for (const auto& user : users) {
+    if (kept(user, tallies.at(user.id()), request.filter, needle)) matching.push_back(&user);
+  }
+  auto total = static_cast<std::int64_t>(matching.size());
+  auto begin = std::min(request.offset, total);
+  auto end = std::min(begin + request.limit, total);
+  Value::List rows;
+  rows.reserve(static_cast<std::size_t>(end - begin));
+  for (auto i = begin; i < end; ++i) {
+    rows.emplace_back(userCells(*matching[i], tallies.at(matching[i]->id()), now_ms));
+  }
+  Value::Map table;
+  table.emplace("columns", columnList(kUserMetricsColumns));
+  table.emplace("rows", std::move(rows));
+  table.emplace("total", total);
+  table.emplace("nextOffset", end < total ? Value(end) : Value());
+  if (request.with_stats) {
+    // The figures cover every user, whatever the filter: the same rules as
+    // userManagementStats over the whole table, without building its rows.
+    const auto cutoff = now_ms - kWindowMs;
+    std::int64_t active = 0, returning = 0, power = 0, abandoned = 0, banned = 0, restricted = 0,
+                 warned = 0;
+    for (const auto& user : users) {
+      const auto& tally = tallies.at(user.id());
+      auto last = storedTimeMs(user.data.find("lastActiveAt"));
+      if (!last) last = storedTimeMs(user.data.find("createdAt"));
+      if (last && *last >= cutoff) {
+        ++active;
+        ++returning;
+      }
+      if (tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner) ++power;
+      if (tally.abandoned > 0) ++abandoned;
+      auto status = moderationStatus(user.data);
+      banned += status == "banned" ? 1 : 0;
+      restricted += status == "restricted" ? 1 : 0;
+      warned += status == "warned" ? 1 : 0;
+    }
+    table.emplace("stats", Value::Map{{"totalUsers", static_cast<std::int64_t>(users.size())},
+                                      {"activeUsers", active},
+                                      {"returningUsers", returning},
+                                      {"powerUsers", power},
+                                      {"usersWithAbandonedIdeas", abandoned},
+                                      {"bannedUsers", banned},
+                                      {"restrictedUsers", restricted},
+                                      {"warnedUsers", warned}});
+  }
   return table;
 }
 
@@ -129,10 +230,14 @@ Value userManagementStats(const Value::Map& metrics, std::int64_t now_ms) {
       warned += status == "warned" ? 1 : 0;
     }
   }
-  return Value::Map{{"totalUsers", total},          {"activeUsers", active},
-                    {"returningUsers", returning},  {"powerUsers", power},
-                    {"usersWithAbandonedIdeas", abandoned}, {"bannedUsers", banned},
-                    {"restrictedUsers", restricted}, {"warnedUsers", warned}};
+  return Value::Map{{"totalUsers", total},
+                    {"activeUsers", active},
+                    {"returningUsers", returning},
+                    {"powerUsers", power},
+                    {"usersWithAbandonedIdeas", abandoned},
+                    {"bannedUsers", banned},
+                    {"restrictedUsers", restricted},
+                    {"warnedUsers", warned}};
 }
 
 }  // namespace quillmere::admin

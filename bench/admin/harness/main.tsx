@@ -1,10 +1,11 @@
 // The admin panel's idea health and user management tabs alone on a page, fed generated rows
-// the way the panel feeds them after the server answered. `window.panelBench` drives it.
+// the way the panel feeds them after the server answered (health a page at a time). `window.panelBench` drives it.
 import { createRoot } from 'react-dom/client';
 import './harness.css';
-import type { HealthStatus, IdeaHealthMetrics, ModerationStatus, UserMetrics } from '../../../web/src/core/types/adminPanel';
+import type { HealthFilter, HealthStatus, IdeaHealthMetrics, ModerationStatus, UserMetrics } from '../../../web/src/core/types/adminPanel';
 import { IdeaHealthTab } from '../../../web/src/views/admin/panel/IdeaHealthTab';
 import { UserManagementTab } from '../../../web/src/views/admin/panel/UserManagementTab';
+import { filterUsers, type UserFilter } from '../../../web/src/views/admin/panel/adminPanelText';
 
 const params = new URLSearchParams(location.search);
 const ROWS = Number(params.get('rows') ?? 100_000);
@@ -50,7 +51,19 @@ const users: UserMetrics[] = Array.from({ length: ROWS }, (_, i) => ({
   abandonedIdeasCount: i % 9 === 0 ? 1 : 0,
 }));
 
+// Pages as the server answers them: the rows of a class in order, and the count of each class.
+const healthCounts = { all: ROWS, dead: 0, struggling: 0, healthy: 0, 'high-potential': 0 };
+for (const row of health) healthCounts[row.healthStatus] += 1;
+const readHealthPage = (filter: HealthFilter, offset: number, limit: number) => {
+  const matching = filter === 'all' ? health : health.filter((row) => row.healthStatus === filter);
+  return Promise.resolve({ rows: matching.slice(offset, offset + limit), total: matching.length, extra: healthCounts });
+};
+
 const stats = { totalUsers: ROWS, activeUsers: ROWS / 3, returningUsers: ROWS / 3, powerUsers: ROWS / 3, usersWithAbandonedIdeas: ROWS / 9, bannedUsers: ROWS / 6, restrictedUsers: ROWS / 6, warnedUsers: ROWS / 6 };
+const readUsersPage = (filter: string, search: string, offset: number, limit: number) => {
+  const matching = filterUsers(users, filter as UserFilter, search);
+  return Promise.resolve({ rows: matching.slice(offset, offset + limit), total: matching.length, extra: stats });
+};
 const nothing = () => undefined;
 
 declare global {
@@ -66,9 +79,9 @@ window.panelBench = {
     root.render(
       <div className="rounded-xl bg-white p-6 shadow dark:bg-gray-800">
         {tab === 'health' ? (
-          <IdeaHealthTab rows={health} loading={false} onRefresh={nothing} />
+          <IdeaHealthTab readPage={readHealthPage} />
         ) : (
-          <UserManagementTab users={users} stats={stats} loading={false} onRefresh={nothing} onBackfill={nothing} onAction={nothing} onWarn={nothing} />
+          <UserManagementTab generation={0} readPage={readUsersPage} onBackfill={nothing} onAction={nothing} onWarn={nothing} />
         )}
       </div>,
     ),

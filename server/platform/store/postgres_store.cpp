@@ -24,6 +24,7 @@
 #include "postgres_schema.h"
 #include "store_error.h"
 #include "transaction_gate.h"
+#include "value_json.h"
 
 namespace quillmere::store {
 namespace detail {
@@ -353,6 +354,66 @@ std::vector<Document> PostgresStore::queryFields(const Query& query,
   return sql::toSelectedDocuments(
       query.collection, selection,
       postgres::querySelectedRows(*connection, compiled, selection.fields().size()));
+}
+
+ValueCounts PostgresStore::countValues(const Query& query,
+                                       const std::vector<CountedField>& fields) {
+  validateCounts(query, fields);
+  std::vector<FieldPath> distinct;
+  std::vector<std::size_t> column_of;  // each counted field's selected column
+  for (const auto& counted : fields) {
+    auto at = std::find(distinct.begin(), distinct.end(), counted.field);
+    column_of.push_back(static_cast<std::size_t>(at - distinct.begin()));
+    if (at == distinct.end()) distinct.push_back(counted.field);
+  }
+  FieldSelection selection(distinct);
+  auto compiled = state_->prepareQuery(query, &selection);
+  // The matching documents' selected fields (JSON texts) as s.f0, s.f1, ...;
+  // one grouping set per counted field, told apart by GROUPING(). The keys
+  // are the canonical jsonb texts, so equal values group together.
+  std::string columns = "id, created, updated";
+  for (std::size_t i = 0; i < distinct.size(); ++i) columns += ", f" + std::to_string(i);
+  std::string keys, sets, grouping;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string source = "s.f" + std::to_string(column_of[i]);
+    std::string key = "k" + std::to_string(i);
+    std::string expression = fields[i].key == CountKey::kListSize
+                                 ? "(CASE WHEN left(" + source +
+                                       ", 1) = '[' THEN jsonb_array_length(" + source +
+                                       "::jsonb) ELSE 0 END)::text"
+                                 : source;
+    keys += ", " + expression + " AS " + key;
+    sets += std::string(i ? ", " : "") + "(" + key + ")";
+    grouping += std::string(i ? ", " : "") + key;
+  }
+  std::string sql = "SELECT GROUPING(" + grouping + "), " + grouping +
+                    ", count(*), min(t.id) FROM (SELECT s.id" + keys + " FROM (" + compiled.sql +
+                    ") AS s(" + columns + ")) AS t GROUP BY GROUPING SETS (" + sets + ")";
+  auto connection = state_->pool.acquire();
+  auto result = connection->exec(sql, compiled.params);
+  ValueCounts out(fields.size());
+  const auto n = static_cast<int>(fields.size());
+  for (int row = 0; row < result.rows(); ++row) {
+    auto mask = result.integer(row, 0);
+    int set = 0;
+    while (set < n && (mask >> (n - 1 - set) & 1) != 0) ++set;
+    if (set == n) throw StoreError(ErrorCode::kInternal, "value counts: a row of no grouping set");
+    ValueCount entry;
+    if (!result.isNull(row, 1 + set)) {
+      auto text = result.text(row, 1 + set);
+      entry.value = fields[static_cast<std::size_t>(set)].key == CountKey::kListSize
+                        ? Value(static_cast<std::int64_t>(std::stoll(std::string(text))))
+                        : decodeJson(text);
+    }
+    entry.count = result.integer(row, 1 + n);
+    entry.first_id = std::string(result.text(row, 2 + n));
+    out[static_cast<std::size_t>(set)].push_back(std::move(entry));
+  }
+  for (auto& counts : out) {
+    std::sort(counts.begin(), counts.end(),
+              [](const ValueCount& a, const ValueCount& b) { return a.first_id < b.first_id; });
+  }
+  return out;
 }
 
 CommitResult PostgresStore::commit(const WriteBatch& batch) {

@@ -85,6 +85,8 @@ class PostgresStore final : public Store {
   std::optional<Document> get(const DocumentPath& path) override;
   std::vector<Document> query(const Query& query) override;
   std::vector<Document> queryFields(const Query& query, const FieldSelection& selection) override;
+  // Grouped in the database: one scan answers every counted field.
+  ValueCounts countValues(const Query& query, const std::vector<CountedField>& fields) override;
   CommitResult commit(const WriteBatch& batch) override;
   CommitResult runTransaction(const TransactionFunction& fn) override;
   ChangeSubscription subscribe(ChangeSink sink) override;

@@ -21,6 +21,7 @@
 #include "document.h"
 #include "field_selection.h"
 #include "query.h"
+#include "value_counts.h"
 #include "write_batch.h"
 
 namespace quillmere::store {
@@ -74,6 +75,11 @@ class Store {
   // collections: the SQL stores decode only the selected fields instead of
   // every whole document (see field_selection.h). Throws like query.
   virtual std::vector<Document> queryFields(const Query& query, const FieldSelection& selection);
+
+  // For each of `fields`, how many documents matching `query` hold each
+  // value (see value_counts.h): the SQL stores group in the database where
+  // that reads less than the documents. Throws like query.
+  virtual ValueCounts countValues(const Query& query, const std::vector<CountedField>& fields);
 
   // Applies every write or none. Throws StoreError: invalid-argument (over 500
   // writes, data that cannot be encoded or over 1 MiB), not-found (update of a

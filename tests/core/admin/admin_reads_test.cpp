@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "admin/admin_panel_reads.h"
+#include "admin/analytics_idea_rows.h"
 #include "admin/analytics_summary.h"
 #include "admin/idea_health.h"
 #include "admin/user_metrics.h"
@@ -137,8 +139,8 @@ TEST_P(AdminReads, TheSummaryEqualsTheOneOverWholeDocuments) {
   for (std::int64_t offset : {0, -300, 600}) {
     admin::SummaryClock clock{kNowMs, offset};
     auto expected =
-        admin::summarise(wholeDocuments(*store_, "users"), wholeDocuments(*store_, "ideas"),
-                         wholeDocuments(*store_, "analytics_events"), clock);
+        admin::summaryFigures(wholeDocuments(*store_, "users"), wholeDocuments(*store_, "ideas"),
+                              wholeDocuments(*store_, "analytics_events"), clock);
     EXPECT_EQ(store::encodeJson(admin::readAndSummarise(*store_, clock)),
               store::encodeJson(expected))
         << "offset " << offset;
@@ -150,6 +152,55 @@ TEST_P(AdminReads, TheSummaryEqualsTheOneOverWholeDocuments) {
   EXPECT_EQ(summary.find("researchLabUsage")->integer(), 3);
   EXPECT_EQ(summary.find("monetizationHubUsage")->integer(), 1);
   EXPECT_EQ(summary.find("confidentialIdeas")->integer(), 1);
+}
+
+// Every sort and filter, read in pages of two from the store, gives the rows
+// of the same request over whole documents in one page, and those rows are
+// the summary's own rows for the same ideas.
+TEST_P(AdminReads, IdeaRowPagesEqualTheRowsOverWholeDocuments) {
+  if (!store_) return;
+  auto users = wholeDocuments(*store_, "users");
+  auto ideas = wholeDocuments(*store_, "ideas");
+  auto summary = admin::summarise(users, ideas, {}, {kNowMs, 0});
+  std::map<std::string, std::string> summary_rows;
+  for (const auto& row : summary.find("ideaRows")->list()) {
+    summary_rows[row.list()[0].string()] = store::encodeJson(row);
+  }
+  std::vector<admin::IdeaRowsRequest> requests;
+  for (auto column : admin::kIdeaRowSortColumns) {
+    for (bool descending : {false, true}) {
+      admin::IdeaRowsRequest request;
+      request.sort_by = std::string(column);
+      request.descending = descending;
+      requests.push_back(request);
+    }
+  }
+  admin::IdeaRowsRequest searched;
+  searched.search = "TECH";
+  requests.push_back(searched);
+  admin::IdeaRowsRequest staged;
+  staged.stage = "Unknown";
+  staged.sort_by = "title";
+  requests.push_back(staged);
+  for (auto request : requests) {
+    request.offset = 0;
+    request.limit = admin::kMaxIdeaRowsPage;
+    auto whole = admin::ideaRowsPage(users, ideas, request, kNowMs);
+    L paged;
+    request.limit = 2;
+    for (int pages = 0; pages < 10; ++pages) {
+      auto page = admin::readIdeaRowsPage(*store_, request, kNowMs);
+      EXPECT_EQ(page.find("total")->integer(), whole.find("total")->integer());
+      for (const auto& row : page.find("rows")->list()) paged.push_back(row);
+      if (page.find("nextOffset")->isNull()) break;
+      request.offset = page.find("nextOffset")->integer();
+    }
+    EXPECT_EQ(store::encodeJson(Value(paged)), store::encodeJson(*whole.find("rows")))
+        << request.sort_by << (request.descending ? " desc" : " asc");
+    for (const auto& row : paged) {
+      EXPECT_EQ(store::encodeJson(row), summary_rows[row.list()[0].string()]);
+    }
+  }
 }
 
 TEST_P(AdminReads, IdeaHealthEqualsTheOneOverWholeDocuments) {

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "ops_fixture.h"
+#include "platform/store/value_json.h"
 #include "postgres_test_support.h"
 
 namespace quillmere::testing {
@@ -94,12 +95,33 @@ class AnalyticsOperations : public OpsFixture {
     const auto& top = summary.find("topContributors")->list();
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0], (Value::Map{{"name", "ada"}, {"count", 2}}));
-    EXPECT_EQ(summary.find("ideaRows")->list().size(), 2u);
+    // The table's rows come in pages of their own, sorted and filtered here.
+    EXPECT_EQ(summary.find("ideaRows"), nullptr);
+    auto page =
+        ok("getAnalyticsIdeaRows",
+           Value::Map{{"sortBy", "title"}, {"direction", "asc"}, {"limit", 1}}, asAdmin("admin"));
+    ASSERT_EQ(page.find("rows")->list().size(), 1u);
+    EXPECT_EQ(page.find("rows")->list()[0].list()[1], Value("Alpha"));
+    EXPECT_EQ(page.find("total")->integer(), 2);
+    EXPECT_EQ(page.find("nextOffset")->integer(), 1);
 
-    for (const auto& token : {as("ada"), asGuest("g1"), std::string(kSignedOut)}) {
-      auto outcome = call("getComprehensiveAnalytics", Value::Map{}, token);
-      EXPECT_FALSE(outcome.ok);
-      EXPECT_EQ(outcome.code, "permission-denied") << token;
+    for (const auto& [name, data] : std::vector<std::pair<std::string, Value::Map>>{
+             {"getComprehensiveAnalytics", {}}, {"getAnalyticsIdeaRows", {{"sortBy", "title"}}}}) {
+      for (const auto& token : {as("ada"), asGuest("g1"), std::string(kSignedOut)}) {
+        auto outcome = call(name, data, token);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.code, "permission-denied") << name << " " << token;
+      }
+    }
+    // Only the table's own columns sort, and pages stay bounded.
+    for (const auto& data : std::vector<Value::Map>{{{"sortBy", "overview"}},
+                                                    {{"direction", "up"}},
+                                                    {{"limit", 0}},
+                                                    {{"limit", 5000}},
+                                                    {{"offset", -1}},
+                                                    {{"search", 3}}}) {
+      auto outcome = call("getAnalyticsIdeaRows", data, asAdmin("admin"));
+      EXPECT_EQ(outcome.code, "invalid-argument") << store::encodeJson(Value(data));
     }
   }
 };

@@ -1,10 +1,11 @@
 // The health classes and the user metrics computed from documents: each rule
 // at its boundaries, the fallbacks for missing fields and the row order.
+#include "admin/idea_health.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "admin/idea_health.h"
 #include "admin/user_metrics.h"
 
 namespace quillmere {
@@ -117,13 +118,64 @@ TEST(IdeaHealth, RowsFromDocumentsWithTheirFallbacksAndOrder) {
   EXPECT_EQ(hot["numberOfExecutors"].integer(), 3);
   EXPECT_EQ(hot["teamSize"].integer(), 4);
   // Cy has not finished onboarding; the unknown "ghost" is not counted.
-  EXPECT_EQ(hot["uncompletedOnboardingSteps"],
-            Value(Value::List{"1 executor(s) need onboarding"}));
+  EXPECT_EQ(hot["uncompletedOnboardingSteps"], Value(Value::List{"1 executor(s) need onboarding"}));
   EXPECT_EQ(hot["researchLabActivity"].integer(), 4);
   EXPECT_EQ(hot["publicSquareEngagement"].integer(), 3);
   EXPECT_EQ(hot["filesUploaded"].integer(), 0);
   EXPECT_EQ(hot["domain"].string(), "Tech, Legal");
   EXPECT_EQ(hot["creatorName"].string(), "Ada");
+}
+
+// Pages of one class, or of all, follow the whole table's order; each page
+// counts every class.
+TEST(IdeaHealth, PagesOfAClassInTheTablesOrder) {
+  std::vector<Document> users{doc("users/ada", {{"displayName", "Ada"}})};
+  std::vector<Document> ideas;
+  // Idle 40, 35, 10, 31 and 0 days (none with executors): dead, dead,
+  // struggling, dead, healthy... the ids keep equal idle times in order.
+  for (auto [id, days] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"a", 40}, {"b", 35}, {"c", 10}, {"d", 31}, {"e", 0}, {"f", 35}}) {
+    ideas.push_back(
+        doc("ideas/" + id, {{"icUserId", "ada"}, {"lastActivityAt", at(kNow - days * kDay)}}));
+  }
+  struct Case {
+    std::string status;
+    std::int64_t offset, limit;
+    std::vector<std::string> expected;
+    Value next;
+    std::int64_t total;
+  };
+  std::vector<Case> cases{
+      {"all", 0, 2, {"a", "b"}, Value(2), 6},    {"all", 2, 2, {"f", "d"}, Value(4), 6},
+      {"all", 4, 2, {"c", "e"}, Value(), 6},     {"dead", 0, 10, {"a", "b", "f", "d"}, Value(), 4},
+      {"dead", 3, 1, {"d"}, Value(), 4},         {"struggling", 0, 10, {"c"}, Value(), 1},
+      {"high-potential", 0, 10, {}, Value(), 0}, {"healthy", 5, 10, {}, Value(), 1},
+  };
+  for (const auto& c : cases) {
+    admin::IdeaHealthPageRequest request;
+    request.health_status = c.status;
+    request.offset = c.offset;
+    request.limit = c.limit;
+    auto page = admin::ideaHealthPage(ideas, users, {}, kNow, request);
+    std::vector<std::string> ids;
+    for (const auto& row : page.find("rows")->list()) ids.push_back(row.list()[0].string());
+    EXPECT_EQ(ids, c.expected) << c.status << " " << c.offset;
+    EXPECT_EQ(*page.find("nextOffset"), c.next) << c.status << " " << c.offset;
+    EXPECT_EQ(page.find("total")->integer(), c.total) << c.status;
+    EXPECT_EQ(
+        *page.find("counts"),
+        Value(Value::Map{
+            {"all", 6}, {"dead", 4}, {"struggling", 1}, {"healthy", 1}, {"high-potential", 0}}));
+  }
+  // A page's rows are the whole table's rows at the same places.
+  admin::IdeaHealthPageRequest middle;
+  middle.offset = 2;
+  middle.limit = 3;
+  auto page = admin::ideaHealthPage(ideas, users, {}, kNow, middle);
+  auto table = admin::ideaHealthRows(ideas, users, {}, kNow);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(page.find("rows")->list()[i], table.find("rows")->list()[i + 2]);
+  }
 }
 
 TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
@@ -145,8 +197,8 @@ TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
   idea("a", "owner3", {"joiner5", "joiner4"}, {{"lastActivityAt", at(kNow - 31 * kDay)}});
   idea("b", "owner3", {"joiner5", "joiner4"}, {{"createdAt", at(kNow - 29 * kDay)}});
   idea("c", "owner3", {"joiner5", "joiner4"}, {});  // no date: never abandoned
-  idea("d", "owner2", {"joiner5", "joiner4"}, {{"createdAt", at(kNow - 40 * kDay)},
-                                               {"lastActivityAt", at(kNow - kDay)}});
+  idea("d", "owner2", {"joiner5", "joiner4"},
+       {{"createdAt", at(kNow - 40 * kDay)}, {"lastActivityAt", at(kNow - kDay)}});
   idea("e", "owner2", {"joiner5"}, {{"createdAt", at(kNow - 30 * kDay - 1)}});
 
   auto table = admin::userMetricsRows(users, ideas, kNow);
@@ -158,11 +210,9 @@ TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
     std::string_view status;
   };
   const Expected expected[] = {
-      {"owner3", 3, 0, 1, true, true, "active"},
-      {"owner2", 2, 0, 1, false, false, "active"},
+      {"owner3", 3, 0, 1, true, true, "active"},        {"owner2", 2, 0, 1, false, false, "active"},
       {"joiner5", 0, 5, 0, true, true, "banned"},  // banned wins over warnings
-      {"joiner4", 0, 4, 0, false, false, "restricted"},
-      {"warned", 0, 0, 0, false, false, "warned"},
+      {"joiner4", 0, 4, 0, false, false, "restricted"}, {"warned", 0, 0, 0, false, false, "warned"},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const auto& e = expected[i];
@@ -187,11 +237,69 @@ TEST(UserMetrics, PowerUsersAbandonedIdeasAndModerationStatus) {
   EXPECT_EQ(rowOf(metrics, 4)["flags"].integer(), 2);
 
   auto stats = admin::userManagementStats(table, kNow);
-  const std::pair<std::string_view, std::int64_t> counts[] = {
-      {"totalUsers", 5},  {"activeUsers", 2},     {"returningUsers", 2},
-      {"powerUsers", 2},  {"usersWithAbandonedIdeas", 2}, {"bannedUsers", 1},
-      {"restrictedUsers", 1}, {"warnedUsers", 1}};
+  const std::pair<std::string_view, std::int64_t> counts[] = {{"totalUsers", 5},
+                                                              {"activeUsers", 2},
+                                                              {"returningUsers", 2},
+                                                              {"powerUsers", 2},
+                                                              {"usersWithAbandonedIdeas", 2},
+                                                              {"bannedUsers", 1},
+                                                              {"restrictedUsers", 1},
+                                                              {"warnedUsers", 1}};
   for (const auto& [name, count] : counts) EXPECT_EQ(stats.find(name)->integer(), count) << name;
+}
+
+// Pages of the users a filter and search keep, in the users' order, with the
+// figures over everyone equal to userManagementStats over the whole table.
+TEST(UserMetrics, PagesOfTheFilteredUsersWithTheFiguresOfAll) {
+  std::vector<Document> users{
+      doc("users/a", {{"displayName", "Ana Power"}, {"lastActiveAt", at(kNow - kDay)}}),
+      doc("users/b", {{"displayName", "Bo"}, {"email", "BO@x.io"}, {"isBanned", true}}),
+      doc("users/c", {{"email", "cy@x.io"}, {"warnings", Value::List{Value::Map{}}}}),
+      doc("users/d", {{"displayName", "Dee"}, {"createdAt", at(kNow - 2 * kDay)}}),
+  };
+  std::vector<Document> ideas;
+  for (int i = 0; i < 3; ++i) {
+    ideas.push_back(doc("ideas/p" + std::to_string(i),
+                        {{"icUserId", "a"}, {"lastActivityAt", at(kNow - 40 * kDay)}}));
+  }
+  struct Case {
+    std::string filter, search;
+    std::int64_t offset, limit;
+    std::vector<std::string> expected;
+    std::int64_t total;
+    Value next;
+  };
+  std::vector<Case> cases{
+      {"all", "", 0, 3, {"a", "b", "c"}, 4, Value(3)},
+      {"all", "", 3, 3, {"d"}, 4, Value()},
+      {"active", "", 0, 10, {"a", "d"}, 2, Value()},
+      {"power", "", 0, 10, {"a"}, 1, Value()},
+      {"abandoned", "", 0, 10, {"a"}, 1, Value()},
+      {"banned", "", 0, 10, {"b"}, 1, Value()},
+      {"warned", "", 0, 10, {"c"}, 1, Value()},
+      {"all", "  bo@X ", 0, 10, {"b"}, 1, Value()},
+      // A user without a name shows (and is found) as "Unknown".
+      {"all", "unknown", 0, 10, {"c"}, 1, Value()},
+      {"active", "dee", 0, 10, {"d"}, 1, Value()},
+      {"banned", "dee", 0, 10, {}, 0, Value()},
+  };
+  auto whole = admin::userMetricsRows(users, ideas, kNow);
+  for (const auto& c : cases) {
+    admin::UserMetricsPageRequest request{c.filter, c.search, c.offset, c.limit, true};
+    auto page = admin::userMetricsPage(users, ideas, kNow, request);
+    std::vector<std::string> ids;
+    for (const auto& row : page.at("rows").list()) {
+      ids.push_back(row.list()[0].string());
+      // The same cells as the whole table's row of that user.
+      bool same = false;
+      for (const auto& other : whole.at("rows").list()) same = same || other == row;
+      EXPECT_TRUE(same) << row.list()[0].string();
+    }
+    EXPECT_EQ(ids, c.expected) << c.filter << " '" << c.search << "' " << c.offset;
+    EXPECT_EQ(page.at("total").integer(), c.total) << c.filter << " '" << c.search << "'";
+    EXPECT_EQ(page.at("nextOffset"), c.next) << c.filter << " " << c.offset;
+    EXPECT_EQ(page.at("stats"), admin::userManagementStats(whole, kNow));
+  }
 }
 
 }  // namespace

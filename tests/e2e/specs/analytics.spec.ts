@@ -21,7 +21,8 @@ async function publish(request: APIRequestContext, owner: SignedIn, title: strin
   });
 }
 
-const tableRows = (page: Page) => page.getByTestId('ideas-table-body').getByRole('row');
+// The rows whose page has arrived (a row still on its way is marked busy).
+const tableRows = (page: Page) => page.getByTestId('ideas-table-body').locator('[role="row"]:not([aria-busy])');
 async function shownTitles(page: Page): Promise<string[]> {
   const rows = await tableRows(page).all();
   return Promise.all(rows.map(async (row) => (await row.getByRole('cell').first().locator('div').first().innerText()).trim()));
@@ -60,17 +61,19 @@ test('an administrator reads the figures, sorts, filters and exports the ideas t
   await page.getByRole('tab', { name: /Ideas Table \(/ }).click();
   await page.getByPlaceholder('Search ideas, creators, domains...').fill(tag);
   await expect(page.getByRole('tab', { name: 'Ideas Table (3)' })).toBeVisible();
-  // Newest first, then "Title" gives Z to A.
-  expect(await shownTitles(page)).toEqual([`${tag} Cherry`, `${tag} Banana`, `${tag} Apple "crisp"`]);
+  // Newest first, then "Title" gives Z to A; the server sorts and filters, so each change
+  // shows once its page has arrived.
+  await expect.poll(() => shownTitles(page)).toEqual([`${tag} Cherry`, `${tag} Banana`, `${tag} Apple "crisp"`]);
   await page.getByRole('columnheader', { name: /Title/ }).click();
-  expect(await shownTitles(page)).toEqual([`${tag} Cherry`, `${tag} Banana`, `${tag} Apple "crisp"`]);
+  await expect(page.getByRole('columnheader', { name: /Title ↓/ })).toBeVisible();
+  await expect.poll(() => shownTitles(page)).toEqual([`${tag} Cherry`, `${tag} Banana`, `${tag} Apple "crisp"`]);
   await page.getByRole('columnheader', { name: /Title/ }).click();
-  expect(await shownTitles(page)).toEqual([`${tag} Apple "crisp"`, `${tag} Banana`, `${tag} Cherry`]);
+  await expect.poll(() => shownTitles(page)).toEqual([`${tag} Apple "crisp"`, `${tag} Banana`, `${tag} Cherry`]);
 
   await page.getByLabel('Stage').selectOption('MVP Development');
   await expect(page.getByRole('tab', { name: 'Ideas Table (2)' })).toBeVisible();
+  await expect.poll(() => shownTitles(page)).toEqual([`${tag} Apple "crisp"`, `${tag} Cherry`]);
   const shown = await shownTitles(page);
-  expect(shown).toEqual([`${tag} Apple "crisp"`, `${tag} Cherry`]);
 
   const download = page.waitForEvent('download');
   await page.getByRole('button', { name: '📥 Export CSV' }).click();
@@ -92,6 +95,7 @@ test('an administrator reads the figures, sorts, filters and exports the ideas t
 test('a non-administrator is sent to the dashboard and refused by the server', async ({ page, request }) => {
   const person = await signUpOverApi(request, 'Nia Nobody', 'ic');
   expect(await callError(request, person, 'getComprehensiveAnalytics', {})).toBe('Only administrators can view analytics.');
+  expect(await callError(request, person, 'getAnalyticsIdeaRows', { sortBy: 'title' })).toBe('Only administrators can view analytics.');
   await signInPage(page, person);
   await page.goto('/#/analytics');
   await expect(page).toHaveURL(/#\/$/);

@@ -1,7 +1,7 @@
 import { reportError } from '../errorReporting';
 import type { AnalyticsEventRecord, ComprehensiveAnalytics, IdeaAnalyticsRow } from '../types/analytics';
 import type { AnalyticsEventType } from '../vocabulary.generated';
-import { getComprehensiveAnalytics as getSummary, recordAnalyticsEvents } from './operations.generated';
+import { getAnalyticsIdeaRows, getComprehensiveAnalytics as getSummary, recordAnalyticsEvents } from './operations.generated';
 
 /**
  * Records a usage event: hands it to the batched queue (loaded on first use). When the queue
@@ -38,9 +38,46 @@ export function unpackRow(columns: readonly string[], values: readonly unknown[]
   return row as unknown as IdeaAnalyticsRow;
 }
 
-/** The whole-product summary (administrators only), with the rows' creation times as dates. */
+/** The whole-product summary's figures (administrators only). */
 export async function getComprehensiveAnalytics(): Promise<ComprehensiveAnalytics> {
-  const record = await getSummary({ utcOffsetMinutes: -new Date().getTimezoneOffset() });
-  const { ideaRowColumns, ideaRows, ...figures } = record;
-  return { ...figures, ideaRows: ideaRows.map((values) => unpackRow(ideaRowColumns, values)) };
+  return getSummary({ utcOffsetMinutes: -new Date().getTimezoneOffset() });
+}
+
+export type IdeaSortColumn = Exclude<keyof IdeaAnalyticsRow, 'id' | 'creatorEmail' | 'isConfidential' | 'contributorInvolvement' | 'joinability'>;
+
+/** What the ideas table shows: searched, filtered and sorted on the server. */
+export interface IdeaRowsQuery {
+  sortBy: IdeaSortColumn;
+  direction: 'asc' | 'desc';
+  search: string;
+  stage: string; // "all" or a stage
+  status: string; // "all" or a status
+}
+
+export interface IdeaRowsPageResult {
+  rows: IdeaAnalyticsRow[];
+  /** How many rows match the query. */
+  total: number;
+  nextOffset: number | null;
+}
+
+/** The largest page the server answers. */
+export const MAX_IDEA_ROWS_PAGE = 1000;
+
+/** One page of the ideas table, from `offset` (administrators only). */
+export async function getIdeaRowsPage(query: IdeaRowsQuery, offset: number, limit: number): Promise<IdeaRowsPageResult> {
+  const page = await getAnalyticsIdeaRows({ ...query, offset, limit });
+  return { rows: page.rows.map((values) => unpackRow(page.columns, values)), total: page.total, nextOffset: page.nextOffset };
+}
+
+/** Every row the query matches, page after page, in the table's order (for the CSV export). */
+export async function getAllIdeaRows(query: IdeaRowsQuery): Promise<IdeaAnalyticsRow[]> {
+  const rows: IdeaAnalyticsRow[] = [];
+  let offset: number | null = 0;
+  while (offset !== null) {
+    const page: IdeaRowsPageResult = await getIdeaRowsPage(query, offset, MAX_IDEA_ROWS_PAGE);
+    rows.push(...page.rows);
+    offset = page.nextOffset;
+  }
+  return rows;
 }

@@ -2,7 +2,7 @@
 // The typed callers of the server operations; the service modules wrap them.
 import type { AIReport, RoadmapStep } from '../types/aiReport';
 import type { BulkIdeaResult, IdeaHealthTable, UserManagementStats, UserMetricsTable } from '../types/adminPanel';
-import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord } from '../types/analytics';
+import type { AnalyticsEventRecord, ComprehensiveAnalyticsRecord, IdeaRowsPage } from '../types/analytics';
 import type { CollaborationProposal, ProposalAnswer } from '../types/collaborationProposal';
 import type { ChatAttachment, ResourceInput, ResourceUpdate } from '../types/discussion';
 import type { CostItem, FinanceLineChanges, FinancialComment, Financials, ModelVote, RevenueStream } from '../types/financials';
@@ -787,13 +787,36 @@ export function getComprehensiveAnalytics(data: GetComprehensiveAnalyticsArgumen
 }
 
 /** administrators only */
-export function calculateIdeaHealthMetrics(): Promise<IdeaHealthTable> {
-  return callOperation<IdeaHealthTable>('calculateIdeaHealthMetrics', {});
+export interface GetAnalyticsIdeaRowsArguments {
+  sortBy?: string;
+  direction?: string;
+  search?: string;
+  stage?: string;
+  status?: string;
+  offset?: number;
+  limit?: number;
+}
+export function getAnalyticsIdeaRows(data: GetAnalyticsIdeaRowsArguments): Promise<IdeaRowsPage> {
+  return callOperation<IdeaRowsPage>('getAnalyticsIdeaRows', data);
+}
+
+/** administrators only */
+export interface CalculateIdeaHealthMetricsArguments {
+  healthStatus?: string;
+  offset?: number;
+  limit?: number;
+}
+export function calculateIdeaHealthMetrics(data: CalculateIdeaHealthMetricsArguments): Promise<IdeaHealthTable> {
+  return callOperation<IdeaHealthTable>('calculateIdeaHealthMetrics', data);
 }
 
 /** administrators only */
 export interface CalculateUserMetricsArguments {
   withStats?: boolean;
+  filter?: string;
+  search?: string;
+  offset?: number;
+  limit?: number;
 }
 export function calculateUserMetrics(data: CalculateUserMetricsArguments): Promise<UserMetricsTable> {
   return callOperation<UserMetricsTable>('calculateUserMetrics', data);

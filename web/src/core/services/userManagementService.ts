@@ -38,6 +38,22 @@ export function loadUserMetricsWithStats(): Promise<UserMetricsWithStats> {
   });
 }
 
+export interface UserMetricsPage {
+  rows: UserMetrics[];
+  /** Users the filter and search keep. */
+  total: number;
+  /** The product-wide counts over every user. */
+  extra: UserManagementStats;
+}
+
+/** One page of the users a filter and search keep (filtered on the server), with the counts over everyone. */
+export function loadUserMetricsPage(filter: string, search: string, offset: number, limit: number): Promise<UserMetricsPage> {
+  return reported('calculateUserMetrics', async () => {
+    const table = await ops.calculateUserMetrics({ withStats: true, filter, search, offset, limit });
+    return { rows: rowsOf<UserMetrics>(table), total: table.total ?? 0, extra: table.stats ?? NO_STATS };
+  });
+}
+
 export function calculateUserMetrics(): Promise<UserMetrics[]> {
   return reported('calculateUserMetrics', async () => rowsOf<UserMetrics>(await ops.calculateUserMetrics({})));
 }

@@ -12,10 +12,20 @@ export interface RowTable {
   rows: unknown[][];
 }
 
-export type IdeaHealthTable = RowTable;
+export type HealthFilter = 'all' | HealthStatus;
 
+/** All health rows at once, or (asked with a limit) one page and the count of each class. */
+export interface IdeaHealthTable extends RowTable {
+  total?: number;
+  nextOffset?: number | null;
+  counts?: Record<HealthFilter, number>;
+}
+
+/** Every user's row at once, or (asked with a limit) one page of the users a filter keeps. */
 export interface UserMetricsTable extends RowTable {
   stats?: UserManagementStats;
+  total?: number;
+  nextOffset?: number | null;
 }
 
 export interface IdeaHealthMetrics {

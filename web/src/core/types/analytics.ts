@@ -62,16 +62,22 @@ export interface ComprehensiveAnalyticsRecord {
   topContributors: { name: string; count: number }[];
   stageProgression: Record<string, number>;
   domainDistribution: { domain: string; count: number; percentage: number }[];
-  /** The field names of each packed row, in order. */
-  ideaRowColumns: string[];
-  /** One list of values per idea, in the order of `ideaRowColumns` (creation times as ISO texts). */
-  ideaRows: unknown[][];
   confidentialIdeas: number;
   ideasWithContributorInvolvement: number;
   readyToScaleIdeas: number;
 }
 
-/** The summary with its rows unpacked and their creation times as dates. */
-export type ComprehensiveAnalytics = Omit<ComprehensiveAnalyticsRecord, 'ideaRows' | 'ideaRowColumns'> & {
-  ideaRows: IdeaAnalyticsRow[];
-};
+/** The whole-product summary's figures; the ideas table reads its rows in pages. */
+export type ComprehensiveAnalytics = ComprehensiveAnalyticsRecord;
+
+/** One page of the ideas table as the server answers it (creation times as ISO texts). */
+export interface IdeaRowsPage {
+  /** The field names of each packed row, in order. */
+  columns: string[];
+  /** One list of values per idea, in the order of `columns`. */
+  rows: unknown[][];
+  /** How many rows match the filters. */
+  total: number;
+  /** Where the next page starts; null after the last. */
+  nextOffset: number | null;
+}

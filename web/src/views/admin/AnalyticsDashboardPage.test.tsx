@@ -18,7 +18,7 @@ const emptySummary: ComprehensiveAnalytics = {
   totalCollaborations: 0, totalTeamFormations: 0, averageIdeasPerUser: 0, activeIdeas: 0, ideasInProgress: 0,
   userGrowthOverTime: series, ideaGrowthOverTime: series, visionStudioUsage: 0, researchLabUsage: 0,
   teamWorkshopUsage: 0, monetizationHubUsage: 0, topContributors: [], stageProgression: {}, domainDistribution: [],
-  ideaRows: [], confidentialIdeas: 0, ideasWithContributorInvolvement: 0, readyToScaleIdeas: 0,
+  confidentialIdeas: 0, ideasWithContributorInvolvement: 0, readyToScaleIdeas: 0,
 };
 
 function openAs(isAdmin: boolean) {

@@ -1,12 +1,13 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { Navigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
-import { getComprehensiveAnalytics } from '../../core/services/analyticsService';
+import { getAllIdeaRows, getComprehensiveAnalytics, type IdeaRowsQuery } from '../../core/services/analyticsService';
 import type { ComprehensiveAnalytics } from '../../core/types/analytics';
 import { AnalyticsOverview } from './analytics/AnalyticsOverview';
 import { IdeasTable } from './analytics/IdeasTable';
-import { csvFileName, ideaRowsCsv, nextSort, saveCsv, visibleRows, type SortColumn, type SortDirection } from './analytics/ideaRows';
+import { useIdeaRowPages } from './analytics/ideaRowPages';
+import { csvFileName, ideaRowsCsv, nextSort, saveCsv, type SortColumn, type SortDirection } from './analytics/ideaRows';
 
 const REFRESH_INTERVAL_MS = 300_000;
 const STATUSES: [string, string][] = [
@@ -38,6 +39,8 @@ function Dashboard() {
   const [sort, setSort] = useState<{ column: SortColumn; direction: SortDirection }>({ column: 'createdAt', direction: 'desc' });
   const [stage, setStage] = useState('all');
   const [status, setStatus] = useState('all');
+  const [generation, setGeneration] = useState(0);
+  const [exporting, setExporting] = useState(false);
 
   const loadAnalytics = useCallback(async () => {
     setLoading(true);
@@ -45,6 +48,7 @@ function Dashboard() {
     try {
       setSummary(await getComprehensiveAnalytics());
       setLastUpdated(new Date());
+      setGeneration((count) => count + 1);
     } catch (failure) {
       const code = (failure as { code?: unknown } | null)?.code;
       reportError(failure, {
@@ -64,11 +68,31 @@ function Dashboard() {
     return () => clearInterval(timer);
   }, [loadAnalytics]);
 
-  const rows = useMemo(
-    () => (summary ? visibleRows(summary.ideaRows, { search, stage, status }, sort.column, sort.direction) : []),
-    [summary, search, stage, status, sort],
+  // Typing waits for the server only once the text stops changing for a moment.
+  const deferredSearch = useDeferredValue(search);
+  const [searched, setSearched] = useState('');
+  useEffect(() => {
+    const timer = setTimeout(() => setSearched(deferredSearch), 250);
+    return () => clearTimeout(timer);
+  }, [deferredSearch]);
+  const query = useMemo<IdeaRowsQuery>(
+    () => ({ sortBy: sort.column, direction: sort.direction, search: searched, stage, status }),
+    [sort, searched, stage, status],
   );
-  const stages = useMemo(() => (summary ? [...new Set(summary.ideaRows.map((row) => row.stage))].sort() : []), [summary]);
+  const pages = useIdeaRowPages(query, generation, tab === 'ideas');
+  const stages = useMemo(() => (summary ? Object.keys(summary.stageProgression).sort() : []), [summary]);
+
+  const exportCsv = async () => {
+    setExporting(true);
+    try {
+      saveCsv(ideaRowsCsv(await getAllIdeaRows(query)), csvFileName());
+    } catch (failure) {
+      reportError(failure, { component: 'AnalyticsDashboardPage', function: 'exportCsv' });
+      setError(errorMessage(failure));
+    } finally {
+      setExporting(false);
+    }
+  };
 
   if (summary === null) {
     if (loading) {
@@ -107,7 +131,7 @@ function Dashboard() {
         {(
           [
             ['overview', 'Overview'],
-            ['ideas', `Ideas Table (${rows.length})`],
+            ['ideas', `Ideas Table (${(pages.total ?? summary.totalIdeas).toLocaleString()})`],
           ] as const
         ).map(([key, label]) => (
           <button
@@ -155,11 +179,29 @@ function Dashboard() {
                 </option>
               ))}
             </select>
-            <button type="button" className={BUTTON} onClick={() => saveCsv(ideaRowsCsv(rows), csvFileName())}>
+            <button type="button" className={BUTTON} disabled={exporting} onClick={() => void exportCsv()}>
               📥 Export CSV
             </button>
           </div>
-          <IdeasTable rows={rows} column={sort.column} direction={sort.direction} onSort={(column) => setSort((current) => nextSort(current, column))} />
+          {pages.error !== null && (
+            <p role="alert" className="text-sm text-red-700 dark:text-red-300">
+              {pages.error}
+            </p>
+          )}
+          {pages.total === null ? (
+            <div role="status" className="py-10 text-center text-sm text-gray-500 dark:text-gray-400">
+              Loading ideas...
+            </div>
+          ) : (
+            <IdeasTable
+              total={pages.total}
+              rowAt={pages.rowAt}
+              want={pages.want}
+              column={sort.column}
+              direction={sort.direction}
+              onSort={(column) => setSort((current) => nextSort(current, column))}
+            />
+          )}
         </div>
       )}
     </div>

@@ -1,4 +1,4 @@
-import { useState, type UIEvent } from 'react';
+import { useEffect, useState, type UIEvent } from 'react';
 import type { IdeaAnalyticsRow } from '../../../core/types/analytics';
 import type { SortColumn, SortDirection } from './ideaRows';
 
@@ -73,21 +73,43 @@ function Row({ row, top }: { row: IdeaAnalyticsRow; top: number }) {
   );
 }
 
-/** The ideas table: sortable headers and only the rows in view rendered, so 100,000 rows scroll smoothly. */
+function PendingRow({ top }: { top: number }) {
+  return (
+    <div role="row" aria-busy="true" className={`${GRID} absolute inset-x-0 items-center border-b border-gray-100 text-sm dark:border-gray-700`} style={{ top, height: ROW_HEIGHT }}>
+      <div role="cell" className="h-3 w-2/3 animate-pulse rounded bg-gray-100 dark:bg-gray-700" />
+    </div>
+  );
+}
+
+/**
+ * The ideas table: sortable headers and only the rows in view rendered. Rows come from the
+ * server a page at a time (`rowAt`, `want`), so 100,000 ideas neither travel nor sit in memory
+ * at once; a row whose page is on its way shows as a placeholder.
+ */
 export function IdeasTable(props: {
-  rows: IdeaAnalyticsRow[];
+  total: number;
+  rowAt: (index: number) => IdeaAnalyticsRow | undefined;
+  want: (first: number, last: number) => void;
   column: SortColumn;
   direction: SortDirection;
   onSort: (column: SortColumn) => void;
 }) {
   const [scrollTop, setScrollTop] = useState(0);
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(props.rows.length, Math.ceil((scrollTop + VIEW_HEIGHT) / ROW_HEIGHT) + OVERSCAN);
+  const last = Math.min(props.total, Math.ceil((scrollTop + VIEW_HEIGHT) / ROW_HEIGHT) + OVERSCAN);
   const onScroll = (event: UIEvent<HTMLDivElement>) => setScrollTop(event.currentTarget.scrollTop);
+  const { want } = props;
+  useEffect(() => want(first, last), [want, first, last]);
+
+  const shown = [];
+  for (let index = first; index < last; index += 1) {
+    const row = props.rowAt(index);
+    shown.push(row ? <Row key={row.id} row={row} top={index * ROW_HEIGHT} /> : <PendingRow key={`pending-${index}`} top={index * ROW_HEIGHT} />);
+  }
 
   return (
     <div className="overflow-x-auto rounded-xl border border-gray-200 bg-white dark:border-gray-700 dark:bg-gray-800">
-      <div role="table" aria-rowcount={props.rows.length + 1} className="min-w-[68rem]">
+      <div role="table" aria-rowcount={props.total + 1} className="min-w-[68rem]">
         <div role="row" className={`${GRID} border-b border-gray-200 bg-gray-50 py-3 dark:border-gray-700 dark:bg-gray-900`}>
           {COLUMNS.map(([column, label]) => (
             <button
@@ -103,16 +125,14 @@ export function IdeasTable(props: {
             </button>
           ))}
         </div>
-        {props.rows.length === 0 ? (
+        {props.total === 0 ? (
           <div role="row" className="px-4 py-10 text-center text-sm text-gray-500 dark:text-gray-400">
             <div role="cell">No ideas found matching your filters.</div>
           </div>
         ) : (
           <div className="overflow-y-auto" style={{ maxHeight: VIEW_HEIGHT }} onScroll={onScroll} data-testid="ideas-table-body">
-            <div className="relative" style={{ height: props.rows.length * ROW_HEIGHT }}>
-              {props.rows.slice(first, last).map((row, index) => (
-                <Row key={row.id} row={row} top={(first + index) * ROW_HEIGHT} />
-              ))}
+            <div className="relative" style={{ height: props.total * ROW_HEIGHT }}>
+              {shown}
             </div>
           </div>
         )}

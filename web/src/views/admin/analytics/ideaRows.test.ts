@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { IdeaAnalyticsRow } from '../../../core/types/analytics';
-import { csvCell, csvFileName, ideaRowsCsv, nextSort, visibleRows } from './ideaRows';
+import { csvCell, csvFileName, ideaRowsCsv, nextSort } from './ideaRows';
+import { pagesFor } from '../pagedRows';
 
 function row(fields: Partial<IdeaAnalyticsRow>): IdeaAnalyticsRow {
   return {
@@ -27,29 +28,26 @@ const rows = [
   row({ id: 'b', title: 'banana', createdAt: new Date('2026-03-01T00:00:00Z'), creatorEmail: 'zed@corp.io', joinsCount: 2 }),
   row({ id: 'c', title: 'Cherry', createdAt: new Date('2026-02-01T00:00:00Z'), status: 'archived', domain: 'Legal, Tech' }),
 ];
-const all = { search: '', stage: 'all', status: 'all' };
-const idsOf = (list: IdeaAnalyticsRow[]) => list.map((r) => r.id);
 
-describe('ideas table rows', () => {
+describe('ideas table', () => {
   it('starts newest first; "Created" then gives oldest first; "Title" then Z to A', () => {
     let sort = { column: 'createdAt' as const, direction: 'desc' as const } as ReturnType<typeof nextSort>;
-    expect(idsOf(visibleRows(rows, all, sort.column, sort.direction))).toEqual(['b', 'c', 'a']);
     sort = nextSort(sort, 'createdAt');
-    expect(idsOf(visibleRows(rows, all, sort.column, sort.direction))).toEqual(['a', 'c', 'b']);
+    expect(sort).toEqual({ column: 'createdAt', direction: 'asc' });
     sort = nextSort(sort, 'title');
     expect(sort).toEqual({ column: 'title', direction: 'desc' });
-    expect(idsOf(visibleRows(rows, all, sort.column, sort.direction))).toEqual(['c', 'b', 'a']);
-    expect(idsOf(visibleRows(rows, all, 'joinsCount', 'asc'))).toEqual(['c', 'b', 'a']); // numbers by difference
+    expect(nextSort(sort, 'title')).toEqual({ column: 'title', direction: 'asc' });
   });
 
   it.each([
-    [{ ...all, search: 'ZED@' }, ['b']],
-    [{ ...all, search: 'legal' }, ['c']],
-    [{ ...all, stage: 'Monetization' }, ['a']],
-    [{ ...all, status: 'archived' }, ['c']],
-    [{ ...all, search: 'a', status: 'active' }, ['a', 'b']],
-  ])('searches and filters %o', (filters, expected) => {
-    expect(idsOf(visibleRows(rows, filters, 'title', 'asc'))).toEqual(expected);
+    [0, 20, 100_000, [0]],
+    [195, 215, 100_000, [0, 1]],
+    [400, 420, 100_000, [2]],
+    [99_990, 100_010, 100_000, [499]],
+    [0, 20, 0, []],
+    [150, 170, 150, []],
+  ])('rows %i to %i of %i come from pages %j', (first, last, total, expected) => {
+    expect(pagesFor(first, last, total)).toEqual(expected);
   });
 });
 
@@ -68,7 +66,7 @@ describe('CSV export', () => {
   });
 
   it('writes the header and one line per shown row in the shown order', () => {
-    const shown = visibleRows(rows, { ...all, status: 'active' }, 'createdAt', 'desc');
+    const shown = [rows[1], rows[0]];
     const lines = ideaRowsCsv(shown).split('\n');
     expect(lines[0]).toBe(
       '"Title","Creator","Email","Stage","Domain","Joins","Team Size","Progress %","Status","Created At","Confidential","Contributor Involvement","Joinability"',

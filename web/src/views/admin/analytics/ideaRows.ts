@@ -1,40 +1,8 @@
+import type { IdeaSortColumn } from '../../../core/services/analyticsService';
 import type { IdeaAnalyticsRow } from '../../../core/types/analytics';
 
-export type SortColumn = keyof IdeaAnalyticsRow;
+export type SortColumn = IdeaSortColumn;
 export type SortDirection = 'asc' | 'desc';
-
-export interface RowFilters {
-  search: string;
-  stage: string; // "all" or a stage
-  status: string; // "all" or a status
-}
-
-function compareValues(a: unknown, b: unknown): number {
-  if (a === b) return 0;
-  if (typeof a === 'string' && typeof b === 'string') return a.localeCompare(b);
-  if (typeof a === 'number' && typeof b === 'number') return a - b;
-  if (a instanceof Date && b instanceof Date) return a.getTime() - b.getTime();
-  return String(a).localeCompare(String(b));
-}
-
-/** The rows the table shows: searched (ignoring case), filtered, then sorted. */
-export function visibleRows(
-  rows: readonly IdeaAnalyticsRow[],
-  filters: RowFilters,
-  column: SortColumn,
-  direction: SortDirection,
-): IdeaAnalyticsRow[] {
-  const needle = filters.search.toLowerCase();
-  const kept = rows.filter(
-    (row) =>
-      (needle === '' ||
-        [row.title, row.creatorName, row.creatorEmail, row.domain].some((text) => text.toLowerCase().includes(needle))) &&
-      (filters.stage === 'all' || row.stage === filters.stage) &&
-      (filters.status === 'all' || row.status === filters.status),
-  );
-  const sign = direction === 'asc' ? 1 : -1;
-  return kept.sort((a, b) => sign * compareValues(a[column], b[column]));
-}
 
 /** A header click: the sort column flips its direction; another column becomes it, descending. */
 export function nextSort(

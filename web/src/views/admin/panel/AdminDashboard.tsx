@@ -1,10 +1,9 @@
 import { useCallback, useState } from 'react';
 import { reportError } from '../../../core/errorReporting';
 import { getComprehensiveAnalytics } from '../../../core/services/analyticsService';
-import { calculateIdeaHealthMetrics } from '../../../core/services/ideaHealthService';
 import * as users from '../../../core/services/userManagementService';
 import { useToast } from '../../../core/toast/ToastContext';
-import type { IdeaHealthMetrics, UserManagementStats, UserMetrics } from '../../../core/types/adminPanel';
+import type { UserMetrics } from '../../../core/types/adminPanel';
 import type { ComprehensiveAnalytics } from '../../../core/types/analytics';
 import { AdminAnalyticsTab } from './AdminAnalyticsTab';
 import { analyticsFailureMessage, errorText } from './adminPanelText';
@@ -45,36 +44,9 @@ export function AdminDashboard() {
   const { addToast } = useToast();
   const [tab, setTab] = useState<TabId>('ideas');
 
-  const [health, setHealth] = useState<IdeaHealthMetrics[] | null>(null);
-  const [healthLoading, setHealthLoading] = useState(false);
-  const loadHealth = useCallback(async () => {
-    setHealthLoading(true);
-    try {
-      setHealth(await calculateIdeaHealthMetrics());
-    } catch (error) {
-      reportError(error, { component: COMPONENT, function: 'loadHealthMetrics' });
-      addToast('Failed to load health metrics.', 'error');
-    } finally {
-      setHealthLoading(false);
-    }
-  }, [addToast]);
-
-  const [people, setPeople] = useState<UserMetrics[] | null>(null);
-  const [stats, setStats] = useState<UserManagementStats | null>(null);
-  const [peopleLoading, setPeopleLoading] = useState(false);
-  const loadPeople = useCallback(async () => {
-    setPeopleLoading(true);
-    try {
-      const loaded = await users.loadUserMetricsWithStats();
-      setPeople(loaded.users);
-      setStats(loaded.stats);
-    } catch (error) {
-      reportError(error, { component: COMPONENT, function: 'loadUserMetrics' });
-      addToast('Failed to load user metrics.', 'error');
-    } finally {
-      setPeopleLoading(false);
-    }
-  }, [addToast]);
+  // Bumped after a moderation action: the users tab reads its rows again.
+  const [peopleGeneration, setPeopleGeneration] = useState(0);
+  const loadPeople = useCallback(async () => setPeopleGeneration((count) => count + 1), []);
 
   const [summary, setSummary] = useState<ComprehensiveAnalytics | null>(null);
   const [summaryLoading, setSummaryLoading] = useState(false);
@@ -99,8 +71,6 @@ export function AdminDashboard() {
 
   const open = (next: TabId) => {
     setTab(next);
-    if (next === 'health' && health === null && !healthLoading) void loadHealth();
-    if (next === 'users' && people === null && !peopleLoading) void loadPeople();
     if (next === 'analytics' && !summaryAsked) void loadAnalytics();
   };
 
@@ -160,13 +130,10 @@ export function AdminDashboard() {
       <div hidden={tab !== 'announcements'}>
         <AnnouncementsTab />
       </div>
-      {tab === 'health' && <IdeaHealthTab rows={health ?? []} loading={healthLoading} onRefresh={() => void loadHealth()} />}
+      {tab === 'health' && <IdeaHealthTab />}
       {tab === 'users' && (
         <UserManagementTab
-          users={people ?? []}
-          stats={stats}
-          loading={peopleLoading}
-          onRefresh={() => void loadPeople()}
+          generation={peopleGeneration}
           onBackfill={() => void backfill()}
           onAction={(action, user) => void moderate(action, user)}
           onWarn={(user, message) => void warn(user, message)}

@@ -1,7 +1,9 @@
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
+import { calculateIdeaHealthPage } from '../../../core/services/ideaHealthService';
 import type { IdeaHealthMetrics } from '../../../core/types/adminPanel';
 import { FilterPills } from './FilterPills';
-import { HEALTH_FILTERS, HEALTH_PILLS, healthCounts, type HealthFilter } from './adminPanelText';
+import { usePagedRows } from '../pagedRows';
+import { HEALTH_FILTERS, HEALTH_PILLS, type HealthFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
 
 const ROW_HEIGHT = 52;
@@ -13,18 +15,17 @@ function levelTint(level: number): string {
   return 'text-red-700 dark:text-red-300';
 }
 
-export interface IdeaHealthTabProps {
-  rows: IdeaHealthMetrics[];
-  loading: boolean;
-  onRefresh: () => void;
-}
-
-/** The health of every idea as the server classified it, filtered by class. */
-export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) {
+/**
+ * The health of every idea as the server classified it, filtered by class on the server and read
+ * a page at a time as the list scrolls.
+ */
+export function IdeaHealthTab({ readPage = calculateIdeaHealthPage }: { readPage?: typeof calculateIdeaHealthPage }) {
   const [filter, setFilter] = useState<HealthFilter>('all');
-  const counts = useMemo(() => healthCounts(rows), [rows]);
-  const shownFilter = useDeferredValue(filter);
-  const shown = useMemo(() => (shownFilter === 'all' ? rows : rows.filter((row) => row.healthStatus === shownFilter)), [rows, shownFilter]);
+  const [generation, setGeneration] = useState(0);
+  const fetchPage = useCallback((offset: number, limit: number) => readPage(filter, offset, limit), [readPage, filter]);
+  const pages = usePagedRows(filter, fetchPage, generation, true, 'IdeaHealthTab');
+  const loading = pages.total === null && pages.error === null;
+  const counts = pages.extra;
 
   const header = (
     <div role="row" className="grid items-center gap-2 border-b border-gray-200 bg-gray-50 px-3 py-2 text-xs font-semibold uppercase text-gray-600 dark:border-gray-700 dark:bg-gray-900 dark:text-gray-300" style={{ gridTemplateColumns: COLUMNS }}>
@@ -68,19 +69,24 @@ export function IdeaHealthTab({ rows, loading, onRefresh }: IdeaHealthTabProps) 
           <h3 className="text-lg font-semibold text-gray-900 dark:text-white">Idea Health Dashboard</h3>
           <p className="text-sm text-gray-600 dark:text-gray-300">Monitor operational health of ideas to identify dead ideas, struggling teams, and high potential teams.</p>
         </div>
-        <button type="button" disabled={loading} onClick={onRefresh} className="rounded-lg bg-cyan-600 px-3 py-2 text-sm font-semibold text-white hover:bg-cyan-700 disabled:opacity-60">
+        <button type="button" disabled={loading} onClick={() => setGeneration((count) => count + 1)} className="rounded-lg bg-cyan-600 px-3 py-2 text-sm font-semibold text-white hover:bg-cyan-700 disabled:opacity-60">
           {loading ? 'Loading...' : '🔄 Refresh'}
         </button>
       </div>
       <div className="mb-4 flex flex-wrap gap-2">
-        <FilterPills filters={HEALTH_FILTERS} active={filter} onChange={setFilter} labelOf={(entry) => `${entry.label} (${counts[entry.id]})`} />
+        <FilterPills filters={HEALTH_FILTERS} active={filter} onChange={setFilter} labelOf={(entry) => `${entry.label} (${counts?.[entry.id] ?? '…'})`} />
       </div>
+      {pages.error !== null && (
+        <p role="alert" className="py-2 text-sm text-red-700 dark:text-red-300">
+          Failed to load health metrics.
+        </p>
+      )}
       {loading ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading health metrics...</p>
-      ) : shown.length === 0 ? (
+      ) : pages.total === 0 ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">No ideas found matching the filter.</p>
       ) : (
-        <VirtualRows rows={shown} rowHeight={ROW_HEIGHT} height={520} rowKey={(row) => row.ideaId} renderRow={renderRow} header={header} minWidth={1120} label="Idea health" />
+        <VirtualRows count={pages.total ?? 0} rowAt={pages.rowAt} onRange={pages.want} rowHeight={ROW_HEIGHT} height={520} rowKey={(row) => row.ideaId} renderRow={renderRow} header={header} minWidth={1120} label="Idea health" />
       )}
     </section>
   );

@@ -231,7 +231,7 @@ export function IdeaManagementTab() {
       ) : shown.length === 0 ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">{`No ${view} ideas found.`}</p>
       ) : (
-        <VirtualRows rows={shown} rowHeight={ROW_HEIGHT} height={520} rowKey={(idea) => idea.id} renderRow={renderRow} header={header} minWidth={1080} label="Ideas" />
+        <VirtualRows count={shown.length} rowAt={(index) => shown[index]} rowHeight={ROW_HEIGHT} height={520} rowKey={(idea) => idea.id} renderRow={renderRow} header={header} minWidth={1080} label="Ideas" />
       )}
       <ConfirmModal
         isOpen={pending !== null}

@@ -1,11 +1,13 @@
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
-import type { UserManagementStats, UserMetrics } from '../../../core/types/adminPanel';
+import { useCallback, useDeferredValue, useEffect, useState } from 'react';
+import { loadUserMetricsPage } from '../../../core/services/userManagementService';
+import type { UserMetrics } from '../../../core/types/adminPanel';
 import { formatLastActive } from '../../../core/utils/relativeTime';
 import { ConfirmModal } from '../../frame/ConfirmModal';
 import { DialogActions } from '../../frame/DialogActions';
 import { Modal } from '../../frame/Modal';
 import { FilterPills } from './FilterPills';
-import { STATUS_PILLS, USER_FILTERS, filterUsers, type UserFilter } from './adminPanelText';
+import { usePagedRows } from '../pagedRows';
+import { STATUS_PILLS, USER_FILTERS, type UserFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
 
 const ROW_HEIGHT = 64;
@@ -14,10 +16,10 @@ const COLUMNS = 'minmax(200px,2fr) minmax(150px,1.3fr) 60px 90px 60px 130px 300p
 export type ModerationAction = 'ban' | 'unban' | 'restrict' | 'unrestrict' | 'delete';
 
 export interface UserManagementTabProps {
-  users: UserMetrics[];
-  stats: UserManagementStats | null;
-  loading: boolean;
-  onRefresh: () => void;
+  /** Bumped after a moderation action or a backfill: the rows are read again. */
+  generation: number;
+  /** Where pages come from (the server unless a harness feeds them). */
+  readPage?: typeof loadUserMetricsPage;
   onBackfill: () => void;
   onAction: (action: ModerationAction, user: UserMetrics) => void;
   onWarn: (user: UserMetrics, message: string) => void;
@@ -48,16 +50,28 @@ function question({ action, user, again }: Asking): string {
 
 const ACTION_BUTTON = 'rounded px-2 py-1 text-xs font-semibold text-white disabled:opacity-60';
 
-/** User metrics with the product-wide figures and the moderation actions, each asked first. */
-export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill, onAction, onWarn }: UserManagementTabProps) {
+/**
+ * User metrics with the product-wide figures and the moderation actions, each asked first. The
+ * server filters and searches; the list reads a page at a time as it scrolls.
+ */
+export function UserManagementTab({ generation, readPage = loadUserMetricsPage, onBackfill, onAction, onWarn }: UserManagementTabProps) {
   const [filter, setFilter] = useState<UserFilter>('all');
   const [search, setSearch] = useState('');
+  const [refreshes, setRefreshes] = useState(0);
   const [asking, setAsking] = useState<Asking | null>(null);
   const [warning, setWarning] = useState<{ user: UserMetrics; text: string } | null>(null);
-  // Typing stays responsive over a large community: the list follows the search a moment later.
+  // Typing stays responsive: the server is asked once the text stops changing for a moment.
   const deferredSearch = useDeferredValue(search);
-  const deferredFilter = useDeferredValue(filter);
-  const shown = useMemo(() => filterUsers(users, deferredFilter, deferredSearch), [users, deferredFilter, deferredSearch]);
+  const [searched, setSearched] = useState('');
+  useEffect(() => {
+    const timer = setTimeout(() => setSearched(deferredSearch), 250);
+    return () => clearTimeout(timer);
+  }, [deferredSearch]);
+  const fetchPage = useCallback((offset: number, limit: number) => readPage(filter, searched, offset, limit), [readPage, filter, searched]);
+  const pages = usePagedRows(JSON.stringify([filter, searched]), fetchPage, generation + refreshes, true, 'UserManagementTab');
+  const stats = pages.extra;
+  const loading = pages.total === null && pages.error === null;
+  const onRefresh = () => setRefreshes((count) => count + 1);
 
   const confirm = () => {
     if (asking === null) return;
@@ -178,10 +192,15 @@ export function UserManagementTab({ users, stats, loading, onRefresh, onBackfill
           className="w-full rounded-lg border border-gray-300 bg-white px-3 py-1.5 text-sm text-gray-900 lg:ml-auto lg:w-64 dark:border-gray-600 dark:bg-gray-800 dark:text-gray-100"
         />
       </div>
+      {pages.error !== null && (
+        <p role="alert" className="py-2 text-sm text-red-700 dark:text-red-300">
+          Failed to load user metrics.
+        </p>
+      )}
       {loading ? (
         <p className="py-8 text-center text-gray-500 dark:text-gray-400">Loading user metrics...</p>
       ) : (
-        <VirtualRows rows={shown} rowHeight={ROW_HEIGHT} height={520} rowKey={(user) => user.userId} renderRow={renderRow} header={header} minWidth={1040} label="Users" />
+        <VirtualRows count={pages.total ?? 0} rowAt={pages.rowAt} onRange={pages.want} rowHeight={ROW_HEIGHT} height={520} rowKey={(user) => user.userId} renderRow={renderRow} header={header} minWidth={1040} label="Users" />
       )}
       <ConfirmModal
         isOpen={asking !== null}

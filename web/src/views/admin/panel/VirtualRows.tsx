@@ -1,9 +1,14 @@
-import { memo, useState, type ReactNode, type UIEvent } from 'react';
+import { memo, useEffect, useState, type ReactNode, type UIEvent } from 'react';
 
 const OVERSCAN = 8;
 
 export interface VirtualRowsProps<T> {
-  rows: T[];
+  /** How many rows the table has. */
+  count: number;
+  /** The row at an index; undefined while it is being read (drawn as a placeholder). */
+  rowAt: (index: number) => T | undefined;
+  /** Told which rows are about to be drawn, so a paged table can read them. */
+  onRange?: (first: number, last: number) => void;
   rowHeight: number;
   /** Height of the scrolling area in pixels. */
   height: number;
@@ -37,20 +42,32 @@ const Slot = memo(function Slot({ row, top, height, render }: SlotProps) {
  * A table body that draws only the rows in view (plus a few on each side), so lists of a hundred
  * thousand entries scroll without long frames.
  */
-export function VirtualRows<T>({ rows, rowHeight, height, rowKey, renderRow, header, minWidth, label }: VirtualRowsProps<T>) {
+export function VirtualRows<T>({ count, rowAt, onRange, rowHeight, height, rowKey, renderRow, header, minWidth, label }: VirtualRowsProps<T>) {
   const [scrollTop, setScrollTop] = useState(0);
   const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN);
-  const last = Math.min(rows.length, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN);
+  const last = Math.min(count, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN);
   const onScroll = (event: UIEvent<HTMLDivElement>) => setScrollTop(event.currentTarget.scrollTop);
+  useEffect(() => onRange?.(first, last), [onRange, first, last]);
+  const slots: ReactNode[] = [];
+  for (let index = first; index < last; index += 1) {
+    const row = rowAt(index);
+    slots.push(
+      row === undefined ? (
+        <div key={`pending-${index}`} role="row" aria-busy="true" className="absolute inset-x-0 border-b border-gray-100 px-3 py-4 dark:border-gray-700" style={{ top: index * rowHeight, height: rowHeight }}>
+          <div className="h-3 w-1/2 animate-pulse rounded bg-gray-100 dark:bg-gray-700" />
+        </div>
+      ) : (
+        <Slot key={rowKey(row)} row={row} top={index * rowHeight} height={rowHeight} render={renderRow as (row: never) => ReactNode} />
+      ),
+    );
+  }
   return (
-    <div className="overflow-x-auto" role="table" aria-label={label} aria-rowcount={rows.length}>
+    <div className="overflow-x-auto" role="table" aria-label={label} aria-rowcount={count}>
       <div style={{ minWidth }}>
         {header}
         <div className="overflow-y-auto" style={{ maxHeight: height }} onScroll={onScroll} data-testid="virtual-rows">
-          <div className="relative" style={{ height: rows.length * rowHeight }}>
-            {rows.slice(first, last).map((row, index) => (
-              <Slot key={rowKey(row)} row={row} top={(first + index) * rowHeight} height={rowHeight} render={renderRow as (row: never) => ReactNode} />
-            ))}
+          <div className="relative" style={{ height: count * rowHeight }}>
+            {slots}
           </div>
         </div>
       </div>

@@ -47,7 +47,8 @@ export function errorText(error: unknown): string {
   return message !== '' ? message : 'Unknown error';
 }
 
-export type HealthFilter = 'all' | HealthStatus;
+export type { HealthFilter } from '../../../core/types/adminPanel';
+import type { HealthFilter } from '../../../core/types/adminPanel';
 
 export const HEALTH_FILTERS: { id: HealthFilter; label: string }[] = [
   { id: 'all', label: 'All' },

@@ -1,0 +1,60 @@
+// Value counts: for each of a few fields, how many of the documents a query
+// matches hold each distinct value (or list size) of it — a count grouped by
+// one field at a time. Summaries over a whole collection read these few rows
+// instead of every document (Store::countValues).
+//
+// Rules (each breach is StoreError(invalid-argument)): the query has filters
+// only (no order, limit or cursor); 1 to kMaxCountedFields fields, each a
+// queryable dotted path (query.h; not "__name__"). The SQL stores embed the
+// paths in SQL as literals, which these rules keep safe, as for query fields;
+// values travel as bound parameters.
+//
+// Thread-safety: a value type and pure functions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "document_path.h"
+#include "query.h"
+#include "value.h"
+
+namespace quillmere::store {
+
+inline constexpr std::size_t kMaxCountedFields = 16;
+
+enum class CountKey {
+  kValue,     // each distinct value
+  kListSize,  // the size of a list (0 when the field is missing or not a list)
+};
+
+struct CountedField {
+  FieldPath field;
+  CountKey key = CountKey::kValue;
+};
+
+struct ValueCount {
+  // The value (or size); nullopt for documents lacking the field.
+  std::optional<Value> value;
+  std::int64_t count = 0;
+  // The smallest id among those documents: the order they were first met in
+  // a read of the collection in id order.
+  std::string first_id;
+
+  bool operator==(const ValueCount&) const = default;
+};
+
+// One list per counted field, in the order given; each ordered by first_id.
+using ValueCounts = std::vector<std::vector<ValueCount>>;
+
+// Throws StoreError(invalid-argument) unless `query` and `fields` follow the rules above.
+void validateCounts(const Query& query, const std::vector<CountedField>& fields);
+
+// The counts over `documents` (each document once, as a query answers).
+ValueCounts countValuesIn(const std::vector<Document>& documents,
+                          const std::vector<CountedField>& fields);
+
+}  // namespace quillmere::store
