@@ -11,12 +11,15 @@
 //   - the city view: each load-more step until 15, 150 and 1,500 buildings are shown, the time of
 //     the step that reached each mark, and the longest frame (gap between animation frames) and
 //     longest task while revealing.
+// With --timeline, also prints what the median first page fetched and when (code, styles, fonts,
+// server calls), its paints and its long tasks, to show where the time after the connection goes.
 // Playwright comes from tests/e2e's packages. Prints a table and one JSON line.
 import { join } from 'node:path';
 import { startServerProcess } from '../../tests/e2e/serverProcess.mjs';
 import { build, launchChromium, median, ms, option, post, run } from '../browserBench.mjs';
 const IDEAS = option('--ideas', 2000);
 const RUNS = option('--runs', 5);
+const TIMELINE = process.argv.includes('--timeline');
 // An account may keep at most 5 active ideas.
 const OWNERS = Math.max(1, Math.ceil(IDEAS / 5));
 const MARKS = [15, 150, 1500].filter((mark) => mark <= IDEAS);
@@ -70,10 +73,25 @@ async function seed(origin) {
   return { viewer: owners[0], seconds: (performance.now() - started) / 1000 };
 }
 
-/** Records, from navigation start, when the page first heard from the server, and frame gaps. */
-function instrument() {
-  const marks = { connectionUp: null, socketOpen: null, longestTask: 0, longestFrame: 0 };
+/**
+ * Records, from navigation start, when the page first heard from the server, frame gaps, and
+ * (with `watchFirstCard`) when the first idea card is on screen: the frame after it was added,
+ * reported through the `__benchDrawn` binding. The watch runs in the page from the start, so
+ * nothing the benchmark evaluates in the page lands between the connection and the cards.
+ */
+function instrument({ watchFirstCard }) {
+  const marks = { connectionUp: null, socketOpen: null, longestTask: 0, longestFrame: 0, drawn: null };
   window.__bench = marks;
+  if (watchFirstCard) {
+    const check = () => {
+      if (!document.querySelector('article')) return requestAnimationFrame(check);
+      requestAnimationFrame(() => {
+        marks.drawn = performance.now();
+        window.__benchDrawn();
+      });
+    };
+    requestAnimationFrame(check);
+  }
   const up = () => {
     marks.connectionUp ??= performance.now();
   };
@@ -93,8 +111,12 @@ function instrument() {
     if (String(rest[0] instanceof Request ? rest[0].url : rest[0]).includes('/v1/')) up();
     return response;
   };
+  marks.tasks = [];
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) marks.longestTask = Math.max(marks.longestTask, entry.duration);
+    for (const entry of list.getEntries()) {
+      marks.longestTask = Math.max(marks.longestTask, entry.duration);
+      marks.tasks.push({ start: entry.startTime, duration: entry.duration });
+    }
   }).observe({ type: 'longtask', buffered: true });
   let last = null;
   const frame = (now) => {
@@ -103,17 +125,6 @@ function instrument() {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-}
-
-/** In the page: when the first idea card is on screen (the frame after it was added). */
-function firstPageDrawn() {
-  return new Promise((done) => {
-    const check = () => {
-      if (document.querySelector('article')) requestAnimationFrame(() => done(performance.now()));
-      else requestAnimationFrame(check);
-    };
-    check();
-  });
 }
 
 /**
@@ -159,6 +170,20 @@ async function revealCity(target) {
   };
 }
 
+/** The run with the median time after the connection: what it fetched, painted and ran, in order. */
+function printTimeline(runs) {
+  const sorted = [...runs].sort((a, b) => a.afterConnection - b.afterConnection);
+  const chosen = sorted[Math.floor((sorted.length - 1) / 2)];
+  const events = [
+    ...chosen.timeline.resources.map((r) => ({ at: r.start, text: `${ms(r.end - r.start).padStart(7)}  ${r.name}` })),
+    ...chosen.timeline.paints.map((p) => ({ at: p.at, text: `         ${p.name}` })),
+    ...chosen.timeline.tasks.map((t) => ({ at: t.start, text: `${ms(t.duration).padStart(7)}  long task` })),
+    { at: chosen.connectionUp, text: '         connection up' },
+    { at: chosen.drawn, text: '         first page drawn' },
+  ].sort((a, b) => a.at - b.at);
+  console.log('\nTimeline of the median run (ms since navigation; duration; what)');
+  for (const event of events) console.log(`  ${ms(event.at).padStart(8)} ${event.text}`);
+}
 
 async function main() {
   const server = await startServerProcess(join(build, 'server/quillmere-server'), 'quillmere-bench-', {
@@ -181,16 +206,19 @@ async function main() {
         },
         { value: session, key: `dashboard_idea_view_mode_${uid}`, view: mode },
       );
-      await context.addInitScript(instrument);
-      return { context, page: await context.newPage() };
+      let reported;
+      const drawn = new Promise((done) => (reported = done));
+      await context.exposeBinding('__benchDrawn', () => reported());
+      await context.addInitScript(instrument, { watchFirstCard: mode === 'grid' });
+      return { context, page: await context.newPage(), drawn };
     };
 
     // First Explore page: a fresh context each run (cold page, warm server).
     const firstPage = [];
     for (let run = 0; run < RUNS + 1; run += 1) {
-      const { context, page } = await openPage('grid');
+      const { context, page, drawn: shown } = await openPage('grid');
       await page.goto('/#/');
-      const drawn = await page.evaluate(firstPageDrawn);
+      await shown;
       const marks = await page.evaluate(() => ({
         ...window.__bench,
         domReady: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
@@ -198,9 +226,14 @@ async function main() {
           .getEntriesByType('resource')
           .filter((entry) => entry.name.endsWith('/v1/query'))
           .map((entry) => ({ sent: entry.startTime, answered: entry.responseEnd }))[0],
+        resources: performance
+          .getEntriesByType('resource')
+          .map((entry) => ({ name: new URL(entry.name).pathname, start: entry.startTime, end: entry.responseEnd })),
+        paints: [...performance.getEntriesByType('paint'), ...performance.getEntriesByType('mark')].map((entry) => ({ name: entry.name, at: entry.startTime })),
       }));
       await context.close();
       if (run === 0) continue; // warm-up
+      const drawn = marks.drawn;
       firstPage.push({
         drawn,
         connectionUp: marks.connectionUp,
@@ -208,6 +241,7 @@ async function main() {
         domReady: marks.domReady,
         querySent: marks.query?.sent ?? null,
         queryAnswered: marks.query?.answered ?? null,
+        timeline: { resources: marks.resources, paints: marks.paints, tasks: marks.tasks },
       });
     }
 
@@ -233,6 +267,7 @@ async function main() {
     console.log(`  page opened to first page drawn   ${ms(median(firstPage.map((r) => r.drawn)))}`);
     console.log(`  (Explore query sent at            ${ms(median(firstPage.map((r) => r.querySent)))}, answered at ${ms(median(firstPage.map((r) => r.queryAnswered)))})`);
     console.log(`  (DOMContentLoaded                 ${ms(median(firstPage.map((r) => r.domReady)))})`);
+    if (TIMELINE) printTimeline(firstPage);
     console.log('\nCity view (median of %d runs; each mark continues from the previous one)', city.length);
     console.log('  buildings | step that reached it | time since previous mark | longest frame | longest task');
     for (let i = 0; i < MARKS.length; i += 1) {
@@ -241,7 +276,8 @@ async function main() {
         `  ${String(median(rows.map((r) => r.shown))).padStart(9)} | ${ms(median(rows.map((r) => r.stepMs))).padStart(20)} | ${ms(median(rows.map((r) => r.totalMs))).padStart(24)} | ${ms(median(rows.map((r) => r.longestFrame))).padStart(13)} | ${ms(median(rows.map((r) => r.longestTask))).padStart(12)}`,
       );
     }
-    console.log(JSON.stringify({ ideas: IDEAS, seedSeconds: seconds, firstPage, city }));
+    const summary = firstPage.map(({ timeline: _timeline, ...rest }) => rest);
+    console.log(JSON.stringify({ ideas: IDEAS, seedSeconds: seconds, firstPage: summary, city }));
   } finally {
     await browser.close();
     await server.stop();

@@ -9,13 +9,16 @@ import { resolvedBackendOrigin } from './core/backend';
 import { adoptSharedLink } from './core/sharedLinks';
 import { registerServiceWorker } from './core/serviceWorker';
 import { startStore } from './core/store';
+import { startFirstExplorePage } from './views/dashboard/firstExplorePage';
 
 // Start-up order: take a shared page link into the app's address form, find the backend, open
-// the store with its cache, check the stored session, fetch the first view's code, then the worker.
+// the store with its cache, check the stored session (and, when the address opens the dashboard's
+// Explore tab, read its first page meanwhile), fetch the first view's code, then the worker.
 adoptSharedLink();
 resolvedBackendOrigin();
 startStore();
 startSessionCheck();
+startFirstExplorePage(window.location.hash);
 preloadFirstView(window.location.hash);
 registerServiceWorker();
 

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { authClient } from '../../core/auth/authClient';
@@ -10,7 +10,9 @@ import { onSnapshot } from '../../core/store';
 import { useToast } from '../../core/toast/ToastContext';
 import type { Idea } from '../../core/types/idea';
 import type { UserProfile } from '../../core/types/user';
+import { findPublicIdeas as readAtStartUp } from '../../core/services/ideaReads';
 import DashboardPage from './DashboardPage';
+import { dropFirstExplorePage, EARLY_PAGE_FRESH_MS, startFirstExplorePage } from './firstExplorePage';
 
 vi.mock('../../core/auth/AuthContext', () => ({ useAuth: vi.fn() }));
 vi.mock('../../core/auth/authClient', () => ({ authClient: { currentUser: { uid: 'me' } } }));
@@ -26,6 +28,8 @@ vi.mock('../../core/services/firestoreService', () => ({
   findIdeasByIcId: vi.fn(),
 }));
 vi.mock('../../core/services/userProfiles', () => ({ findPeople: vi.fn() }));
+// The start-up read of the first Explore page, apart from the dashboard's own reads.
+vi.mock('../../core/services/ideaReads', () => ({ findPublicIdeas: vi.fn() }));
 // The live lists stay silent here; their merging is covered by the pure tests.
 vi.mock('../../core/store', () => ({
   MAX_IN_VALUES: 30,
@@ -175,6 +179,73 @@ describe('DashboardPage', () => {
     expect(screen.getByText('Person p1')).toBeTruthy();
     expect(screen.getByText('Person p2')).toBeTruthy();
     expect(vi.mocked(findPeople).mock.calls[0]).toEqual([{}, 12, null]);
+  });
+
+  describe('the first Explore page read at start-up', () => {
+    const page = (...ids: string[]) => ({ ideas: ids.map((id) => idea(id)), lastVisible: null, hasMore: false });
+    const startUp = () => startFirstExplorePage('#/', { currentUser: { uid: 'me' } as never });
+
+    beforeEach(() => {
+      dropFirstExplorePage();
+      vi.mocked(readAtStartUp).mockReset();
+      vi.mocked(findPublicIdeas).mockResolvedValue(page('own-read'));
+    });
+    afterEach(() => dropFirstExplorePage());
+
+    it('shows a page that has arrived from the first render, without reading it again', async () => {
+      vi.mocked(readAtStartUp).mockResolvedValue(page('early'));
+      startUp();
+      await flush();
+      open('/', me);
+      expect(screen.getByText('Idea early')).toBeTruthy();
+      expect(screen.queryByTestId('placeholder-cards')).toBeNull();
+      await flush();
+      expect(findPublicIdeas).not.toHaveBeenCalled();
+    });
+
+    it('waits for a page still on its way instead of reading it a second time', async () => {
+      let arrive = (_: ReturnType<typeof page>) => undefined as void;
+      vi.mocked(readAtStartUp).mockReturnValue(new Promise((done) => (arrive = done)));
+      startUp();
+      open('/', me);
+      expect(screen.getByTestId('placeholder-cards')).toBeTruthy();
+      await act(async () => arrive(page('early')));
+      expect(screen.getByText('Idea early')).toBeTruthy();
+      expect(findPublicIdeas).not.toHaveBeenCalled();
+      // Later first pages are the dashboard's own reads.
+      fireEvent.click(screen.getByRole('button', { name: 'Filters' }));
+      fireEvent.change(screen.getByLabelText('Stage'), { target: { value: 'MVP Development' } });
+      expect(await screen.findByText('Idea own-read')).toBeTruthy();
+      expect(vi.mocked(findPublicIdeas).mock.calls[0][0]).toMatchObject({ stage: 'MVP Development' });
+    });
+
+    it('reads the page itself when the start-up read failed', async () => {
+      vi.mocked(readAtStartUp).mockRejectedValue(new Error('unavailable'));
+      startUp();
+      open('/', me);
+      expect(await screen.findByText('Idea own-read')).toBeTruthy();
+      expect(vi.mocked(findPublicIdeas).mock.calls[0]).toEqual([{ stage: 'all', domain: 'all', joinability: 'all' }, 12, null]);
+    });
+
+    it.each([
+      ['another account signed in since', () => open('/', { ...me, id: 'other' })],
+      ['the dashboard opens later than start-up', () => {
+        vi.spyOn(Date, 'now').mockReturnValue(Date.now() + EARLY_PAGE_FRESH_MS + 1);
+        open('/', me);
+      }],
+      ['a dashboard opened before used it', () => {
+        open('/', me);
+        cleanup();
+        open('/', me);
+      }],
+    ])('reads afresh when %s', async (_case, openDashboard) => {
+      vi.mocked(readAtStartUp).mockResolvedValue(page('early'));
+      startUp();
+      await flush();
+      openDashboard();
+      expect(await screen.findByText('Idea own-read')).toBeTruthy();
+      expect(screen.queryByText('Idea early')).toBeNull();
+    });
   });
 
   describe('live lists', () => {

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useCallback, useEffect, useMemo, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Link, useSearchParams } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
@@ -23,6 +23,7 @@ import { PeopleTab } from './PeopleTab';
 import { canInvite } from './personLabels';
 import { PlaceholderCards } from './PlaceholderCards';
 import { computeSkillMatch } from './skillMatch';
+import { dropFirstExplorePage, isOpeningFilters, PAGE_SIZE, peekFirstExplorePage } from './firstExplorePage';
 import { useDebouncedValue } from './useDebouncedValue';
 import { useIdeaSubscriptions } from './useIdeaSubscriptions';
 import { useJoinFlow, type IdeaPatch } from '../shared/useJoinFlow';
@@ -35,7 +36,6 @@ const DoorKnockModal = lazy(() => import('../city/DoorKnockModal'));
 const AdminDashboard = lazy(() => import('../admin/panel/AdminDashboard').then((module) => ({ default: module.AdminDashboard })));
 
 const COMPONENT = 'DashboardPage';
-export const PAGE_SIZE = 12;
 export const SEARCH_DELAY_MS = 500;
 
 const IDEA_MODES_EXPLORE = [
@@ -106,19 +106,33 @@ export default function DashboardPage() {
   const join = useJoinFlow(patchIdea);
   const subscriptions = useIdeaSubscriptions(userId, tab, member);
 
+  // The first Explore page read at start-up for this account, if this is the dashboard it was
+  // read for: shown at once when it has arrived, awaited instead of a second read otherwise.
+  const [early] = useState(() => (tab === 'explore' ? peekFirstExplorePage(userId) : null));
+  const earlyPending = useRef(early !== null && early.ready === null);
+  useEffect(() => dropFirstExplorePage(), []);
+
   const fetchIdeas = useCallback(
     async (cursor: QueryDocumentSnapshot | null): Promise<Page<Idea, QueryDocumentSnapshot>> => {
       try {
-        const page = await findPublicIdeas({ stage: selects.stage, domain: selects.domain, joinability: selects.joinability }, PAGE_SIZE, cursor);
+        const filters = { stage: selects.stage, domain: selects.domain, joinability: selects.joinability };
+        const read = () => findPublicIdeas(filters, PAGE_SIZE, cursor);
+        const takeEarly = cursor === null && early !== null && earlyPending.current && isOpeningFilters(filters);
+        if (takeEarly) earlyPending.current = false;
+        // A failed early read (a server hiccup at start-up) is simply read again.
+        const page = takeEarly ? await early.page.catch(read) : await read();
         return { items: page.ideas, cursor: page.lastVisible, hasMore: page.hasMore };
       } catch (error) {
         reportError(error, { component: COMPONENT, function: 'fetchIdeas' });
         throw error;
       }
     },
-    [selects.stage, selects.domain, selects.joinability],
+    [selects.stage, selects.domain, selects.joinability, early],
   );
-  const explore = usePagedQuery(tab === 'explore', JSON.stringify([selects, appliedIdeaSearch]), fetchIdeas);
+  const [earlyPage] = useState(() =>
+    early?.ready ? { items: early.ready.ideas, cursor: early.ready.lastVisible, hasMore: early.ready.hasMore } : null,
+  );
+  const explore = usePagedQuery(tab === 'explore', JSON.stringify([selects, appliedIdeaSearch]), fetchIdeas, earlyPage);
 
   const fetchPeople = useCallback(async (cursor: QueryDocumentSnapshot<unknown> | null): Promise<Page<UserProfile, QueryDocumentSnapshot<unknown>>> => {
     try {

@@ -19,20 +19,35 @@ export interface PagedQuery<T> {
 /**
  * A list read page by page. A change of `key` (or enabling) loads the first page again and
  * replaces the list; `loadMore` appends the page after the last cursor. Answers to superseded
- * loads are dropped, so a slow old page never overwrites a newer one.
+ * loads are dropped, so a slow old page never overwrites a newer one. `firstPage`, a first page
+ * already in hand when the list mounts, is shown from the first render instead of being read;
+ * it stands for the mount's `key` only.
  */
-export function usePagedQuery<T, C>(enabled: boolean, key: string, fetchPage: (cursor: C | null) => Promise<Page<T, C>>): PagedQuery<T> {
-  const [items, setItems] = useState<T[]>([]);
-  const [loading, setLoading] = useState(enabled);
+export function usePagedQuery<T, C>(
+  enabled: boolean,
+  key: string,
+  fetchPage: (cursor: C | null) => Promise<Page<T, C>>,
+  firstPage: Page<T, C> | null = null,
+): PagedQuery<T> {
+  // The key the mount's first page stands for, until the key changes.
+  const givenFor = useRef<string | null>(enabled && firstPage !== null ? key : null);
+  const given = givenFor.current === null ? null : firstPage;
+  const [items, setItems] = useState<T[]>(() => given?.items ?? []);
+  const [loading, setLoading] = useState(enabled && given === null);
   const [loadingMore, setLoadingMore] = useState(false);
-  const [hasMore, setHasMore] = useState(false);
+  const [hasMore, setHasMore] = useState(given?.hasMore ?? false);
   const [error, setError] = useState<unknown>(null);
-  const cursor = useRef<C | null>(null);
+  const cursor = useRef<C | null>(given?.cursor ?? null);
   const generation = useRef(0);
   const fetchRef = useRef(fetchPage);
   fetchRef.current = fetchPage;
 
   useEffect(() => {
+    if (givenFor.current !== null) {
+      // The page given at mount is the current one for as long as the key is the mount's.
+      if (enabled && givenFor.current === key) return;
+      givenFor.current = null;
+    }
     generation.current += 1;
     const mine = generation.current;
     cursor.current = null;
