@@ -204,7 +204,8 @@ TEST_F(PostgresStoreTest, StatementsSentTogetherStopAtTheFirstFailure) {
   };
   const Case cases[] = {
       {"unique violation", {"INSERT INTO t VALUES (1)"}, "conflict"},
-      {"unique violation, prepared", {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
+      {"unique violation, prepared",
+       {"INSERT INTO t VALUES ($1)", {std::int64_t{1}}, true},
        "conflict"},
       {"bad statement", {"SELECT * FROM no_such_table"}, "internal"},
       {"bad statement, prepared", {"SELECT * FROM no_such_table", {}, true}, "internal"},

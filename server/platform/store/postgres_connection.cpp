@@ -117,8 +117,7 @@ bool succeeded(const PGresult* result) {
 }
 
 [[noreturn]] void throwLost(PGconn* connection) {
-  throw StoreError(ErrorCode::kUnavailable,
-                   "database: " + trimmed(PQerrorMessage(connection)));
+  throw StoreError(ErrorCode::kUnavailable, "database: " + trimmed(PQerrorMessage(connection)));
 }
 
 }  // namespace
@@ -129,8 +128,8 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
     raw = PQexec(get(), sql.c_str());
   } else {
     BoundParams bound(params);
-    raw = PQexecParams(get(), sql.c_str(), bound.count(), bound.types.data(),
-                       bound.values.data(), bound.lengths.data(), bound.formats.data(), 0);
+    raw = PQexecParams(get(), sql.c_str(), bound.count(), bound.types.data(), bound.values.data(),
+                       bound.lengths.data(), bound.formats.data(), 0);
   }
   Result result(raw);
   if (!succeeded(raw)) throwFailure(get(), raw);
@@ -176,9 +175,8 @@ std::vector<Result> Connection::execAll(const std::vector<Statement>& statements
       sent = PQsendQueryPrepared(connection, name.c_str(), bound.count(), bound.values.data(),
                                  bound.lengths.data(), bound.formats.data(), 0);
     } else {
-      sent = PQsendQueryParams(connection, statement.sql.c_str(), bound.count(),
-                               bound.types.data(), bound.values.data(), bound.lengths.data(),
-                               bound.formats.data(), 0);
+      sent = PQsendQueryParams(connection, statement.sql.c_str(), bound.count(), bound.types.data(),
+                               bound.values.data(), bound.lengths.data(), bound.formats.data(), 0);
     }
     if (sent != 1) throwLost(connection);  // a broken connection is never reused
     answers.push_back({i, nullptr, {}});

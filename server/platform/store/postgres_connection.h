@@ -86,7 +86,10 @@ class Connection {
   // Sends `statements` together and returns their results in order. They run
   // one after the other as exec would run them; after the first failure the
   // rest are skipped, and once every answer has arrived that failure is
-  // thrown as exec throws it.
+  // thrown as exec throws it. Everything is sent before any answer is read,
+  // so either the statements or their answers must be small (a commit's reads
+  // are short statements; its writes have short answers): with both large the
+  // two sides could each wait for the other to read.
   std::vector<Result> execAll(const std::vector<Statement>& statements);
   // One statement, as execAll runs it.
   Result exec(const Statement& statement);

@@ -91,10 +91,11 @@ std::string encodeStorageJson(const Value& value) {
 }
 
 Statement readRowStatement(const DocumentPath& path, bool for_update) {
-  return {std::string("SELECT data, created, updated FROM documents WHERE parent = $1 AND id = $2") +
-              (for_update ? " FOR UPDATE" : ""),
-          {path.parent().str(), std::string(path.id())},
-          true};
+  return {
+      std::string("SELECT data, created, updated FROM documents WHERE parent = $1 AND id = $2") +
+          (for_update ? " FOR UPDATE" : ""),
+      {path.parent().str(), std::string(path.id())},
+      true};
 }
 
 std::optional<StoredRow> rowFrom(const Result& result, const DocumentPath& path) {
@@ -154,13 +155,12 @@ void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path
     }
     // A plain INSERT for a new document: if another session created it since
     // it was read, the unique violation surfaces as a Conflict.
-    out.push_back(
-        {before ? "UPDATE documents SET data = $3::jsonb, created = $4, updated = $5 "
-                  "WHERE parent = $1 AND id = $2"
-                : "INSERT INTO documents (parent, id, data, created, updated) "
-                  "VALUES ($1, $2, $3::jsonb, $4, $5)",
-         {parent, id, std::move(data), after->created.micros(), after->updated.micros()},
-         true});
+    out.push_back({before ? "UPDATE documents SET data = $3::jsonb, created = $4, updated = $5 "
+                            "WHERE parent = $1 AND id = $2"
+                          : "INSERT INTO documents (parent, id, data, created, updated) "
+                            "VALUES ($1, $2, $3::jsonb, $4, $5)",
+                   {parent, id, std::move(data), after->created.micros(), after->updated.micros()},
+                   true});
   } else if (before) {
     out.push_back({"DELETE FROM documents WHERE parent = $1 AND id = $2", {parent, id}, true});
   }
@@ -174,9 +174,10 @@ void appendWriteStatements(std::vector<Statement>& out, const DocumentPath& path
              true});
       },
       [&](const sql::ArrayEntry& entry) {
-        out.push_back({"INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
-                       "ON CONFLICT DO NOTHING",
-                       {parent, entry.first, Bytes{entry.second}, id},
+        out.push_back(
+            {"INSERT INTO array_entries (parent, field, key, id) VALUES ($1, $2, $3, $4) "
+             "ON CONFLICT DO NOTHING",
+             {parent, entry.first, Bytes{entry.second}, id},
              true});
       });
 }
