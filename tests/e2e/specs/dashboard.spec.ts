@@ -120,6 +120,36 @@ test.describe('the Explore tab', () => {
     }
   });
 
+  test('the opening page is read once, as the program starts, and a later visit reads what was published since', async ({
+    page,
+    request,
+  }) => {
+    const owner = await signUpOverApi(request, 'Esme Early', 'ic');
+    await publish(request, owner, { title: 'Early Bird One', domain: 'Food & Beverage' });
+    // Reads of Explore's opening page: public active ideas, newest first, twelve, no other filter.
+    const openingReads: string[] = [];
+    page.on('request', (sent) => {
+      if (!sent.url().endsWith('/v1/query')) return;
+      const { data } = sent.postDataJSON() as { data: { collection: string; where: unknown[][]; limit: number } };
+      if (data.collection === 'ideas' && data.where.length === 2 && data.where[0][0] === 'visibility' && data.limit === 12) {
+        openingReads.push(sent.url());
+      }
+    });
+    await signInPage(page, owner);
+    await page.goto('/#/');
+    await expect(card(page, 'Early Bird One')).toBeVisible();
+    await page.waitForLoadState('networkidle');
+    expect(openingReads).toHaveLength(1);
+
+    // Away and back without reloading: the dashboard reads afresh and sees the new idea.
+    await publish(request, owner, { title: 'Early Bird Two', domain: 'Food & Beverage' });
+    await page.getByRole('link', { name: '+ Create New Idea' }).click();
+    await expect(page).toHaveURL(/#\/create-idea/);
+    await page.goBack();
+    await expect(card(page, 'Early Bird Two')).toBeVisible();
+    expect(openingReads).toHaveLength(2);
+  });
+
   test('a guest sees only Explore, City Chat and Activity, also when the address asks for People', async ({ page }) => {
     const guestTabs = ['Explore', 'City Chat', 'Activity'];
     await page.goto('/#/?tab=people');
