@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     std::size_t documents = bench::seedWorld(*store, size);
     std::printf("%s: seeded %zu documents (%d ideas) in %.1f s\n", backend, documents, size.ideas,
                 millis(Clock::now() - start) / 1000);
-    std::printf("%-42s %9s %9s %9s %9s %6s\n", "query shape", "first ms", "build ms",
-                "median ms", "p90 ms", "docs");
+    std::printf("%-42s %9s %9s %9s %9s %6s\n", "query shape", "first ms", "build ms", "median ms",
+                "p90 ms", "docs");
     for (const Shape& shape : shapes()) {
       store::Query query = store::parseQueryJson(shape.json);
       auto first_start = Clock::now();

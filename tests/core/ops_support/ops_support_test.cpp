@@ -183,8 +183,9 @@ TEST(SharedRateLimits, TheSweepDeletesOnlyCountsQuietForAnHour) {
   };
   // A count written before `last` existed is not found by the sweep.
   EXPECT_EQ(ops_support::sweepSharedRateLimits(*store, now), 1u);
-  EXPECT_EQ(kept(), (std::set<std::string>{"action:sweep-test:fresh", "action:sweep-test:just-inside",
-                                           "action:sweep-test:no-last"}));
+  EXPECT_EQ(kept(),
+            (std::set<std::string>{"action:sweep-test:fresh", "action:sweep-test:just-inside",
+                                   "action:sweep-test:no-last"}));
   // The fresh key still counts its call.
   EXPECT_TRUE(ops_support::checkRateLimit("fresh", "sweep-test", 2, 60'000));
   EXPECT_FALSE(ops_support::checkRateLimit("fresh", "sweep-test", 2, 60'000));
