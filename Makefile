@@ -27,10 +27,11 @@ SAN_FLAGS = -O1 -g1 -DNDEBUG
 # The runtime's type check probes memory through a pipe; a test that takes every descriptor
 # away leaves it none, and it then reports any logged object as of the wrong type.
 SAN_SKIP = OutOfDescriptors
-# The store's and the platform's tests (the store on both databases, HTTP, the live protocol,
-# accounts' building blocks); the other suites are not yet run this way.
-SAN_TARGETS ?= store_test platform_test
-SAN_TESTS ?= ^(store|platform)\.
+# The store's, the platform's, the product operations', the live protocol's and the accounts'
+# suites, on both databases where they have PostgreSQL cases. The smaller suites (ai, notify,
+# profiles, assets, city, the window's rules) are not yet run this way.
+SAN_TARGETS ?= store_test platform_test core_test live_test auth_test
+SAN_TESTS ?= ^(store|platform|core|live|auth)\.
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitizers:

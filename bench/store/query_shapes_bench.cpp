@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
       // it takes for a handful of rows can walk thousands.
       store::postgres::Connection::open(postgres).exec("ANALYZE");
     }
-    std::printf("%-42s %9s %9s %9s %9s %6s\n", "query shape", "first ms", "build ms",
-                "median ms", "p90 ms", "docs");
+    std::printf("%-42s %9s %9s %9s %9s %6s\n", "query shape", "first ms", "build ms", "median ms",
+                "p90 ms", "docs");
     for (const Shape& shape : shapes()) {
       store::Query query = store::parseQueryJson(shape.json);
       auto first_start = Clock::now();

@@ -488,8 +488,9 @@ TEST_F(PostgresIndexBuildTest, WritesGoOnAndQueriesAnswerWhileTheIndexIsBuilt) {
 // The number of query indexes in the schema, valid or not.
 std::int64_t queryIndexRelations(postgres::Connection& connection) {
   return connection
-      .exec("SELECT count(*) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
-            "AND relkind = 'i' AND relname LIKE 'qm\\_idx\\_%'")
+      .exec(
+          "SELECT count(*) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+          "AND relkind = 'i' AND relname LIKE 'qm\\_idx\\_%'")
       .integer(0, 0);
 }
 

@@ -9,6 +9,7 @@
 // Thread-safety: RateLimiter is internally synchronised.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -37,11 +38,17 @@ class RateLimiter {
 
 // Counts calls in `store` from now on: one document per key in the
 // `rateLimits` collection (no read rule names it), holding the times of the
-// calls allowed within the last window. nullptr counts in memory again. Set
-// before serving; `unshareRateLimits(store)` undoes it only if it is still
-// that store's.
+// calls allowed within the last window and the newest (`last`); a thread
+// sweeps the counts of quiet keys (below) every ten minutes. nullptr counts
+// in memory again. Set before serving; `unshareRateLimits(store)` undoes it
+// only if it is still that store's.
 void shareRateLimits(store::Store* store);
 void unshareRateLimits(store::Store* store);
+
+// Deletes the shared counts of keys with no allowed call in the hour before
+// `now_ms` (no limit's window is longer), a batch per transaction; returns
+// how many.
+std::size_t sweepSharedRateLimits(store::Store& store, std::int64_t now_ms);
 
 // The server's limiter, with the wall clock.
 bool checkRateLimit(std::string_view uid, std::string_view action, int max_count = 5,

@@ -20,7 +20,8 @@ bool IndexBuildQueue::enqueue(const std::string& name, std::function<void()> bui
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || pending_.contains(name)) return false;
-    if (auto failed = failures_.find(name); failed != failures_.end() && failed->second >= kMaxFailures) {
+    if (auto failed = failures_.find(name);
+        failed != failures_.end() && failed->second >= kMaxFailures) {
       return false;
     }
     pending_.insert(name);
@@ -64,7 +65,8 @@ void IndexBuildQueue::run() {
     if (!error.empty()) {
       int failures = ++failures_[name];
       if (failures >= kMaxFailures) {
-        spdlog::error("query index {}: giving up after {} failed builds: {}", name, failures, error);
+        spdlog::error("query index {}: giving up after {} failed builds: {}", name, failures,
+                      error);
       } else {
         spdlog::warn("query index {}: build failed ({}); a later query retries it", name, error);
       }

@@ -52,7 +52,7 @@ class IndexBuildQueue {
   std::map<std::string, int> failures_;                              // guarded by mutex_
   bool building_ = false;                                            // guarded by mutex_
   bool stopping_ = false;                                            // guarded by mutex_
-  std::thread worker_;  // started by the first enqueue
+  std::thread worker_;                                               // started by the first enqueue
 };
 
 }  // namespace quillmere::store

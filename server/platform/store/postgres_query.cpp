@@ -35,8 +35,9 @@ IndexSpec indexSpec(const sql::IndexShape& shape) {
   std::string columns = sql::indexColumns(kDialect, shape);
   std::string hash = hashName(columns);
   std::string name = "qm_idx_" + hash;
-  IndexSpec spec{name, "CREATE INDEX CONCURRENTLY IF NOT EXISTS " + name + " ON documents (" + columns + ")",
-                 sql::indexedFields(shape), ""};
+  IndexSpec spec{
+      name, "CREATE INDEX CONCURRENTLY IF NOT EXISTS " + name + " ON documents (" + columns + ")",
+      sql::indexedFields(shape), ""};
   // Statistics take at most eight columns and expressions.
   if (!shape.equality.empty() && shape.equality.size() <= 7) {
     std::string keys;

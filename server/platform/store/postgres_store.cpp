@@ -108,7 +108,7 @@ struct PostgresStoreState {
   sql::TransactionGate gate;
 
   std::mutex index_mutex;
-  std::set<std::string> known_indexes;  // guarded by index_mutex
+  std::set<std::string> known_indexes;         // guarded by index_mutex
   std::optional<Connection> index_connection;  // the index build thread's
   // Declared after what its builds use, so that it stops first.
   IndexBuildQueue index_builds;
@@ -130,8 +130,8 @@ struct PostgresStoreState {
       if (known_indexes.contains(index->name)) return;
       // A client's query builds only what the policy allows; it still runs
       // without the index, from another one or by reading its collection.
-      if (inClientQuery() &&
-          !options.client_indexes.allows(index->fields, known_indexes.size() + index_builds.pending())) {
+      if (inClientQuery() && !options.client_indexes.allows(
+                                 index->fields, known_indexes.size() + index_builds.pending())) {
         return;
       }
     }

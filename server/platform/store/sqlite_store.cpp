@@ -84,8 +84,8 @@ struct SqliteStoreState {
       if (known_indexes.contains(index->name)) return;
       // A client's query builds only what the policy allows; it still runs
       // without the index, from another one or by reading its collection.
-      if (inClientQuery() &&
-          !options.client_indexes.allows(index->fields, known_indexes.size() + index_builds.pending())) {
+      if (inClientQuery() && !options.client_indexes.allows(
+                                 index->fields, known_indexes.size() + index_builds.pending())) {
         return;
       }
     }

@@ -2,6 +2,9 @@
 // the rate limiter and the generated vocabulary.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+
 #include "core/ops_support/arguments.h"
 #include "core/ops_support/iso_time.h"
 #include "core/ops_support/rate_limit.h"
@@ -9,6 +12,8 @@
 #include "core/ops_support/validate_input.h"
 #include "core/vocabulary/vocabulary.h"
 #include "platform/ops/operations.h"
+#include "platform/store/sqlite_store.h"
+#include "test_support.h"
 
 namespace quillmere::core {
 namespace {
@@ -135,6 +140,58 @@ TEST(RateLimiter, RefusesTheSixthCallAndDoesNotCountRefusals) {
   EXPECT_FALSE(limiter.isAllowed("k", 5, 60'000, 60'999));
   EXPECT_TRUE(limiter.isAllowed("k", 5, 60'000, 61'000));  // the oldest left the window
   EXPECT_TRUE(limiter.isAllowed("other", 5, 60'000, 2000));
+}
+
+// Counts shared through the store are kept while a call of their key lies
+// within the longest window (an hour), and deleted by the sweep after it; a
+// key called again since the sweep's query stays.
+TEST(SharedRateLimits, TheSweepDeletesOnlyCountsQuietForAnHour) {
+  store::testing::TempDir dir;
+  auto store = std::make_unique<store::SqliteStore>(dir.path() / "store.db");
+  ops_support::shareRateLimits(store.get());
+  struct Unshare {
+    store::Store* store;
+    ~Unshare() { ops_support::unshareRateLimits(store); }
+  } unshare{store.get()};
+  ASSERT_TRUE(ops_support::checkRateLimit("fresh", "sweep-test", 2, 60'000));
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  struct Stored {
+    const char* id;
+    std::int64_t last;  // 0: none written
+  };
+  const Stored stored[] = {
+      {"action:sweep-test:hour-and-a-bit", now - 3'600'001},
+      {"action:sweep-test:just-inside", now - 3'599'000},
+      {"action:sweep-test:no-last", 0},
+  };
+  store::WriteBatch batch;
+  for (const Stored& entry : stored) {
+    Value::Map data{{"times", Value::List{Value(now - 7'200'000)}}};
+    if (entry.last) data["last"] = Value(entry.last);
+    batch.set(store::testing::doc(std::string("rateLimits/") + entry.id), std::move(data));
+  }
+  store->commit(batch);
+
+  auto kept = [&] {
+    std::set<std::string> ids;
+    for (const auto& document : store->query(store::Query{store::testing::coll("rateLimits")})) {
+      ids.emplace(document.id());
+    }
+    return ids;
+  };
+  // A count written before `last` existed is not found by the sweep.
+  EXPECT_EQ(ops_support::sweepSharedRateLimits(*store, now), 1u);
+  EXPECT_EQ(kept(),
+            (std::set<std::string>{"action:sweep-test:fresh", "action:sweep-test:just-inside",
+                                   "action:sweep-test:no-last"}));
+  // The fresh key still counts its call.
+  EXPECT_TRUE(ops_support::checkRateLimit("fresh", "sweep-test", 2, 60'000));
+  EXPECT_FALSE(ops_support::checkRateLimit("fresh", "sweep-test", 2, 60'000));
+
+  EXPECT_EQ(ops_support::sweepSharedRateLimits(*store, now + 3'700'000), 2u);
+  EXPECT_EQ(kept(), std::set<std::string>{"action:sweep-test:no-last"});
 }
 
 TEST(Vocabulary, StagePercentagesAndValues) {
