@@ -52,12 +52,8 @@ ValueCounts countValuesIn(const std::vector<Document>& documents,
       std::string text = key ? encodeJson(*key) : std::string();
       auto [at, inserted] = index.try_emplace(std::move(text), counts.size());
       if (inserted) counts.push_back(ValueCount{std::move(key), 0, std::string(document.id())});
-      auto& entry = counts[at->second];
-      ++entry.count;
-      if (document.id() < entry.first_id) entry.first_id = std::string(document.id());
+      ++counts[at->second].count;
     }
-    std::sort(counts.begin(), counts.end(),
-              [](const ValueCount& a, const ValueCount& b) { return a.first_id < b.first_id; });
   }
   return out;
 }
