@@ -1,6 +1,7 @@
 // How long getComprehensiveAnalytics takes over a large community: reading
-// the fields it uses of every user and idea and of the newest 1,000 event
-// documents, and summarising; then the ideas table's first page
+// the fields it uses of every user and of the newest 1,000 event
+// documents, counting the values of the ideas' fields and reading their
+// creation times, and summarising; then the ideas table's first page
 // (getAnalyticsIdeaRows, newest first and sorted by title) and a page deep in.
 //
 //   analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
@@ -54,17 +55,19 @@ int main(int argc, char** argv) {
       if (n > 0) times.push_back(took);  // the first run warms the caches
     }
     std::sort(times.begin(), times.end());
-    // Where the time goes: the reads of the summary's fields, then the figures.
+    // Where the time goes: the users' fields, the ideas' value counts, the
+    // ideas' creation times.
     const auto& fields = admin::summaryFields();
     auto t0 = Clock::now();
     auto all_users = admin::readFields(*store, "users", fields.users);
     auto t1 = Clock::now();
-    auto all_ideas = admin::readFields(*store, "ideas", fields.ideas);
+    store->countValues(store::Query{store::CollectionPath::parse("ideas")},
+                       admin::ideaCountedFields());
     auto t2 = Clock::now();
-    admin::summaryFigures(all_users, all_ideas, {}, {0, 0});
+    auto created = admin::readFields(*store, "ideas", fields.ideas);
     auto t3 = Clock::now();
-    std::printf("  read users %.0f ms, read ideas %.0f ms, figures %.0f ms\n", millis(t1 - t0),
-                millis(t2 - t1), millis(t3 - t2));
+    std::printf("  read users %.0f ms, count idea values %.0f ms, read creation times %.0f ms\n",
+                millis(t1 - t0), millis(t2 - t1), millis(t3 - t2));
     std::printf("getComprehensiveAnalytics: median %.0f ms, max %.0f ms over %d runs\n",
                 times[times.size() / 2], times.back(), runs);
 

@@ -206,8 +206,12 @@ Value ideaRowsPage(const std::vector<store::Document>& users,
   auto total = static_cast<std::int64_t>(order.size());
   auto begin = std::min(request.offset, total);
   auto end = std::min(begin + request.limit, total);
-  // Only the rows up to the page's end need their order.
-  std::partial_sort(order.begin(), order.begin() + end, order.end(), before);
+  // Only the rows up to the page's end need their order; deep pages sort all.
+  if (end * 4 < total) {
+    std::partial_sort(order.begin(), order.begin() + end, order.end(), before);
+  } else {
+    std::sort(order.begin(), order.end(), before);
+  }
 
   Value::List rows;
   rows.reserve(static_cast<std::size_t>(end - begin));

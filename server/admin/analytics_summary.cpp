@@ -23,6 +23,9 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr std::int64_t kActiveWindowDays = 30;
 constexpr int kGrowthPoints = 30;
 constexpr std::size_t kTopContributors = 10;
+// Where each field's counts sit in ideaCountedFields().
+constexpr std::size_t kStageCount = 0, kDomainsCount = 1, kTeamCount = 2, kCollaborationsCount = 3,
+                      kOwnerCount = 4, kStatusCount = 5, kConfidentialCount = 6, kInvolvedCount = 7;
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 
 bool flag(const Value& record, std::string_view field) {
@@ -173,12 +176,26 @@ struct FeatureUsage {
 
 }  // namespace
 
+const std::vector<store::CountedField>& ideaCountedFields() {
+  auto value = [](std::string_view field) {
+    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kValue};
+  };
+  auto size = [](std::string_view field) {
+    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kListSize};
+  };
+  // In the order of the k...Count indexes.
+  static const std::vector<store::CountedField> fields{
+      value("progressStage"),  value("detectedDomains"),
+      size("executorIds"),     size("collaboratingIdeaIds"),
+      value("icUserId"),       value("status"),
+      value("isConfidential"), value("contributorInvolvement")};
+  return fields;
+}
+
 const SummaryFields& summaryFields() {
-  static const SummaryFields fields{
-      {"isAnonymous", "displayName", "createdAt", "lastActiveAt"},
-      {"createdAt", "progressStage", "detectedDomains", "executorIds", "collaboratingIdeaIds",
-       "icUserId", "status", "isConfidential", "contributorInvolvement"},
-      {"eventType", "events"}};
+  static const SummaryFields fields{{"isAnonymous", "displayName", "createdAt", "lastActiveAt"},
+                                    {"createdAt"},
+                                    {"eventType", "events"}};
   return fields;
 }
 
@@ -194,10 +211,15 @@ std::optional<std::int64_t> storedTimeMs(const Value* value) {
 
 namespace {
 
-Value summariseWith(const std::vector<store::Document>& users,
-                    const std::vector<store::Document>& ideas,
-                    const std::vector<store::Document>& events, const SummaryClock& clock,
-                    bool with_rows) {
+// What the figures read of the ideas: the counts of ideaCountedFields() and
+// each idea's creation time.
+struct IdeaTallies {
+  store::ValueCounts counts;
+  std::vector<std::optional<std::int64_t>> created;
+};
+
+Value figures(const std::vector<store::Document>& users, const IdeaTallies& ideas,
+              const std::vector<store::Document>& events, const SummaryClock& clock) {
   Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
 
   std::unordered_map<std::string_view, Person> people;
@@ -216,56 +238,63 @@ Value summariseWith(const std::vector<store::Document>& users,
   }
   auto total_users = static_cast<std::int64_t>(people.size());
 
+  // The ideas' figures come from the counts of each field's values (grouped
+  // by the store, or here over the documents) and their creation times.
   WindowCounts idea_counts;
-  idea_counts.created.reserve(ideas.size());
+  idea_counts.created.reserve(ideas.created.size());
+  for (const auto& created : ideas.created) idea_counts.count(created, windows);
   OrderedCounter stages, domains, owners;
   std::int64_t executors = 0, with_teams = 0, collaborations = 0, owned = 0, active_ideas = 0,
-               in_progress = 0, confidential = 0, involved = 0, ready = 0;
-  Value::List rows;
-  std::unordered_map<std::string_view, RowPerson> row_people;
-  if (with_rows) {
-    rows.reserve(ideas.size());
-    row_people = rowPeople(users);
+               in_progress = 0, confidential = 0, involved = 0, ready = 0, total_ideas = 0;
+  const auto& counts = ideas.counts;
+  auto textOf = [](const store::ValueCount& entry) -> const std::string* {
+    return entry.value && entry.value->isString() ? &entry.value->string() : nullptr;
+  };
+  auto isTrue = [](const store::ValueCount& entry) {
+    return entry.value && entry.value->type() == Value::Type::kBool && entry.value->boolean();
+  };
+  for (const auto& entry : counts.at(kStageCount)) {
+    const auto* stage = textOf(entry);
+    stages.add(stage ? std::string_view(*stage) : "Unknown", entry.count);
+    if (!isEarlyStage(stage)) in_progress += entry.count;
+    if (isReadyToScale(stage)) ready += entry.count;
+    total_ideas += entry.count;
   }
-  for (const auto& idea : ideas) {
-    const auto& data = idea.data;
-    auto created = storedTimeMs(data.find("createdAt"));
-    idea_counts.count(created, windows);
-
-    const auto* stage = text(data, "progressStage");
-    stages.add(stage ? std::string_view(*stage) : "Unknown");
-    const auto* detected = data.find("detectedDomains");
+  for (const auto& entry : counts.at(kDomainsCount)) {
     bool has_domain = false;
-    if (detected && detected->isList()) {
-      for (const auto& domain : detected->list()) {
+    if (entry.value && entry.value->isList()) {
+      for (const auto& domain : entry.value->list()) {
         if (!domain.isString()) continue;
-        domains.add(domain.string());
+        domains.add(domain.string(), entry.count);
         has_domain = true;
       }
     }
-    if (!has_domain) domains.add("Uncategorized");
-
-    auto team = static_cast<std::int64_t>(listSize(data, "executorIds"));
-    executors += team;
-    if (team > 0) ++with_teams;
-    if (listSize(data, "collaboratingIdeaIds") > 0) ++collaborations;
-    const auto* owner = text(data, "icUserId");
-    if (owner && !owner->empty()) {
-      ++owned;
-      owners.add(*owner);
-    }
-    const auto* status = text(data, "status");
-    if (!status || *status == core::vocab::IdeaStatus::Active) ++active_ideas;
-    if (!isEarlyStage(stage)) ++in_progress;
-    bool is_confidential = flag(data, "isConfidential");
-    bool is_involved = flag(data, "contributorInvolvement");
-    if (is_confidential) ++confidential;
-    if (is_involved) ++involved;
-    if (isReadyToScale(stage)) ++ready;
-
-    if (with_rows) rows.push_back(ideaRow(idea, row_people, clock.now_ms));
+    if (!has_domain) domains.add("Uncategorized", entry.count);
   }
-  auto total_ideas = static_cast<std::int64_t>(ideas.size());
+  for (const auto& entry : counts.at(kTeamCount)) {
+    auto team = entry.value ? entry.value->integer() : 0;
+    executors += team * entry.count;
+    if (team > 0) with_teams += entry.count;
+  }
+  for (const auto& entry : counts.at(kCollaborationsCount)) {
+    if (entry.value && entry.value->integer() > 0) collaborations += entry.count;
+  }
+  for (const auto& entry : counts.at(kOwnerCount)) {
+    const auto* owner = textOf(entry);
+    if (!owner || owner->empty()) continue;
+    owned += entry.count;
+    owners.add(*owner, entry.count);
+  }
+  for (const auto& entry : counts.at(kStatusCount)) {
+    const auto* status = textOf(entry);
+    if (!status || *status == core::vocab::IdeaStatus::Active) active_ideas += entry.count;
+  }
+  for (const auto& entry : counts.at(kConfidentialCount)) {
+    if (isTrue(entry)) confidential += entry.count;
+  }
+  for (const auto& entry : counts.at(kInvolvedCount)) {
+    if (isTrue(entry)) involved += entry.count;
+  }
 
   FeatureUsage usage;
   for (const auto& document : events) {
@@ -333,13 +362,15 @@ Value summariseWith(const std::vector<store::Document>& users,
       {"confidentialIdeas", confidential},
       {"ideasWithContributorInvolvement", involved},
       {"readyToScaleIdeas", ready}};
-  if (with_rows) {
-    Value::List names;
-    for (auto name : kIdeaRowColumns) names.emplace_back(name);
-    summary["ideaRowColumns"] = std::move(names);
-    summary["ideaRows"] = std::move(rows);
-  }
   return summary;
+}
+
+IdeaTallies talliesOf(const std::vector<store::Document>& ideas) {
+  IdeaTallies tallies{store::countValuesIn(ideas, ideaCountedFields()), {}};
+  tallies.created.reserve(ideas.size());
+  for (const auto& idea : ideas)
+    tallies.created.push_back(storedTimeMs(idea.data.find("createdAt")));
+  return tallies;
 }
 
 }  // namespace
@@ -347,13 +378,34 @@ Value summariseWith(const std::vector<store::Document>& users,
 Value summarise(const std::vector<store::Document>& users,
                 const std::vector<store::Document>& ideas,
                 const std::vector<store::Document>& events, const SummaryClock& clock) {
-  return summariseWith(users, ideas, events, clock, true);
+  auto summary = figures(users, talliesOf(ideas), events, clock);
+  auto people = rowPeople(users);
+  Value::List rows;
+  rows.reserve(ideas.size());
+  for (const auto& idea : ideas) rows.push_back(ideaRow(idea, people, clock.now_ms));
+  Value::List names;
+  for (auto name : kIdeaRowColumns) names.emplace_back(name);
+  summary.map()["ideaRowColumns"] = std::move(names);
+  summary.map()["ideaRows"] = std::move(rows);
+  return summary;
 }
 
 Value summaryFigures(const std::vector<store::Document>& users,
                      const std::vector<store::Document>& ideas,
                      const std::vector<store::Document>& events, const SummaryClock& clock) {
-  return summariseWith(users, ideas, events, clock, false);
+  return figures(users, talliesOf(ideas), events, clock);
+}
+
+Value summaryFiguresFromStore(store::Store& store, const std::vector<store::Document>& users,
+                              const std::vector<store::Document>& events,
+                              const SummaryClock& clock) {
+  auto collection = store::CollectionPath::parse("ideas");
+  IdeaTallies tallies{store.countValues(store::Query{collection}, ideaCountedFields()), {}};
+  auto created = store.queryFields(store::Query{collection}, {"createdAt"});
+  tallies.created.reserve(created.size());
+  for (const auto& idea : created)
+    tallies.created.push_back(storedTimeMs(idea.data.find("createdAt")));
+  return figures(users, tallies, events, clock);
 }
 
 }  // namespace quillmere::admin

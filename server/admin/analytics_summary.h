@@ -37,16 +37,27 @@ store::Value summaryFigures(const std::vector<store::Document>& users,
                             const std::vector<store::Document>& ideas,
                             const std::vector<store::Document>& events, const SummaryClock& clock);
 
-// The fields `summaryFigures` reads of each kind of document; readAndSummarise
-// reads no others.
+// The fields whose value counts give the ideas' figures (stages, domains,
+// teams, collaborations, owners, status, confidentiality, involvement).
+const std::vector<store::CountedField>& ideaCountedFields();
+
+// summaryFigures with the ideas' figures from `store`'s counts of
+// ideaCountedFields() and a read of each idea's creation time, instead of
+// every idea's fields: the same answer.
+store::Value summaryFiguresFromStore(store::Store& store, const std::vector<store::Document>& users,
+                                     const std::vector<store::Document>& events,
+                                     const SummaryClock& clock);
+
+// The fields readAndSummarise reads of users and events, and of ideas besides
+// their counts.
 struct SummaryFields {
   store::FieldSelection users, ideas, events;
 };
 const SummaryFields& summaryFields();
 
-// Reads every user and idea and the newest 1,000 event documents of `store`
-// and answers their summaryFigures. Throws OperationError("Failed to fetch ideas: ...")
-// when the ideas cannot be read; unreadable users or events count as none.
+// Reads every user, the counts and creation times of the ideas and the newest
+// 1,000 event documents of `store` and answers their summaryFigures. Throws OperationError("Failed
+// to fetch ideas: ...") when the ideas cannot be read; unreadable users or events count as none.
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
 
 // A stored creation time (a timestamp, or an ISO date or date-time text) in

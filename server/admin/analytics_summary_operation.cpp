@@ -98,17 +98,14 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
   } catch (const store::StoreError& error) {
     spdlog::error("analytics: users unreadable, counting none: {}", error.what());
   }
-  std::vector<store::Document> ideas;
+  auto events = newestEvents(store);
   try {
-    ideas = readFields(store, "ideas", summaryFields().ideas);
+    return summaryFiguresFromStore(store, users, events, clock);
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
     throw ops::OperationError(
         error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
   }
-  auto events = newestEvents(store);
-
-  return summaryFigures(users, ideas, events, clock);
 }
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {

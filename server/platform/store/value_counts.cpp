@@ -15,6 +15,23 @@ namespace {
   throw StoreError(ErrorCode::kInvalidArgument, message);
 }
 
+// A text equal for equal values and apart for different ones: texts, flags
+// and integers (the common keys) directly, anything else as its JSON text;
+// "" for a missing field. The first letter keeps the kinds apart.
+std::string keyText(const std::optional<Value>& key) {
+  if (!key) return {};
+  switch (key->type()) {
+    case Value::Type::kString:
+      return "s" + key->string();
+    case Value::Type::kBool:
+      return key->boolean() ? "b1" : "b0";
+    case Value::Type::kInt:
+      return "i" + std::to_string(key->integer());
+    default:
+      return "j" + encodeJson(*key);
+  }
+}
+
 }  // namespace
 
 void validateCounts(const Query& query, const std::vector<CountedField>& fields) {
@@ -37,8 +54,6 @@ ValueCounts countValuesIn(const std::vector<Document>& documents,
   ValueCounts out(fields.size());
   for (std::size_t f = 0; f < fields.size(); ++f) {
     const auto& counted = fields[f];
-    // Keyed by the value's JSON text ("" for a missing field, which no
-    // encoded value is).
     std::unordered_map<std::string, std::size_t> index;
     auto& counts = out[f];
     for (const auto& document : documents) {
@@ -49,15 +64,11 @@ ValueCounts countValuesIn(const std::vector<Document>& documents,
       } else if (found) {
         key = *found;
       }
-      std::string text = key ? encodeJson(*key) : std::string();
+      std::string text = keyText(key);
       auto [at, inserted] = index.try_emplace(std::move(text), counts.size());
       if (inserted) counts.push_back(ValueCount{std::move(key), 0, std::string(document.id())});
-      auto& entry = counts[at->second];
-      ++entry.count;
-      if (document.id() < entry.first_id) entry.first_id = std::string(document.id());
+      ++counts[at->second].count;
     }
-    std::sort(counts.begin(), counts.end(),
-              [](const ValueCount& a, const ValueCount& b) { return a.first_id < b.first_id; });
   }
   return out;
 }

@@ -53,7 +53,9 @@ using ValueCounts = std::vector<std::vector<ValueCount>>;
 // Throws StoreError(invalid-argument) unless `query` and `fields` follow the rules above.
 void validateCounts(const Query& query, const std::vector<CountedField>& fields);
 
-// The counts over `documents` (each document once, as a query answers).
+// The counts over `documents` (each document once), each field's groups in
+// the order first met and `first_id` the id of that first document: as a
+// store answers when `documents` are in id order, as its reads give them.
 ValueCounts countValuesIn(const std::vector<Document>& documents,
                           const std::vector<CountedField>& fields);
 
