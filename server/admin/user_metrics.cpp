@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "admin/analytics_summary.h"
@@ -46,6 +47,30 @@ std::string_view moderationStatus(const Value& user) {
 }
 
 namespace {
+
+// The product statistics over users, counted one user at a time (from the
+// stored users or from the table's rows).
+struct UserStats {
+  std::int64_t total = 0, active = 0, returning = 0, power = 0, abandoned = 0, banned = 0,
+               restricted = 0, warned = 0;
+
+  void countStatus(std::string_view status) {
+    banned += status == "banned" ? 1 : 0;
+    restricted += status == "restricted" ? 1 : 0;
+    warned += status == "warned" ? 1 : 0;
+  }
+
+  Value toValue() const {
+    return Value::Map{{"totalUsers", total},
+                      {"activeUsers", active},
+                      {"returningUsers", returning},
+                      {"powerUsers", power},
+                      {"usersWithAbandonedIdeas", abandoned},
+                      {"bannedUsers", banned},
+                      {"restrictedUsers", restricted},
+                      {"warnedUsers", warned}};
+  }
+};
 
 // One user's row cells.
 Value::List userCells(const store::Document& user, const Tally& tally, std::int64_t now_ms) {
@@ -180,31 +205,21 @@ Value::Map userMetricsPage(const std::vector<store::Document>& users,
     // The figures cover every user, whatever the filter: the same rules as
     // userManagementStats over the whole table, without building its rows.
     const auto cutoff = now_ms - kWindowMs;
-    std::int64_t active = 0, returning = 0, power = 0, abandoned = 0, banned = 0, restricted = 0,
-                 warned = 0;
+    UserStats stats;
     for (const auto& user : users) {
+      ++stats.total;
       const auto& tally = tallies.at(user.id());
       auto last = storedTimeMs(user.data.find("lastActiveAt"));
       if (!last) last = storedTimeMs(user.data.find("createdAt"));
       if (last && *last >= cutoff) {
-        ++active;
-        ++returning;
+        ++stats.active;
+        ++stats.returning;
       }
-      if (tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner) ++power;
-      if (tally.abandoned > 0) ++abandoned;
-      auto status = moderationStatus(user.data);
-      banned += status == "banned" ? 1 : 0;
-      restricted += status == "restricted" ? 1 : 0;
-      warned += status == "warned" ? 1 : 0;
+      if (tally.owned >= kPowerOwner || tally.joined >= kPowerJoiner) ++stats.power;
+      if (tally.abandoned > 0) ++stats.abandoned;
+      stats.countStatus(moderationStatus(user.data));
     }
-    table.emplace("stats", Value::Map{{"totalUsers", static_cast<std::int64_t>(users.size())},
-                                      {"activeUsers", active},
-                                      {"returningUsers", returning},
-                                      {"powerUsers", power},
-                                      {"usersWithAbandonedIdeas", abandoned},
-                                      {"bannedUsers", banned},
-                                      {"restrictedUsers", restricted},
-                                      {"warnedUsers", warned}});
+    table.emplace("stats", stats.toValue());
   }
   return table;
 }
@@ -214,30 +229,19 @@ Value userManagementStats(const Value::Map& metrics, std::int64_t now_ms) {
                     kReturning = column("isReturningUser"), kPower = column("isPowerUser"),
                     kAbandoned = column("hasAbandonedIdeas");
   const auto cutoff = now_ms - kWindowMs;
-  std::int64_t total = 0, active = 0, returning = 0, power = 0, abandoned = 0, banned = 0,
-               restricted = 0, warned = 0;
+  UserStats stats;
   if (auto rows = metrics.find("rows"); rows != metrics.end() && rows->second.isList()) {
     for (const auto& row : rows->second.list()) {
       const auto& cells = row.list();
-      ++total;
-      if (cells[kLast].isNumber() && cells[kLast].integer() >= cutoff) ++active;
-      returning += cells[kReturning].boolean() ? 1 : 0;
-      power += cells[kPower].boolean() ? 1 : 0;
-      abandoned += cells[kAbandoned].boolean() ? 1 : 0;
-      const auto& status = cells[kStatus].string();
-      banned += status == "banned" ? 1 : 0;
-      restricted += status == "restricted" ? 1 : 0;
-      warned += status == "warned" ? 1 : 0;
+      ++stats.total;
+      if (cells[kLast].isNumber() && cells[kLast].integer() >= cutoff) ++stats.active;
+      stats.returning += cells[kReturning].boolean() ? 1 : 0;
+      stats.power += cells[kPower].boolean() ? 1 : 0;
+      stats.abandoned += cells[kAbandoned].boolean() ? 1 : 0;
+      stats.countStatus(cells[kStatus].string());
     }
   }
-  return Value::Map{{"totalUsers", total},
-                    {"activeUsers", active},
-                    {"returningUsers", returning},
-                    {"powerUsers", power},
-                    {"usersWithAbandonedIdeas", abandoned},
-                    {"bannedUsers", banned},
-                    {"restrictedUsers", restricted},
-                    {"warnedUsers", warned}};
+  return stats.toValue();
 }
 
 }  // namespace quillmere::admin

@@ -11,6 +11,7 @@
 
 #include "platform/store/value_json.h"
 #include "postgres_test_support.h"
+#include "store_backends.h"
 #include "test_support.h"
 #include "value_samples.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 using M = Value::Map;
 using L = Value::List;
-
-struct Backend {
-  std::string name;
-  std::function<std::unique_ptr<Store>(const TempDir&)> open;
-};
-
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 // Exact comparison: Value equality takes 1 and 1.0 as equal.
 std::vector<std::string> encoded(const std::vector<Document>& documents) {
@@ -151,16 +145,6 @@ TEST_P(FieldSelectionTest, TheQueryFiltersOrdersAndLimitsAsAWholeRead) {
   // A query the store refuses is refused here too.
   EXPECT_EQ(errorCodeOf([&] { store_->queryFields(Query{coll("ideas")}.limitTo(0), selection); }),
             "invalid-argument");
-}
-
-Backend sqliteBackend() {
-  return {"Sqlite", [](const TempDir& dir) -> std::unique_ptr<Store> {
-            return openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
-          }};
-}
-
-Backend postgresBackend() {
-  return {"Postgres", [](const TempDir&) -> std::unique_ptr<Store> { return openPostgresStore(); }};
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, FieldSelectionTest, ::testing::Values(sqliteBackend()),

@@ -6,18 +6,12 @@
 
 #include "platform/store/query.h"
 #include "postgres_test_support.h"
+#include "store_backends.h"
 #include "semantic_query_cases.h"
 #include "test_support.h"
 
 namespace quillmere::store::testing {
 namespace {
-
-struct Backend {
-  std::string name;
-  std::function<std::unique_ptr<Store>(const TempDir&)> open;
-};
-
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 }  // namespace
 
@@ -64,20 +58,10 @@ TEST_P(SemanticQueryTest, InMemoryEvaluatorAgrees) {
   EXPECT_EQ(matching, stored);
 }
 
-Backend sqliteBackend() {
-  return {"Sqlite", [](const TempDir& dir) -> std::unique_ptr<Store> {
-            return openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
-          }};
-}
-
 INSTANTIATE_TEST_SUITE_P(Sqlite, SemanticQueryTest,
                          ::testing::Combine(::testing::Values(sqliteBackend()),
                                             ::testing::ValuesIn(semanticCases())),
                          [](const auto& info) { return std::get<1>(info.param).name; });
-
-Backend postgresBackend() {
-  return {"Postgres", [](const TempDir&) -> std::unique_ptr<Store> { return openPostgresStore(); }};
-}
 
 INSTANTIATE_TEST_SUITE_P(Postgres, SemanticQueryTest,
                          ::testing::Combine(::testing::Values(postgresBackend()),

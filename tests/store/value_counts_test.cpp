@@ -8,6 +8,7 @@
 
 #include "platform/store/value_json.h"
 #include "postgres_test_support.h"
+#include "store_backends.h"
 #include "test_support.h"
 #include "value_samples.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 using M = Value::Map;
 using L = Value::List;
-
-struct Backend {
-  std::string name;
-  std::function<std::unique_ptr<Store>(const TempDir&)> open;
-};
-
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 // Exact text of the counts: Value equality takes 1 and 1.0 as equal.
 std::vector<std::string> encoded(const std::vector<ValueCount>& counts) {
@@ -140,16 +134,6 @@ TEST_P(ValueCountsTest, RefusesWhatCannotReachTheSqlSafely) {
       {"a limit", [&] { store_->countValues(Query{coll("ideas")}.limitTo(5), {value("a")}); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(errorCodeOf(call), "invalid-argument") << name;
-}
-
-Backend sqliteBackend() {
-  return {"Sqlite", [](const TempDir& dir) -> std::unique_ptr<Store> {
-            return openStore(dir, {.synchronous = SqliteStoreOptions::Synchronous::kNormal});
-          }};
-}
-
-Backend postgresBackend() {
-  return {"Postgres", [](const TempDir&) -> std::unique_ptr<Store> { return openPostgresStore(); }};
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ValueCountsTest, ::testing::Values(sqliteBackend()),
