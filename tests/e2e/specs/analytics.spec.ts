@@ -53,7 +53,7 @@ test('an administrator reads the figures, sorts, filters and exports the ideas t
   await signInPage(page, admin);
   await page.goto('/#/analytics');
   await expect(page.getByRole('heading', { name: 'Analytics Dashboard' })).toBeVisible();
-  await expect(page.getByText('Privacy-focused analytics • All data stays in your Firebase')).toBeVisible();
+  await expect(page.getByText('Privacy-focused analytics • All data stays on your Quillmere server')).toBeVisible();
   const usage = page.locator('section', { has: page.getByRole('heading', { name: 'Feature Usage' }) });
   await expect(usage.locator('li', { hasText: 'Vision Studio' })).toContainText(/\d/);
   await expect(page.locator('section', { has: page.getByRole('heading', { name: 'Top Contributors', exact: true }) })).toContainText('Ben Builder');

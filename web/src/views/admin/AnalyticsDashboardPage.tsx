@@ -118,7 +118,7 @@ function Dashboard() {
       <header className="flex flex-wrap items-start justify-between gap-4">
         <div>
           <h1 className="text-2xl font-bold text-gray-900 dark:text-white">Analytics Dashboard</h1>
-          <p className="text-sm text-gray-600 dark:text-gray-300">Privacy-focused analytics • All data stays in your Firebase</p>
+          <p className="text-sm text-gray-600 dark:text-gray-300">Privacy-focused analytics • All data stays on your Quillmere server</p>
           {lastUpdated && <p className="text-xs text-gray-500 dark:text-gray-400">Last updated: {lastUpdated.toLocaleTimeString()}</p>}
         </div>
         <button type="button" className={BUTTON} disabled={loading} onClick={() => void loadAnalytics()}>

@@ -48,7 +48,7 @@ export function AdminAnalyticsTab({ summary, loading, error, onRefresh }: AdminA
     <div className="mb-4 flex flex-wrap items-start justify-between gap-3">
       <div>
         <h3 className="text-lg font-semibold text-gray-900 dark:text-white">Analytics Dashboard</h3>
-        <p className="text-sm text-gray-600 dark:text-gray-300">Privacy-focused analytics • All data stays in your Firebase</p>
+        <p className="text-sm text-gray-600 dark:text-gray-300">Privacy-focused analytics • All data stays on your Quillmere server</p>
       </div>
       {refresh}
     </div>
