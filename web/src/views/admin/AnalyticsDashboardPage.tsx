@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Navigate } from 'react-router-dom';
 import { useAuth } from '../../core/auth/AuthContext';
 import { reportError } from '../../core/errorReporting';
@@ -8,6 +8,7 @@ import { AnalyticsOverview } from './analytics/AnalyticsOverview';
 import { IdeasTable } from './analytics/IdeasTable';
 import { useIdeaRowPages } from './analytics/ideaRowPages';
 import { csvFileName, ideaRowsCsv, nextSort, saveCsv, type SortColumn, type SortDirection } from './analytics/ideaRows';
+import { useSettledSearch } from './useSettledSearch';
 
 const REFRESH_INTERVAL_MS = 300_000;
 const STATUSES: [string, string][] = [
@@ -68,13 +69,7 @@ function Dashboard() {
     return () => clearInterval(timer);
   }, [loadAnalytics]);
 
-  // Typing waits for the server only once the text stops changing for a moment.
-  const deferredSearch = useDeferredValue(search);
-  const [searched, setSearched] = useState('');
-  useEffect(() => {
-    const timer = setTimeout(() => setSearched(deferredSearch), 250);
-    return () => clearTimeout(timer);
-  }, [deferredSearch]);
+  const searched = useSettledSearch(search);
   const query = useMemo<IdeaRowsQuery>(
     () => ({ sortBy: sort.column, direction: sort.direction, search: searched, stage, status }),
     [sort, searched, stage, status],

@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { loadUserMetricsPage } from '../../../core/services/userManagementService';
 import type { UserMetrics } from '../../../core/types/adminPanel';
 import { formatLastActive } from '../../../core/utils/relativeTime';
@@ -9,6 +9,7 @@ import { FilterPills } from './FilterPills';
 import { usePagedRows } from '../pagedRows';
 import { STATUS_PILLS, USER_FILTERS, type UserFilter } from './adminPanelText';
 import { VirtualRows } from './VirtualRows';
+import { useSettledSearch } from '../useSettledSearch';
 
 const ROW_HEIGHT = 64;
 const COLUMNS = 'minmax(200px,2fr) minmax(150px,1.3fr) 60px 90px 60px 130px 300px';
@@ -60,13 +61,7 @@ export function UserManagementTab({ generation, readPage = loadUserMetricsPage, 
   const [refreshes, setRefreshes] = useState(0);
   const [asking, setAsking] = useState<Asking | null>(null);
   const [warning, setWarning] = useState<{ user: UserMetrics; text: string } | null>(null);
-  // Typing stays responsive: the server is asked once the text stops changing for a moment.
-  const deferredSearch = useDeferredValue(search);
-  const [searched, setSearched] = useState('');
-  useEffect(() => {
-    const timer = setTimeout(() => setSearched(deferredSearch), 250);
-    return () => clearTimeout(timer);
-  }, [deferredSearch]);
+  const searched = useSettledSearch(search);
   const fetchPage = useCallback((offset: number, limit: number) => readPage(filter, searched, offset, limit), [readPage, filter, searched]);
   const pages = usePagedRows(JSON.stringify([filter, searched]), fetchPage, generation + refreshes, true, 'UserManagementTab');
   const stats = pages.extra;
