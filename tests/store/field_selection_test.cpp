@@ -38,22 +38,7 @@ std::vector<Document> selectedInMemory(Store& store, const Query& query,
   return documents;
 }
 
-class FieldSelectionTest : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override {
-    store_ = GetParam().open(dir_);
-    if (!store_) return;  // the backend is not available in this run (skipped)
-  }
-
-  void commit(std::vector<std::pair<std::string, M>> documents) {
-    WriteBatch batch;
-    for (auto& [path, data] : documents) batch.set(doc(path), std::move(data));
-    store_->commit(batch);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<Store> store_;
-};
+class FieldSelectionTest : public BackendTest {};
 
 TEST_P(FieldSelectionTest, EverySampleValueReadsBackAsStored) {
   if (!store_) return;

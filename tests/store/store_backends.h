@@ -3,10 +3,14 @@
 // postgresBackend() (skipped when the run has no PostgreSQL).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "postgres_test_support.h"
 #include "test_support.h"
@@ -29,5 +33,21 @@ inline Backend sqliteBackend() {
 inline Backend postgresBackend() {
   return {"Postgres", [](const TempDir&) -> std::unique_ptr<Store> { return openPostgresStore(); }};
 }
+
+// A suite over one backend: its store (null when the backend is skipped in
+// this run; tests then return at once) and a way to commit documents.
+class BackendTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override { store_ = GetParam().open(dir_); }
+
+  void commit(std::vector<std::pair<std::string, Value::Map>> documents) {
+    WriteBatch batch;
+    for (auto& [path, data] : documents) batch.set(doc(path), std::move(data));
+    store_->commit(batch);
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Store> store_;
+};
 
 }  // namespace quillmere::store::testing

@@ -31,19 +31,7 @@ std::vector<std::string> encoded(const std::vector<ValueCount>& counts) {
 CountedField value(std::string_view field) { return {FieldPath::parse(field), CountKey::kValue}; }
 CountedField size(std::string_view field) { return {FieldPath::parse(field), CountKey::kListSize}; }
 
-class ValueCountsTest : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override { store_ = GetParam().open(dir_); }
-
-  void commit(std::vector<std::pair<std::string, M>> documents) {
-    WriteBatch batch;
-    for (auto& [path, data] : documents) batch.set(doc(path), std::move(data));
-    store_->commit(batch);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<Store> store_;
-};
+class ValueCountsTest : public BackendTest {};
 
 TEST_P(ValueCountsTest, CountsEachValueAndListSizeInFirstMetOrder) {
   if (!store_) return;
