@@ -5,29 +5,18 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "core/files/file_store.h"
+#include "core/ops_support/periodic_task.h"
 
 namespace quillmere::core::files {
 
 class FileSweeper {
  public:
   FileSweeper(FileStore& files, std::chrono::milliseconds every);
-  ~FileSweeper();
-  FileSweeper(const FileSweeper&) = delete;
-  FileSweeper& operator=(const FileSweeper&) = delete;
 
  private:
-  void run(std::stop_token stop);
-
-  FileStore& files_;
-  std::chrono::milliseconds every_;
-  std::mutex mutex_;
-  std::condition_variable_any wake_;
-  std::jthread thread_;  // last: started once the members above exist
+  ops_support::PeriodicTask task_;
 };
 
 }  // namespace quillmere::core::files
