@@ -35,6 +35,7 @@ async function drag(page: Page, from: Locator, to: Locator) {
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(start.x + start.width / 2 + 12, start.y + start.height / 2 + 6, { steps: 4 });
+  const scrolled = await page.evaluate(() => window.scrollY);
   // The column is measured once the drag has started, so a late change above the board (a
   // counter, a notice) cannot move it away from where the card is dropped.
   const end = await to.boundingBox();
@@ -42,6 +43,10 @@ async function drag(page: Page, from: Locator, to: Locator) {
   const x = end.x + end.width / 2;
   const y = Math.max(end.y + 40, start.y + start.height / 2);
   await page.mouse.move(x, y, { steps: 12 });
+  // The pointer stayed well away from the window's edges, so the page must not have run off under
+  // it (a few pixels of layout settling aside).
+  const drift = Math.abs((await page.evaluate(() => window.scrollY)) - scrolled);
+  expect(drift, 'the page scrolled by itself during the drag').toBeLessThan(40);
   await page.mouse.up();
 }
 

@@ -45,7 +45,7 @@ export function BoardColumn({ status, cards, renderCard, pinnedId = null, footer
           {cards.length}
         </span>
       </header>
-      <div ref={scrollRef} className="-mx-1 flex max-h-[65vh] min-h-16 flex-col gap-2 overflow-y-auto px-1 py-1">
+      <div ref={scrollRef} data-drag-scroll className="-mx-1 flex max-h-[65vh] min-h-16 flex-col gap-2 overflow-y-auto px-1 py-1">
         {cards.length === 0 && !isOver ? (
           <p className="py-6 text-center text-sm text-gray-400 dark:text-gray-500">No tasks here.</p>
         ) : (

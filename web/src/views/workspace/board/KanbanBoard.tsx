@@ -26,6 +26,7 @@ import type { UserProfile } from '../../../core/types/user';
 import type { TaskStatus } from '../../../core/vocabulary.generated';
 import { BoardColumn, COLUMN_TITLES } from './BoardColumn';
 import { BoardFilters } from './BoardFilters';
+import { DragEdgeScroll } from './DragEdgeScroll';
 import {
   BOARD_STATUSES,
   INITIAL_FILTER,
@@ -212,7 +213,9 @@ export function KanbanBoard({
         onDragStart={onDragStart}
         onDragCancel={onDragCancel}
         onDragEnd={onDragEnd}
+        autoScroll={false}
       >
+        <DragEdgeScroll />
         <div className="mt-4 grid grid-cols-1 gap-3 md:grid-cols-3">
           {BOARD_STATUSES.map((status) => (
             <BoardColumn
