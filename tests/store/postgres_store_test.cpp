@@ -10,6 +10,8 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/store/postgres_connection.h"
 #include "platform/store/postgres_query.h"
@@ -83,11 +85,31 @@ TEST_F(PostgresStoreTest, QueryIndexesComeWithStatisticsOverTheirKeys) {
 }
 
 // Common and rare list values, queried in their different forms, give the
-// same pages as on SQLite.
+// same pages as on SQLite. A common value is checked per document (a SubPlan
+// probing its entry) while the index is read in the query's order, with no
+// sort; PostgreSQL's planner, left to choose, joined every match of the other
+// filters with every entry of the value and sorted them. A rare value is
+// joined, and so is a common one ordered by the id alone: its entries come in
+// id order.
 TEST_F(PostgresStoreTest, ListFiltersOfCommonAndRareValues) {
   commitListFixture(*store_);
-  for (const ListFilterCase& c : listFilterCases()) {
-    EXPECT_EQ(idsOf(store_->query(parseQueryJson(c.query))), c.ids) << c.query;
+  std::vector<std::pair<ListFilterCase, bool>> cases;  // (case, checked per document)
+  for (const ListFilterCase& c : listFilterCases()) cases.emplace_back(c, c.common);
+  cases.push_back(
+      {{R"({"collection":"ideas","where":[["stage","==","b"],["tags","array-contains","common"]],"orderBy":[["__name__","desc"]],"limit":2,"startAfter":["i99"]})",
+        {"i97", "i95"},
+        true},
+       false});
+  for (const auto& [c, per_document] : cases) {
+    Query query = parseQueryJson(c.query);
+    EXPECT_EQ(idsOf(store_->query(query)), c.ids) << c.query;
+    store_->waitForIndexBuilds();
+    std::string plan = store_->explainQuery(query);
+    EXPECT_EQ(plan.find("SubPlan") != std::string::npos, per_document) << c.query << "\n" << plan;
+    if (per_document) {
+      EXPECT_NE(plan.find("using qm_idx_"), std::string::npos) << c.query << "\n" << plan;
+      EXPECT_EQ(plan.find("Sort"), std::string::npos) << c.query << "\n" << plan;
+    }
   }
 }
 

@@ -17,7 +17,7 @@ std::string fieldJson(const FieldPath& field, std::string_view table) {
   return sql + ")::text";
 }
 
-constexpr sql::Dialect kDialect{'$', ", ", "", fieldJson};
+constexpr sql::Dialect kDialect{'$', ", ", "", " OFFSET 0", fieldJson};
 
 // FNV-1a, 64 bits: a stable short name for an index's column list.
 std::string hashName(std::string_view text) {
@@ -56,9 +56,25 @@ std::string fieldKeyExpression(const FieldPath& field, std::string_view table) {
   return sql::fieldKeyExpression(kDialect, field, table);
 }
 
+CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form,
+                           const FieldSelection* selection) {
+  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, form, selection);
+}
+
 CompiledQuery compileQuery(const Query& query, const FieldSelection* selection) {
-  return sql::compileFor<CompiledQuery>(query, kDialect, indexSpec, sql::ArrayFilterForm::kJoin,
-                                        selection);
+  return compileQuery(query, sql::ArrayFilterForm::kJoin, selection);
+}
+
+std::optional<CompiledQuery> arrayEntryCount(const Query& query) {
+  // A value's entries are kept in id order (array_entries' primary key), so
+  // for a query ordered by the id alone the join reads them in the query's
+  // order and stops at the limit as well, probing one document per entry;
+  // a check per document would walk an index of the other filters and sort.
+  std::vector<OrderBy> order = effectiveOrder(query);
+  if (order.size() == 1 && order.front().field.isDocumentId()) return std::nullopt;
+  auto count = sql::arrayEntryCount(query, kDialect);
+  if (!count) return std::nullopt;
+  return CompiledQuery{std::move(count->sql), std::move(count->params), std::nullopt};
 }
 
 }  // namespace quillmere::store::postgres

@@ -14,6 +14,7 @@
 #include "field_selection.h"
 #include "postgres_connection.h"
 #include "query.h"
+#include "sql_query.h"
 
 namespace quillmere::store::postgres {
 
@@ -40,8 +41,22 @@ struct CompiledQuery {
 };
 
 // `query` must have passed validateQuery. With `selection`, the SQL selects
-// the fields instead of the data (see sql::SqlQuery).
+// the fields instead of the data (see sql::SqlQuery). `form` is how its
+// "array-contains" filter is compiled (see arrayEntryCount).
+CompiledQuery compileQuery(const Query& query, sql::ArrayFilterForm form,
+                           const FieldSelection* selection = nullptr);
+// The same with the join form.
 CompiledQuery compileQuery(const Query& query, const FieldSelection* selection = nullptr);
+
+// For a query whose "array-contains" filter's form matters, SQL counting the
+// value's entries up to sql::kRareArrayValueEntries (sql::arrayFilterForm
+// turns the count into the form); absent otherwise (the join form is used).
+// A common value is then checked per document while the index of the other
+// filters is read in the query's order, stopping at the limit: PostgreSQL's
+// estimate of how many documents hold the value among those the other filters
+// match is a guess (it expected 16 of 259), and on it the planner joined
+// every candidate with every entry and sorted them.
+std::optional<CompiledQuery> arrayEntryCount(const Query& query);
 
 // "qm_key(<table>.data, 'a.b')"; throws StoreError(internal) for a field that
 // is not queryable (never reached after validation).

@@ -150,9 +150,17 @@ struct PostgresStoreState {
     known_indexes.insert(index.name);
   }
 
-  CompiledQuery prepareQuery(const Query& query, const FieldSelection* selection = nullptr) {
+  // Compiles `query` for running on `connection`, which first counts its
+  // array filter's value where that decides the SQL's form.
+  CompiledQuery prepareQuery(const Query& query, Connection& connection,
+                             const FieldSelection* selection = nullptr) {
     validateQuery(query);
-    CompiledQuery compiled = postgres::compileQuery(query, selection);
+    sql::ArrayFilterForm form = sql::ArrayFilterForm::kJoin;
+    if (auto count = postgres::arrayEntryCount(query)) {
+      postgres::Result entries = connection.exec(count->sql, count->params);
+      form = sql::arrayFilterForm(entries.integer(0, 0));
+    }
+    CompiledQuery compiled = postgres::compileQuery(query, form, selection);
     ensureIndex(compiled.index);
     return compiled;
   }
@@ -317,7 +325,7 @@ class PostgresTransaction final : public Transaction {
   }
 
   std::vector<Document> doQuery(const Query& query) override {
-    CompiledQuery compiled = state_.prepareQuery(query);
+    CompiledQuery compiled = state_.prepareQuery(query, connection_);
     return toDocuments(query.collection, postgres::queryRows(connection_, compiled));
   }
 
@@ -342,15 +350,15 @@ std::optional<Document> PostgresStore::get(const DocumentPath& path) {
 }
 
 std::vector<Document> PostgresStore::query(const Query& query) {
-  auto compiled = state_->prepareQuery(query);
   auto connection = state_->pool.acquire();
+  auto compiled = state_->prepareQuery(query, *connection);
   return detail::toDocuments(query.collection, postgres::queryRows(*connection, compiled));
 }
 
 std::vector<Document> PostgresStore::queryFields(const Query& query,
                                                  const FieldSelection& selection) {
-  auto compiled = state_->prepareQuery(query, &selection);
   auto connection = state_->pool.acquire();
+  auto compiled = state_->prepareQuery(query, *connection, &selection);
   return sql::toSelectedDocuments(
       query.collection, selection,
       postgres::querySelectedRows(*connection, compiled, selection.fields().size()));
@@ -367,7 +375,8 @@ ValueCounts PostgresStore::countValues(const Query& query,
     if (at == distinct.end()) distinct.push_back(counted.field);
   }
   FieldSelection selection(distinct);
-  auto compiled = state_->prepareQuery(query, &selection);
+  auto connection = state_->pool.acquire();
+  auto compiled = state_->prepareQuery(query, *connection, &selection);
   // The matching documents' selected fields (JSON texts) as s.f0, s.f1, ...;
   // one grouping set per counted field, told apart by GROUPING(). The keys
   // are the canonical jsonb texts, so equal values group together.
@@ -389,7 +398,6 @@ ValueCounts PostgresStore::countValues(const Query& query,
   std::string sql = "SELECT GROUPING(" + grouping + "), " + grouping +
                     ", count(*), min(t.id) FROM (SELECT s.id" + keys + " FROM (" + compiled.sql +
                     ") AS s(" + columns + ")) AS t GROUP BY GROUPING SETS (" + sets + ")";
-  auto connection = state_->pool.acquire();
   auto result = connection->exec(sql, compiled.params);
   ValueCounts out(fields.size());
   const auto n = static_cast<int>(fields.size());
@@ -464,9 +472,9 @@ std::uint64_t PostgresStore::databaseBytes() {
 }
 
 std::string PostgresStore::explainQuery(const Query& query) {
-  auto compiled = state_->prepareQuery(query);
-  state_->index_builds.waitUntilIdle();
   auto connection = state_->pool.acquire();
+  auto compiled = state_->prepareQuery(query, *connection);
+  state_->index_builds.waitUntilIdle();
   postgres::Result result = connection->exec("EXPLAIN " + compiled.sql, compiled.params);
   std::string plan;
   for (int row = 0; row < result.rows(); ++row) {

@@ -274,7 +274,7 @@ SqlQuery compileSelect(const Query& query, const Dialect& dialect, ArrayFilterFo
     sql +=
         " AND EXISTS (SELECT 1 FROM array_entries AS a WHERE a.parent = d.parent AND a.field = " +
         builder.bind(array->field.str()) + " AND a.key = " + builder.bindKey(array->value) +
-        " AND a.id = d.id)";
+        " AND a.id = d.id" + std::string(dialect.exists_per_document) + ")";
   }
   std::vector<const Filter*> ranges;
   for (const Filter& filter : query.filters) {

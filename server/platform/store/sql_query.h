@@ -38,6 +38,10 @@ struct Dialect {
   // Put before an ORDER BY term to keep the planner from reading an index in
   // that order instead of sorting ("+" in SQLite; empty where not needed).
   std::string_view order_without_index;
+  // Ends the subquery of an "array-contains" EXISTS check so that it stays a
+  // check per document (" OFFSET 0" in PostgreSQL, which otherwise turns it
+  // into a join and may again start from the entries; empty where not needed).
+  std::string_view exists_per_document;
   // The SQL for a checked field's JSON text in `table`.data (value_json.h),
   // NULL when the document lacks it; null where fields are not extracted in
   // SQL.

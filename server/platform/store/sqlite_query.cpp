@@ -12,7 +12,7 @@ namespace {
 // No field_json: SQLite's JSON functions parse the stored text again for
 // each field they extract, which costs more than reading the text and
 // picking the fields out of one parse (SqliteStore::queryFields does that).
-constexpr sql::Dialect kDialect{'?', ",", "+", nullptr};
+constexpr sql::Dialect kDialect{'?', ",", "+", "", nullptr};
 
 // Names the index after its columns, and gives it statistics that make each
 // further key column ten times more selective.
