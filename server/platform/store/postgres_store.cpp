@@ -374,14 +374,30 @@ ValueCounts PostgresStore::countValues(const Query& query,
   std::string columns = "id, created, updated";
   for (std::size_t i = 0; i < distinct.size(); ++i) columns += ", f" + std::to_string(i);
   std::string keys, sets, grouping;
+  auto params = compiled.params;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string source = "s.f" + std::to_string(column_of[i]);
     std::string key = "k" + std::to_string(i);
-    std::string expression = fields[i].key == CountKey::kListSize
-                                 ? "(CASE WHEN left(" + source +
-                                       ", 1) = '[' THEN jsonb_array_length(" + source +
-                                       "::jsonb) ELSE 0 END)::text"
-                                 : source;
+    std::string expression = source;
+    if (fields[i].key == CountKey::kListSize) {
+      expression = "(CASE WHEN left(" + source + ", 1) = '[' THEN jsonb_array_length(" + source +
+                   "::jsonb) ELSE 0 END)::text";
+    } else if (fields[i].key == CountKey::kTimeRange) {
+      // A timestamp ({"$ts": [seconds, nanoseconds]}) becomes 'r' and the
+      // number of bounds at or before it (width_bucket over the bound
+      // array, in microseconds); no JSON text begins with 'r'.
+      std::string bounds = "{";
+      for (const auto& bound : fields[i].bounds) {
+        bounds += (bounds.size() > 1 ? "," : "") + std::to_string(bound.micros());
+      }
+      params.emplace_back(bounds + "}");
+      // In numeric: the seconds of a distant timestamp overflow bigint
+      // microseconds.
+      std::string ts = "(" + source + "::jsonb -> '$ts')";
+      expression = "(CASE WHEN left(" + source + ", 6) = '{\"$ts\"' THEN 'r' || width_bucket((" +
+                   ts + " ->> 0)::numeric * 1000000 + div((" + ts + " ->> 1)::numeric, 1000), $" +
+                   std::to_string(params.size()) + "::numeric[]) ELSE " + source + " END)";
+    }
     keys += ", " + expression + " AS " + key;
     sets += std::string(i ? ", " : "") + "(" + key + ")";
     grouping += std::string(i ? ", " : "") + key;
@@ -390,7 +406,7 @@ ValueCounts PostgresStore::countValues(const Query& query,
                     ", count(*), min(t.id) FROM (SELECT s.id" + keys + " FROM (" + compiled.sql +
                     ") AS s(" + columns + ")) AS t GROUP BY GROUPING SETS (" + sets + ")";
   auto connection = state_->pool.acquire();
-  auto result = connection->exec(sql, compiled.params);
+  auto result = connection->exec(sql, params);
   ValueCounts out(fields.size());
   const auto n = static_cast<int>(fields.size());
   for (int row = 0; row < result.rows(); ++row) {
@@ -401,9 +417,14 @@ ValueCounts PostgresStore::countValues(const Query& query,
     ValueCount entry;
     if (!result.isNull(row, 1 + set)) {
       auto text = result.text(row, 1 + set);
-      entry.value = fields[static_cast<std::size_t>(set)].key == CountKey::kListSize
-                        ? Value(static_cast<std::int64_t>(std::stoll(std::string(text))))
-                        : decodeJson(text);
+      auto key = fields[static_cast<std::size_t>(set)].key;
+      if (key == CountKey::kListSize) {
+        entry.value = Value(static_cast<std::int64_t>(std::stoll(std::string(text))));
+      } else if (key == CountKey::kTimeRange && text.starts_with('r')) {
+        entry.range = std::stoll(std::string(text.substr(1)));
+      } else {
+        entry.value = decodeJson(text);
+      }
     }
     entry.count = result.integer(row, 1 + n);
     entry.first_id = std::string(result.text(row, 2 + n));
