@@ -26,7 +26,7 @@ constexpr std::int64_t kMaxOffsetMinutes = 14 * 60;
 
 std::vector<store::Document> newestEvents(store::Store& store) {
   auto events = store::CollectionPath::parse("analytics_events");
-  const auto& fields = summaryFields().events;
+  const auto& fields = summaryEventFields();
   try {
     return store.queryFields(store::Query{events}
                                  .orderBy("createdAt", store::Direction::kDescending)
@@ -92,20 +92,29 @@ Value getAnalyticsIdeaRows(const ops::CallContext& ctx, const Value& data) {
 }  // namespace
 
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
-  std::vector<store::Document> users;
+  auto user_fields = userCountedFields(clock);
+  SummaryTallies tallies{
+      store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size()), {}};
   try {
-    users = readFields(store, "users", summaryFields().users);
+    auto users = store::CollectionPath::parse("users");
+    tallies.users = store.countValues(store::Query{users}, user_fields);
+    tallies.anonymous = store.countValues(
+        store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true), user_fields);
   } catch (const store::StoreError& error) {
     spdlog::error("analytics: users unreadable, counting none: {}", error.what());
+    tallies.users = store::ValueCounts(user_fields.size());
+    tallies.anonymous = store::ValueCounts(user_fields.size());
   }
   auto events = newestEvents(store);
   try {
-    return summaryFiguresFromStore(store, users, events, clock);
+    tallies.ideas = store.countValues(store::Query{store::CollectionPath::parse("ideas")},
+                                      ideaCountedFields(clock));
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
     throw ops::OperationError(
         error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
   }
+  return summaryFiguresFromStore(store, tallies, events, clock);
 }
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {
