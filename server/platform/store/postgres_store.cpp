@@ -391,11 +391,14 @@ ValueCounts PostgresStore::countValues(const Query& query,
         bounds += (bounds.size() > 1 ? "," : "") + std::to_string(bound.micros());
       }
       params.emplace_back(bounds + "}");
-      // In numeric: the seconds of a distant timestamp overflow bigint
-      // microseconds.
-      std::string ts = "(" + source + "::jsonb -> '$ts')";
-      expression = "(CASE WHEN left(" + source + ", 6) = '{\"$ts\"' THEN 'r' || width_bucket((" +
-                   ts + " ->> 0)::numeric * 1000000 + div((" + ts + " ->> 1)::numeric, 1000), $" +
+      // The seconds and nanoseconds are read off the canonical text
+      // ('{"$ts": [S, N]}'), which costs less than parsing it as jsonb
+      // again; numeric, since a distant timestamp's microseconds overflow
+      // bigint.
+      std::string seconds = "split_part(split_part(" + source + ", '[', 2), ',', 1)::numeric";
+      std::string nanos = "rtrim(split_part(" + source + ", ', ', 2), ']}')::numeric";
+      expression = "(CASE WHEN left(" + source + ", 6) = '{\"$ts\"' THEN 'r' || width_bucket(" +
+                   seconds + " * 1000000 + div(" + nanos + ", 1000), $" +
                    std::to_string(params.size()) + "::numeric[]) ELSE " + source + " END)";
     }
     keys += ", " + expression + " AS " + key;
@@ -406,7 +409,19 @@ ValueCounts PostgresStore::countValues(const Query& query,
                     ", count(*), min(t.id) FROM (SELECT s.id" + keys + " FROM (" + compiled.sql +
                     ") AS s(" + columns + ")) AS t GROUP BY GROUPING SETS (" + sets + ")";
   auto connection = state_->pool.acquire();
-  auto result = connection->exec(sql, params);
+  // Room to sort and hash a whole collection's keys in memory: with the
+  // default work_mem each grouping set spills to disk.
+  connection->exec("BEGIN");
+  std::optional<postgres::Result> answer;
+  try {
+    connection->exec("SET LOCAL work_mem = '64MB'");
+    answer = connection->exec(sql, params);
+    connection->exec("COMMIT");
+  } catch (...) {
+    connection->execQuietly("ROLLBACK");
+    throw;
+  }
+  const auto& result = *answer;
   ValueCounts out(fields.size());
   const auto n = static_cast<int>(fields.size());
   for (int row = 0; row < result.rows(); ++row) {
