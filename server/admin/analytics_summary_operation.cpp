@@ -6,6 +6,9 @@
 
 #include <array>
 #include <chrono>
+#include <future>
+#include <tuple>
+#include <utility>
 
 #include "admin/admin_operations.h"
 #include "admin/analytics_idea_rows.h"
@@ -93,18 +96,25 @@ Value getAnalyticsIdeaRows(const ops::CallContext& ctx, const Value& data) {
 
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
   auto user_fields = userCountedFields(clock);
-  SummaryTallies tallies{
-      store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size()), {}};
-  try {
-    auto users = store::CollectionPath::parse("users");
-    tallies.users = store.countValues(store::Query{users}, user_fields);
-    tallies.anonymous = store.countValues(
-        store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true), user_fields);
-  } catch (const store::StoreError& error) {
-    spdlog::error("analytics: users unreadable, counting none: {}", error.what());
-    tallies.users = store::ValueCounts(user_fields.size());
-    tallies.anonymous = store::ValueCounts(user_fields.size());
-  }
+  // The users are counted beside the ideas: each count is a scan of its
+  // own collection, which the store can run on another connection (and
+  // core) at the same time.
+  auto user_counts = std::async(std::launch::async, [&store, &user_fields] {
+    std::pair<store::ValueCounts, store::ValueCounts> counts{
+        store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size())};
+    try {
+      auto users = store::CollectionPath::parse("users");
+      auto all = store.countValues(store::Query{users}, user_fields);
+      counts.second = store.countValues(
+          store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true), user_fields);
+      counts.first = std::move(all);
+    } catch (const store::StoreError& error) {
+      spdlog::error("analytics: users unreadable, counting none: {}", error.what());
+      counts = {store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size())};
+    }
+    return counts;
+  });
+  SummaryTallies tallies;
   auto events = newestEvents(store);
   try {
     tallies.ideas = store.countValues(store::Query{store::CollectionPath::parse("ideas")},
@@ -114,6 +124,7 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
     throw ops::OperationError(
         error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
   }
+  std::tie(tallies.users, tallies.anonymous) = user_counts.get();
   return summaryFiguresFromStore(store, tallies, events, clock);
 }
 
