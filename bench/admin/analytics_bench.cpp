@@ -1,7 +1,6 @@
-// How long getComprehensiveAnalytics takes over a large community: reading
-// the fields it uses of every user and of the newest 1,000 event
-// documents, counting the values of the ideas' fields and reading their
-// creation times, and summarising; then the ideas table's first page
+// How long getComprehensiveAnalytics takes over a large community: counting
+// the values of the users' and ideas' fields in the store, reading the
+// newest 1,000 event documents, and summarising; then the ideas table's first page
 // (getAnalyticsIdeaRows, newest first and sorted by title) and a page deep in.
 //
 //   analytics_bench [--users N] [--ideas N] [--runs R] [--postgres CONNINFO]
@@ -15,7 +14,6 @@
 
 #include "admin/analytics_idea_rows.h"
 #include "admin/analytics_summary.h"
-#include "admin/stored_fields.h"
 #include "bench_store.h"
 #include "community_seed.h"
 #include "platform/store/postgres_store.h"
@@ -55,18 +53,24 @@ int main(int argc, char** argv) {
       if (n > 0) times.push_back(took);  // the first run warms the caches
     }
     std::sort(times.begin(), times.end());
-    // Where the time goes: the users' fields, the ideas' value counts, the
-    // ideas' creation times.
-    const auto& fields = admin::summaryFields();
+    // Where the time goes: the users' counts (everyone's and the guests'),
+    // the ideas' counts.
+    admin::SummaryClock clock{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count(),
+                              0};
+    auto user_fields = admin::userCountedFields(clock);
+    auto users_path = store::CollectionPath::parse("users");
     auto t0 = Clock::now();
-    auto all_users = admin::readFields(*store, "users", fields.users);
+    store->countValues(store::Query{users_path}, user_fields);
     auto t1 = Clock::now();
-    store->countValues(store::Query{store::CollectionPath::parse("ideas")},
-                       admin::ideaCountedFields());
+    store->countValues(store::Query{users_path}.where("isAnonymous", store::FilterOp::kEqual, true),
+                       user_fields);
     auto t2 = Clock::now();
-    auto created = admin::readFields(*store, "ideas", fields.ideas);
+    store->countValues(store::Query{store::CollectionPath::parse("ideas")},
+                       admin::ideaCountedFields(clock));
     auto t3 = Clock::now();
-    std::printf("  read users %.0f ms, count idea values %.0f ms, read creation times %.0f ms\n",
+    std::printf("  count users %.0f ms, count guests %.0f ms, count idea values %.0f ms\n",
                 millis(t1 - t0), millis(t2 - t1), millis(t3 - t2));
     std::printf("getComprehensiveAnalytics: median %.0f ms, max %.0f ms over %d runs\n",
                 times[times.size() / 2], times.back(), runs);

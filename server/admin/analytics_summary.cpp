@@ -1,5 +1,7 @@
 #include "admin/analytics_summary.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include "core/ops_support/iso_time.h"
 #include "core/profiles/iso_time.h"
 #include "core/vocabulary/vocabulary.h"
+#include "platform/store/store_error.h"
 
 namespace quillmere::admin {
 namespace {
@@ -25,7 +28,10 @@ constexpr int kGrowthPoints = 30;
 constexpr std::size_t kTopContributors = 10;
 // Where each field's counts sit in ideaCountedFields().
 constexpr std::size_t kStageCount = 0, kDomainsCount = 1, kTeamCount = 2, kCollaborationsCount = 3,
-                      kOwnerCount = 4, kStatusCount = 5, kConfidentialCount = 6, kInvolvedCount = 7;
+                      kOwnerCount = 4, kStatusCount = 5, kConfidentialCount = 6, kInvolvedCount = 7,
+                      kCreatedCount = 8;
+// Where each field's counts sit in userCountedFields().
+constexpr std::size_t kUserCreatedCount = 0, kUserActiveCount = 1;
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 
 bool flag(const Value& record, std::string_view field) {
@@ -38,9 +44,9 @@ const std::string* text(const Value& record, std::string_view field) {
   return value && value->isString() ? &value->string() : nullptr;
 }
 
-std::size_t listSize(const Value& record, std::string_view field) {
-  const auto* value = record.find(field);
-  return value && value->isList() ? value->list().size() : 0;
+// Users last active at or after this instant count as active.
+std::int64_t activeSince(const SummaryClock& clock) {
+  return clock.now_ms - kActiveWindowDays * kDayMs;
 }
 
 // Midnight (UTC) of the day holding `ms`.
@@ -70,14 +76,6 @@ MonthStarts monthStarts(const SummaryClock& clock) {
   return {toMs(first), toMs(before)};
 }
 
-const std::string kEmpty;
-
-// Views into the user documents, which outlive the summary's computation.
-struct Person {
-  const std::string* name = &kEmpty;
-  const std::string* email = &kEmpty;
-};
-
 // Counts in first-met order so equal counts keep that order when sorted
 // stably. Keys are views of the documents' texts (or of literals).
 class OrderedCounter {
@@ -104,21 +102,6 @@ class OrderedCounter {
   std::vector<std::pair<std::string_view, std::int64_t>> entries_;
 };
 
-// 30 points {date, count}, oldest first: how many creation times fall on or
-// before each of the last 30 UTC dates.
-Value::List growthSeries(std::vector<std::int64_t> created, std::int64_t now_ms) {
-  std::sort(created.begin(), created.end());
-  Value::List points;
-  for (int k = kGrowthPoints - 1; k >= 0; --k) {
-    auto day = now_ms - k * kDayMs;
-    auto end = utcDayStart(day) + kDayMs;
-    auto count = std::lower_bound(created.begin(), created.end(), end) - created.begin();
-    points.emplace_back(
-        Value::Map{{"date", utcDate(day)}, {"count", static_cast<std::int64_t>(count)}});
-  }
-  return points;
-}
-
 double growthRate(std::int64_t last_month, std::int64_t this_month) {
   if (last_month > 0) {
     return static_cast<double>(this_month - last_month) / static_cast<double>(last_month) * 100.0;
@@ -131,20 +114,86 @@ struct Windows {
   MonthStarts month;
 };
 
-struct WindowCounts {
-  std::int64_t week = 0;
-  std::int64_t month = 0;
-  std::int64_t last_month = 0;
-  std::vector<std::int64_t> created;
-
-  void count(std::optional<std::int64_t> at, const Windows& windows) {
-    if (!at) return;
-    created.push_back(*at);
-    if (*at >= windows.week_start) ++week;
-    if (*at >= windows.month.current) ++month;
-    if (*at >= windows.month.previous && *at < windows.month.current) ++last_month;
+// The instants (ms) where the windows and the growth series' days begin or
+// end, ascending: the bounds of the creation times' range counts.
+std::vector<std::int64_t> windowBounds(const SummaryClock& clock) {
+  Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
+  std::vector<std::int64_t> bounds{windows.week_start, windows.month.current,
+                                   windows.month.previous};
+  for (int k = kGrowthPoints - 1; k >= 0; --k) {
+    bounds.push_back(utcDayStart(clock.now_ms - k * kDayMs) + kDayMs);
   }
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  return bounds;
+}
+
+std::vector<store::Timestamp> asTimestamps(const std::vector<std::int64_t>& bounds_ms) {
+  std::vector<store::Timestamp> out;
+  for (auto ms : bounds_ms) out.push_back(store::Timestamp::fromMicros(ms * 1000));
+  return out;
+}
+
+// How many of a time field's counted values fall at or after, or before,
+// one of the bounds it was counted with: timestamps by their range, other
+// values (ISO texts) by their own time; values that are no time count in
+// neither.
+class TimeTally {
+ public:
+  TimeTally(const std::vector<store::ValueCount>& counts, std::vector<std::int64_t> bounds_ms)
+      : bounds_(std::move(bounds_ms)) {
+    for (const auto& entry : counts) {
+      if (entry.range) {
+        ranges_.emplace_back(*entry.range, entry.count);
+      } else if (auto at = storedTimeMs(entry.value ? &*entry.value : nullptr)) {
+        // Texts are parsed once here, not for every bound asked about.
+        times_.emplace_back(*at, entry.count);
+      }
+    }
+  }
+
+  std::int64_t atOrAfter(std::int64_t bound_ms) const { return tally(bound_ms, true); }
+  std::int64_t before(std::int64_t bound_ms) const { return tally(bound_ms, false); }
+
+ private:
+  std::int64_t tally(std::int64_t bound_ms, bool after) const {
+    // Ranges from `first` on lie at or after the bound.
+    auto first = static_cast<std::int64_t>(
+        std::lower_bound(bounds_.begin(), bounds_.end(), bound_ms) - bounds_.begin() + 1);
+    std::int64_t sum = 0;
+    for (const auto& [range, count] : ranges_) {
+      if ((range >= first) == after) sum += count;
+    }
+    for (const auto& [at, count] : times_) {
+      if ((at >= bound_ms) == after) sum += count;
+    }
+    return sum;
+  }
+
+  std::vector<std::int64_t> bounds_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges_;  // {range, count}
+  std::vector<std::pair<std::int64_t, std::int64_t>> times_;   // {ms, count}
 };
+
+std::int64_t totalOf(const std::vector<store::ValueCount>& counts) {
+  std::int64_t sum = 0;
+  for (const auto& entry : counts) sum += entry.count;
+  return sum;
+}
+
+// 30 points {date, count}, oldest first: how many creation times fall on or
+// before each of the last 30 UTC dates (of those counted, less those of
+// `minus`).
+Value::List growthSeries(const TimeTally& counted, const TimeTally* minus, std::int64_t now_ms) {
+  Value::List points;
+  for (int k = kGrowthPoints - 1; k >= 0; --k) {
+    auto day = now_ms - k * kDayMs;
+    auto end = utcDayStart(day) + kDayMs;
+    auto count = counted.before(end) - (minus ? minus->before(end) : 0);
+    points.emplace_back(Value::Map{{"date", utcDate(day)}, {"count", count}});
+  }
+  return points;
+}
 
 bool isEarlyStage(const std::string* stage) {
   return stage && (*stage == Stage::IdeaCollection || *stage == Stage::TeamBuilding);
@@ -176,26 +225,35 @@ struct FeatureUsage {
 
 }  // namespace
 
-const std::vector<store::CountedField>& ideaCountedFields() {
+std::vector<store::CountedField> ideaCountedFields(const SummaryClock& clock) {
   auto value = [](std::string_view field) {
-    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kValue};
+    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kValue, {}};
   };
   auto size = [](std::string_view field) {
-    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kListSize};
+    return store::CountedField{store::FieldPath::parse(field), store::CountKey::kListSize, {}};
   };
   // In the order of the k...Count indexes.
-  static const std::vector<store::CountedField> fields{
-      value("progressStage"),  value("detectedDomains"),
-      size("executorIds"),     size("collaboratingIdeaIds"),
-      value("icUserId"),       value("status"),
-      value("isConfidential"), value("contributorInvolvement")};
-  return fields;
+  return {value("progressStage"),
+          value("detectedDomains"),
+          size("executorIds"),
+          size("collaboratingIdeaIds"),
+          value("icUserId"),
+          value("status"),
+          value("isConfidential"),
+          value("contributorInvolvement"),
+          {store::FieldPath::parse("createdAt"), store::CountKey::kTimeRange,
+           asTimestamps(windowBounds(clock))}};
 }
 
-const SummaryFields& summaryFields() {
-  static const SummaryFields fields{{"isAnonymous", "displayName", "createdAt", "lastActiveAt"},
-                                    {"createdAt"},
-                                    {"eventType", "events"}};
+std::vector<store::CountedField> userCountedFields(const SummaryClock& clock) {
+  return {{store::FieldPath::parse("createdAt"), store::CountKey::kTimeRange,
+           asTimestamps(windowBounds(clock))},
+          {store::FieldPath::parse("lastActiveAt"), store::CountKey::kTimeRange,
+           asTimestamps({activeSince(clock)})}};
+}
+
+const store::FieldSelection& summaryEventFields() {
+  static const store::FieldSelection fields{"eventType", "events"};
   return fields;
 }
 
@@ -211,42 +269,39 @@ std::optional<std::int64_t> storedTimeMs(const Value* value) {
 
 namespace {
 
-// What the figures read of the ideas: the counts of ideaCountedFields() and
-// each idea's creation time.
-struct IdeaTallies {
-  store::ValueCounts counts;
-  std::vector<std::optional<std::int64_t>> created;
-};
+// The display name of a user counted among totalUsers ("" when unnamed);
+// nullopt when there is no such user.
+using OwnerName = std::function<std::optional<std::string>(const std::string& uid)>;
 
-Value figures(const std::vector<store::Document>& users, const IdeaTallies& ideas,
+Value figures(const SummaryTallies& tallies, const OwnerName& ownerName,
               const std::vector<store::Document>& events, const SummaryClock& clock) {
   Windows windows{clock.now_ms - 7 * kDayMs, monthStarts(clock)};
+  auto bounds = windowBounds(clock);
 
-  std::unordered_map<std::string_view, Person> people;
-  people.reserve(users.size());
-  WindowCounts user_counts;
-  user_counts.created.reserve(users.size());
-  std::int64_t active_users = 0;
-  for (const auto& user : users) {
-    if (flag(user.data, "isAnonymous")) continue;
-    const auto* name = text(user.data, "displayName");
-    const auto* email = text(user.data, "email");
-    people.emplace(user.id(), Person{name ? name : &kEmpty, email ? email : &kEmpty});
-    user_counts.count(storedTimeMs(user.data.find("createdAt")), windows);
-    auto active = storedTimeMs(user.data.find("lastActiveAt"));
-    if (active && *active >= clock.now_ms - kActiveWindowDays * kDayMs) ++active_users;
-  }
-  auto total_users = static_cast<std::int64_t>(people.size());
+  // Users flagged isAnonymous count nowhere: their counts are taken off
+  // everyone's.
+  const auto& users = tallies.users;
+  const auto& guests = tallies.anonymous;
+  TimeTally user_created(users.at(kUserCreatedCount), bounds);
+  TimeTally guest_created(guests.at(kUserCreatedCount), bounds);
+  auto newUsersFrom = [&](std::int64_t start) {
+    return user_created.atOrAfter(start) - guest_created.atOrAfter(start);
+  };
+  auto active_since = activeSince(clock);
+  auto active_users =
+      TimeTally(users.at(kUserActiveCount), {active_since}).atOrAfter(active_since) -
+      TimeTally(guests.at(kUserActiveCount), {active_since}).atOrAfter(active_since);
+  auto total_users = totalOf(users.at(kUserCreatedCount)) - totalOf(guests.at(kUserCreatedCount));
+  auto new_users_month = newUsersFrom(windows.month.current);
+  auto new_users_last_month = newUsersFrom(windows.month.previous) - new_users_month;
 
   // The ideas' figures come from the counts of each field's values (grouped
-  // by the store, or here over the documents) and their creation times.
-  WindowCounts idea_counts;
-  idea_counts.created.reserve(ideas.created.size());
-  for (const auto& created : ideas.created) idea_counts.count(created, windows);
+  // by the store, or here over the documents).
+  const auto& counts = tallies.ideas;
+  TimeTally idea_created(counts.at(kCreatedCount), bounds);
   OrderedCounter stages, domains, owners;
   std::int64_t executors = 0, with_teams = 0, collaborations = 0, owned = 0, active_ideas = 0,
                in_progress = 0, confidential = 0, involved = 0, ready = 0, total_ideas = 0;
-  const auto& counts = ideas.counts;
   auto textOf = [](const store::ValueCount& entry) -> const std::string* {
     return entry.value && entry.value->isString() ? &entry.value->string() : nullptr;
   };
@@ -308,9 +363,8 @@ Value figures(const std::vector<store::Document>& users, const IdeaTallies& idea
   Value::List contributors;
   for (const auto& [uid, count] : owners.byCountDescending()) {
     if (contributors.size() == kTopContributors) break;
-    auto found = people.find(uid);
-    auto name = found != people.end() && !found->second.name->empty() ? *found->second.name
-                                                                      : std::string("Unknown User");
+    auto found = ownerName(std::string(uid));
+    auto name = found && !found->empty() ? *found : std::string("Unknown User");
     contributors.emplace_back(Value::Map{{"name", name}, {"count", count}});
   }
 
@@ -331,12 +385,12 @@ Value figures(const std::vector<store::Document>& users, const IdeaTallies& idea
   Value::Map summary{
       {"totalUsers", total_users},
       {"activeUsers", active_users},
-      {"newUsersThisWeek", user_counts.week},
-      {"newUsersThisMonth", user_counts.month},
-      {"userGrowthRate", growthRate(user_counts.last_month, user_counts.month)},
+      {"newUsersThisWeek", newUsersFrom(windows.week_start)},
+      {"newUsersThisMonth", new_users_month},
+      {"userGrowthRate", growthRate(new_users_last_month, new_users_month)},
       {"totalIdeas", total_ideas},
-      {"ideasThisWeek", idea_counts.week},
-      {"ideasThisMonth", idea_counts.month},
+      {"ideasThisWeek", idea_created.atOrAfter(windows.week_start)},
+      {"ideasThisMonth", idea_created.atOrAfter(windows.month.current)},
       {"ideasByStage", stage_map},
       {"ideasByDomain", domains.asMap()},
       {"averageTeamSize",
@@ -350,8 +404,8 @@ Value figures(const std::vector<store::Document>& users, const IdeaTallies& idea
                        : 0.0},
       {"activeIdeas", active_ideas},
       {"ideasInProgress", in_progress},
-      {"userGrowthOverTime", growthSeries(std::move(user_counts.created), clock.now_ms)},
-      {"ideaGrowthOverTime", growthSeries(std::move(idea_counts.created), clock.now_ms)},
+      {"userGrowthOverTime", growthSeries(user_created, &guest_created, clock.now_ms)},
+      {"ideaGrowthOverTime", growthSeries(idea_created, nullptr, clock.now_ms)},
       {"visionStudioUsage", usage.vision},
       {"researchLabUsage", usage.research},
       {"teamWorkshopUsage", usage.workshop},
@@ -365,12 +419,40 @@ Value figures(const std::vector<store::Document>& users, const IdeaTallies& idea
   return summary;
 }
 
-IdeaTallies talliesOf(const std::vector<store::Document>& ideas) {
-  IdeaTallies tallies{store::countValuesIn(ideas, ideaCountedFields()), {}};
-  tallies.created.reserve(ideas.size());
-  for (const auto& idea : ideas)
-    tallies.created.push_back(storedTimeMs(idea.data.find("createdAt")));
-  return tallies;
+// The counts of `fields` over the documents `keep` accepts.
+template <typename Keep>
+store::ValueCounts countWhere(const std::vector<store::Document>& documents,
+                              const std::vector<store::CountedField>& fields, Keep keep) {
+  store::ValueCounter counter(fields);
+  for (const auto& document : documents) {
+    if (!keep(document)) continue;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      counter.add(document.id(), f, document.data.find(fields[f].field.segments()));
+    }
+  }
+  return counter.take();
+}
+
+bool isGuest(const store::Document& user) { return flag(user.data, "isAnonymous"); }
+
+Value figuresOver(const std::vector<store::Document>& users,
+                  const std::vector<store::Document>& ideas,
+                  const std::vector<store::Document>& events, const SummaryClock& clock) {
+  auto user_fields = userCountedFields(clock);
+  SummaryTallies tallies{countWhere(users, user_fields, [](const auto&) { return true; }),
+                         countWhere(users, user_fields, isGuest),
+                         store::countValuesIn(ideas, ideaCountedFields(clock))};
+  std::unordered_map<std::string_view, const Value*> people;
+  for (const auto& user : users) {
+    if (!isGuest(user)) people.emplace(user.id(), &user.data);
+  }
+  auto ownerName = [&](const std::string& uid) -> std::optional<std::string> {
+    auto found = people.find(uid);
+    if (found == people.end()) return std::nullopt;
+    const auto* name = text(*found->second, "displayName");
+    return name ? *name : std::string();
+  };
+  return figures(tallies, ownerName, events, clock);
 }
 
 }  // namespace
@@ -378,7 +460,7 @@ IdeaTallies talliesOf(const std::vector<store::Document>& ideas) {
 Value summarise(const std::vector<store::Document>& users,
                 const std::vector<store::Document>& ideas,
                 const std::vector<store::Document>& events, const SummaryClock& clock) {
-  auto summary = figures(users, talliesOf(ideas), events, clock);
+  auto summary = figuresOver(users, ideas, events, clock);
   auto people = rowPeople(users);
   Value::List rows;
   rows.reserve(ideas.size());
@@ -393,19 +475,33 @@ Value summarise(const std::vector<store::Document>& users,
 Value summaryFigures(const std::vector<store::Document>& users,
                      const std::vector<store::Document>& ideas,
                      const std::vector<store::Document>& events, const SummaryClock& clock) {
-  return figures(users, talliesOf(ideas), events, clock);
+  return figuresOver(users, ideas, events, clock);
 }
 
-Value summaryFiguresFromStore(store::Store& store, const std::vector<store::Document>& users,
+Value summaryFiguresFromStore(store::Store& store, const SummaryTallies& tallies,
                               const std::vector<store::Document>& events,
                               const SummaryClock& clock) {
-  auto collection = store::CollectionPath::parse("ideas");
-  IdeaTallies tallies{store.countValues(store::Query{collection}, ideaCountedFields()), {}};
-  auto created = store.queryFields(store::Query{collection}, {"createdAt"});
-  tallies.created.reserve(created.size());
-  for (const auto& idea : created)
-    tallies.created.push_back(storedTimeMs(idea.data.find("createdAt")));
-  return figures(users, tallies, events, clock);
+  auto users = store::CollectionPath::parse("users");
+  // Only the top contributors' names are needed: each is read alone.
+  auto ownerName = [&](const std::string& uid) -> std::optional<std::string> {
+    std::optional<store::DocumentPath> path;
+    try {
+      path = users.document(uid);
+    } catch (const store::StoreError&) {
+      return std::nullopt;  // no user can have that id
+    }
+    std::optional<store::Document> user;
+    try {
+      user = store.get(*path);
+    } catch (const store::StoreError& error) {
+      spdlog::warn("analytics: contributor {} unreadable: {}", uid, error.what());
+      return std::nullopt;
+    }
+    if (!user || isGuest(*user)) return std::nullopt;
+    const auto* name = text(user->data, "displayName");
+    return name ? *name : std::string();
+  };
+  return figures(tallies, ownerName, events, clock);
 }
 
 }  // namespace quillmere::admin

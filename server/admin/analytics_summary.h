@@ -8,11 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/store/document.h"
+#include "platform/store/field_selection.h"
 #include "platform/store/store.h"
+#include "platform/store/value_counts.h"
 
 namespace quillmere::admin {
 
@@ -38,26 +42,35 @@ store::Value summaryFigures(const std::vector<store::Document>& users,
                             const std::vector<store::Document>& events, const SummaryClock& clock);
 
 // The fields whose value counts give the ideas' figures (stages, domains,
-// teams, collaborations, owners, status, confidentiality, involvement).
-const std::vector<store::CountedField>& ideaCountedFields();
+// teams, collaborations, owners, status, confidentiality, involvement, and
+// creation times in the ranges of the clock's windows and days).
+std::vector<store::CountedField> ideaCountedFields(const SummaryClock& clock);
 
-// summaryFigures with the ideas' figures from `store`'s counts of
-// ideaCountedFields() and a read of each idea's creation time, instead of
-// every idea's fields: the same answer.
-store::Value summaryFiguresFromStore(store::Store& store, const std::vector<store::Document>& users,
+// The fields whose value counts give the users' figures: creation times in
+// the ranges of the clock's windows and days, last activity before or after
+// the active window's start.
+std::vector<store::CountedField> userCountedFields(const SummaryClock& clock);
+
+// The counts the figures are made of: userCountedFields over every user and
+// over the users flagged isAnonymous (who count nowhere), ideaCountedFields
+// over every idea.
+struct SummaryTallies {
+  store::ValueCounts users, anonymous, ideas;
+};
+
+// summaryFigures from the counts, reading of the users only the top
+// contributors: the same answer.
+store::Value summaryFiguresFromStore(store::Store& store, const SummaryTallies& tallies,
                                      const std::vector<store::Document>& events,
                                      const SummaryClock& clock);
 
-// The fields readAndSummarise reads of users and events, and of ideas besides
-// their counts.
-struct SummaryFields {
-  store::FieldSelection users, ideas, events;
-};
-const SummaryFields& summaryFields();
+// The fields readAndSummarise reads of the event documents.
+const store::FieldSelection& summaryEventFields();
 
-// Reads every user, the counts and creation times of the ideas and the newest
-// 1,000 event documents of `store` and answers their summaryFigures. Throws OperationError("Failed
-// to fetch ideas: ...") when the ideas cannot be read; unreadable users or events count as none.
+// Counts the users and ideas of `store` in the store and reads its newest
+// 1,000 event documents, and answers their summaryFigures. Throws
+// OperationError("Failed to fetch ideas: ...") when the ideas cannot be
+// counted; unreadable users or events count as none.
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
 
 // A stored creation time (a timestamp, or an ISO date or date-time text) in

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <chrono>
+#include <future>
+#include <tuple>
+#include <utility>
 
 #include "admin/admin_operations.h"
 #include "admin/analytics_idea_rows.h"
@@ -26,7 +29,7 @@ constexpr std::int64_t kMaxOffsetMinutes = 14 * 60;
 
 std::vector<store::Document> newestEvents(store::Store& store) {
   auto events = store::CollectionPath::parse("analytics_events");
-  const auto& fields = summaryFields().events;
+  const auto& fields = summaryEventFields();
   try {
     return store.queryFields(store::Query{events}
                                  .orderBy("createdAt", store::Direction::kDescending)
@@ -92,20 +95,37 @@ Value getAnalyticsIdeaRows(const ops::CallContext& ctx, const Value& data) {
 }  // namespace
 
 store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
-  std::vector<store::Document> users;
-  try {
-    users = readFields(store, "users", summaryFields().users);
-  } catch (const store::StoreError& error) {
-    spdlog::error("analytics: users unreadable, counting none: {}", error.what());
-  }
+  auto user_fields = userCountedFields(clock);
+  // The users are counted beside the ideas: each count is a scan of its
+  // own collection, which the store can run on another connection (and
+  // core) at the same time.
+  auto user_counts = std::async(std::launch::async, [&store, &user_fields] {
+    std::pair<store::ValueCounts, store::ValueCounts> counts{
+        store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size())};
+    try {
+      auto users = store::CollectionPath::parse("users");
+      auto all = store.countValues(store::Query{users}, user_fields);
+      counts.second = store.countValues(
+          store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true), user_fields);
+      counts.first = std::move(all);
+    } catch (const store::StoreError& error) {
+      spdlog::error("analytics: users unreadable, counting none: {}", error.what());
+      counts = {store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size())};
+    }
+    return counts;
+  });
+  SummaryTallies tallies;
   auto events = newestEvents(store);
   try {
-    return summaryFiguresFromStore(store, users, events, clock);
+    tallies.ideas = store.countValues(store::Query{store::CollectionPath::parse("ideas")},
+                                      ideaCountedFields(clock));
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
     throw ops::OperationError(
         error.code(), "Failed to fetch ideas: " + (reason.empty() ? "Unknown error" : reason));
   }
+  std::tie(tallies.users, tallies.anonymous) = user_counts.get();
+  return summaryFiguresFromStore(store, tallies, events, clock);
 }
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {

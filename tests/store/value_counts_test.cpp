@@ -22,14 +22,24 @@ using L = Value::List;
 std::vector<std::string> encoded(const std::vector<ValueCount>& counts) {
   std::vector<std::string> out;
   for (const auto& entry : counts) {
-    out.push_back((entry.value ? encodeJson(*entry.value) : std::string("(missing)")) + " x" +
-                  std::to_string(entry.count) + " from " + entry.first_id);
+    std::string key = entry.range   ? "range " + std::to_string(*entry.range)
+                      : entry.value ? encodeJson(*entry.value)
+                                    : std::string("(missing)");
+    out.push_back(key + " x" + std::to_string(entry.count) + " from " + entry.first_id);
   }
   return out;
 }
 
 CountedField value(std::string_view field) { return {FieldPath::parse(field), CountKey::kValue}; }
 CountedField size(std::string_view field) { return {FieldPath::parse(field), CountKey::kListSize}; }
+
+Timestamp instant(std::int64_t seconds, std::int32_t nanoseconds = 0) {
+  return Timestamp{seconds, nanoseconds};
+}
+
+CountedField ranges(std::string_view field, std::vector<Timestamp> bounds) {
+  return {FieldPath::parse(field), CountKey::kTimeRange, std::move(bounds)};
+}
 
 class ValueCountsTest : public BackendTest {};
 
@@ -83,6 +93,40 @@ TEST_P(ValueCountsTest, CountsEachValueAndListSizeInFirstMetOrder) {
   EXPECT_EQ(none, (ValueCounts{{}}));
 }
 
+// Timestamps count by how many bounds are at or before them, to the
+// microsecond (a bound's own instant counts from it on, a microsecond before
+// it not); other values, texts included, count by value.
+TEST_P(ValueCountsTest, CountsTimestampsInRangesOfTheBounds) {
+  if (!store_) return;
+  constexpr std::int64_t kDay = 86'400;
+  const std::int64_t base = 1'700'000'000;
+  auto at = [&](std::int64_t seconds, std::int32_t nanos = 0) { return ts(seconds, nanos); };
+  commit({{"events/a", M{{"at", at(base - kDay)}}},
+          {"events/b", M{{"at", at(base)}}},
+          {"events/c", M{{"at", at(base - 1, 999'999'000)}}},  // a microsecond before base
+          {"events/d", M{{"at", at(base + kDay, 500)}}},       // within base + a day's microsecond
+          {"events/e", M{{"at", at(base + 2 * kDay)}}},
+          {"events/f", M{{"at", "2026-02-10"}}},
+          {"events/g", M{{"at", at(base + 3 * kDay)}}},
+          {"events/h", M{{"other", 1}}},
+          {"events/i", M{{"at", at(base - 2 * kDay)}}}});
+  std::vector<Timestamp> bounds{instant(base), instant(base + kDay), instant(base + 2 * kDay)};
+  auto counts = store_->countValues(Query{coll("events")}, {ranges("at", bounds), value("other")});
+  EXPECT_EQ(encoded(counts[0]),
+            (std::vector<std::string>{"range 0 x3 from a", "range 1 x1 from b", "range 2 x1 from d",
+                                      "range 3 x2 from e", R"("2026-02-10" x1 from f)",
+                                      "(missing) x1 from h"}));
+  EXPECT_EQ(counts, countValuesIn(store_->query(Query{coll("events")}),
+                                  {ranges("at", bounds), value("other")}));
+
+  // Filters apply to ranges as to values.
+  auto later = store_->countValues(
+      Query{coll("events")}.where("at", FilterOp::kGreaterOrEqual, at(base + kDay)),
+      {ranges("at", {instant(base + 2 * kDay)})});
+  EXPECT_EQ(encoded(later[0]),
+            (std::vector<std::string>{"range 0 x1 from d", "range 1 x2 from e"}));
+}
+
 TEST_P(ValueCountsTest, EverySampleValueCountsAsInMemory) {
   if (!store_) return;
   auto samples = storableSamples(20261216, 300);
@@ -96,7 +140,8 @@ TEST_P(ValueCountsTest, EverySampleValueCountsAsInMemory) {
     store_->commit(batch);
   }
   Query all{coll("samples")};
-  std::vector<CountedField> fields{value("v"), size("v"), value("n")};
+  std::vector<CountedField> fields{value("v"), size("v"), value("n"),
+                                   ranges("v", {instant(0), instant(1'700'000'000, 1'000)})};
   auto counts = store_->countValues(all, fields);
   auto expected = countValuesIn(store_->query(all), fields);
   ASSERT_EQ(counts.size(), expected.size());
@@ -120,6 +165,33 @@ TEST_P(ValueCountsTest, RefusesWhatCannotReachTheSqlSafely) {
        }},
       {"an order", [&] { store_->countValues(Query{coll("ideas")}.orderBy("a"), {value("a")}); }},
       {"a limit", [&] { store_->countValues(Query{coll("ideas")}.limitTo(5), {value("a")}); }},
+      {"a range without bounds",
+       [&] { store_->countValues(Query{coll("ideas")}, {ranges("a", {})}); }},
+      {"bounds out of order",
+       [&] {
+         store_->countValues(Query{coll("ideas")}, {ranges("a", {instant(5), instant(4)})});
+       }},
+      {"equal bounds",
+       [&] {
+         store_->countValues(Query{coll("ideas")}, {ranges("a", {instant(5), instant(5, 999)})});
+       }},
+      {"too many bounds",
+       [&] {
+         std::vector<Timestamp> bounds;
+         for (std::size_t i = 0; i <= kMaxCountBounds; ++i)
+           bounds.push_back(instant(static_cast<std::int64_t>(i)));
+         store_->countValues(Query{coll("ideas")}, {ranges("a", bounds)});
+       }},
+      {"a bound too distant",
+       [&] {
+         store_->countValues(Query{coll("ideas")},
+                             {ranges("a", {instant(0), instant(9'000'000'000'001)})});
+       }},
+      {"bounds on a value count",
+       [&] {
+         store_->countValues(Query{coll("ideas")},
+                             {{FieldPath::parse("a"), CountKey::kValue, {instant(5)}}});
+       }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(errorCodeOf(call), "invalid-argument") << name;
 }

@@ -383,14 +383,33 @@ ValueCounts PostgresStore::countValues(const Query& query,
   std::string columns = "id, created, updated";
   for (std::size_t i = 0; i < distinct.size(); ++i) columns += ", f" + std::to_string(i);
   std::string keys, sets, grouping;
+  auto params = compiled.params;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string source = "s.f" + std::to_string(column_of[i]);
     std::string key = "k" + std::to_string(i);
-    std::string expression = fields[i].key == CountKey::kListSize
-                                 ? "(CASE WHEN left(" + source +
-                                       ", 1) = '[' THEN jsonb_array_length(" + source +
-                                       "::jsonb) ELSE 0 END)::text"
-                                 : source;
+    std::string expression = source;
+    if (fields[i].key == CountKey::kListSize) {
+      expression = "(CASE WHEN left(" + source + ", 1) = '[' THEN jsonb_array_length(" + source +
+                   "::jsonb) ELSE 0 END)::text";
+    } else if (fields[i].key == CountKey::kTimeRange) {
+      // A timestamp ({"$ts": [seconds, nanoseconds]}) becomes 'r' and the
+      // number of bounds at or before it (width_bucket over the bound
+      // array, in microseconds); no JSON text begins with 'r'.
+      std::string bounds = "{";
+      for (const auto& bound : fields[i].bounds) {
+        bounds += (bounds.size() > 1 ? "," : "") + std::to_string(bound.micros());
+      }
+      params.emplace_back(bounds + "}");
+      // The seconds and nanoseconds are read off the canonical text
+      // ('{"$ts": [S, N]}'), which costs less than parsing it as jsonb
+      // again; numeric, since a distant timestamp's microseconds overflow
+      // bigint.
+      std::string seconds = "split_part(split_part(" + source + ", '[', 2), ',', 1)::numeric";
+      std::string nanos = "rtrim(split_part(" + source + ", ', ', 2), ']}')::numeric";
+      expression = "(CASE WHEN left(" + source + ", 6) = '{\"$ts\"' THEN 'r' || width_bucket(" +
+                   seconds + " * 1000000 + div(" + nanos + ", 1000), $" +
+                   std::to_string(params.size()) + "::numeric[]) ELSE " + source + " END)";
+    }
     keys += ", " + expression + " AS " + key;
     sets += std::string(i ? ", " : "") + "(" + key + ")";
     grouping += std::string(i ? ", " : "") + key;
@@ -398,7 +417,19 @@ ValueCounts PostgresStore::countValues(const Query& query,
   std::string sql = "SELECT GROUPING(" + grouping + "), " + grouping +
                     ", count(*), min(t.id) FROM (SELECT s.id" + keys + " FROM (" + compiled.sql +
                     ") AS s(" + columns + ")) AS t GROUP BY GROUPING SETS (" + sets + ")";
-  auto result = connection->exec(sql, compiled.params);
+  // Room to sort and hash a whole collection's keys in memory: with the
+  // default work_mem each grouping set spills to disk.
+  connection->exec("BEGIN");
+  std::optional<postgres::Result> answer;
+  try {
+    connection->exec("SET LOCAL work_mem = '64MB'");
+    answer = connection->exec(sql, params);
+    connection->exec("COMMIT");
+  } catch (...) {
+    connection->execQuietly("ROLLBACK");
+    throw;
+  }
+  const auto& result = *answer;
   ValueCounts out(fields.size());
   const auto n = static_cast<int>(fields.size());
   for (int row = 0; row < result.rows(); ++row) {
@@ -409,9 +440,14 @@ ValueCounts PostgresStore::countValues(const Query& query,
     ValueCount entry;
     if (!result.isNull(row, 1 + set)) {
       auto text = result.text(row, 1 + set);
-      entry.value = fields[static_cast<std::size_t>(set)].key == CountKey::kListSize
-                        ? Value(static_cast<std::int64_t>(std::stoll(std::string(text))))
-                        : decodeJson(text);
+      auto key = fields[static_cast<std::size_t>(set)].key;
+      if (key == CountKey::kListSize) {
+        entry.value = Value(static_cast<std::int64_t>(std::stoll(std::string(text))));
+      } else if (key == CountKey::kTimeRange && text.starts_with('r')) {
+        entry.range = std::stoll(std::string(text.substr(1)));
+      } else {
+        entry.value = decodeJson(text);
+      }
     }
     entry.count = result.integer(row, 1 + n);
     entry.first_id = std::string(result.text(row, 2 + n));

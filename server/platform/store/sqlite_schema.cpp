@@ -73,6 +73,10 @@ Connection openReader(const std::filesystem::path& file, const SqliteStoreOption
   registerKeyFunction(connection.get());
   setBusyTimeout(connection, options);
   connection.exec("PRAGMA query_only = ON");
+  // Reads of whole collections (summaries, tables over every document) would
+  // otherwise copy each page through a read call; mapped, they read the
+  // file's cached pages in place. Only address space is reserved.
+  connection.exec("PRAGMA mmap_size = 1073741824");
   return connection;
 }
 

@@ -9,6 +9,7 @@
 #include "connection_pool.h"
 #include "index_build_queue.h"
 #include "index_policy.h"
+#include "json_fields.h"
 #include "owned_mutex.h"
 #include "recent_commits.h"
 #include "sqlite_query.h"
@@ -16,6 +17,7 @@
 #include "sqlite_schema.h"
 #include "store_error.h"
 #include "transaction_gate.h"
+#include "value_counts.h"
 
 namespace quillmere::store {
 namespace detail {
@@ -241,6 +243,37 @@ std::vector<Document> SqliteStore::queryFields(const Query& query,
   auto compiled = state_->prepareQuery(query, *reader);
   return sql::toSelectedDocuments(query.collection, selection,
                                   sqlite::queryRows(*reader, compiled));
+}
+
+ValueCounts SqliteStore::countValues(const Query& query, const std::vector<CountedField>& fields) {
+  validateCounts(query, fields);
+  std::vector<FieldPath> distinct;
+  std::vector<std::size_t> column_of;  // each counted field's decoded value
+  for (const auto& counted : fields) {
+    auto at = std::find(distinct.begin(), distinct.end(), counted.field);
+    column_of.push_back(static_cast<std::size_t>(at - distinct.begin()));
+    if (at == distinct.end()) distinct.push_back(counted.field);
+  }
+  auto reader = state_->readers.acquire();
+  auto compiled = state_->prepareQuery(query, *reader);
+  auto statement = reader->prepare(compiled.sql);
+  sqlite::bindAll(*statement, compiled.params);
+  ValueCounter counter(fields);
+  while (statement->step()) {
+    auto id = statement->columnText(0);
+    std::vector<std::optional<Value>> values;
+    try {
+      values = decodeJsonFields(statement->columnText(1), distinct);
+    } catch (const StoreError& error) {
+      throw StoreError(ErrorCode::kInternal, "stored document " + query.collection.str() + "/" +
+                                                 std::string(id) + " is damaged: " + error.what());
+    }
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      const auto& value = values[column_of[f]];
+      counter.add(id, f, value ? &*value : nullptr);
+    }
+  }
+  return counter.take();
 }
 
 CommitResult SqliteStore::commit(const WriteBatch& batch) {

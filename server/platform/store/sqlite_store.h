@@ -70,6 +70,10 @@ class SqliteStore final : public Store {
   std::optional<Document> get(const DocumentPath& path) override;
   std::vector<Document> query(const Query& query) override;
   std::vector<Document> queryFields(const Query& query, const FieldSelection& selection) override;
+  // Counts while stepping through the rows, one parse of each, without
+  // keeping them: the same single read a count in SQL would make (SQLite's
+  // JSON functions would parse each document again per field).
+  ValueCounts countValues(const Query& query, const std::vector<CountedField>& fields) override;
   CommitResult commit(const WriteBatch& batch) override;
   CommitResult runTransaction(const TransactionFunction& fn) override;
   ChangeSubscription subscribe(ChangeSink sink) override;

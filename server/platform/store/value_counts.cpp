@@ -46,31 +46,69 @@ void validateCounts(const Query& query, const std::vector<CountedField>& fields)
     if (counted.field.isDocumentId() || !isQueryableField(counted.field)) {
       invalid("cannot count values of field " + counted.field.str());
     }
+    if (counted.key != CountKey::kTimeRange) {
+      if (!counted.bounds.empty()) invalid("only a time-range count takes bounds");
+      continue;
+    }
+    if (counted.bounds.empty() || counted.bounds.size() > kMaxCountBounds) {
+      invalid("a time-range count takes 1 to " + std::to_string(kMaxCountBounds) + " bounds");
+    }
+    for (std::size_t i = 0; i < counted.bounds.size(); ++i) {
+      // Within the range whose microseconds fit 64 bits (about 285,000
+      // years either side of 1970), the form the SQL stores bind them in.
+      constexpr std::int64_t kMaxBoundSeconds = 9'000'000'000'000;
+      auto seconds = counted.bounds[i].seconds;
+      if (!counted.bounds[i].valid() || seconds > kMaxBoundSeconds || seconds < -kMaxBoundSeconds ||
+          (i > 0 && counted.bounds[i - 1].micros() >= counted.bounds[i].micros())) {
+        invalid(
+            "the bounds of a time-range count must be valid, within 285,000 years of 1970 "
+            "and strictly ascending");
+      }
+    }
   }
+}
+
+ValueCounter::ValueCounter(const std::vector<CountedField>& fields)
+    : fields_(fields), index_(fields.size()), out_(fields.size()) {}
+
+void ValueCounter::add(std::string_view id, std::size_t field, const Value* found) {
+  const auto& counted = fields_[field];
+  std::optional<Value> key;
+  std::optional<std::int64_t> range;
+  std::string text;
+  if (counted.key == CountKey::kListSize) {
+    key = Value(static_cast<std::int64_t>(found && found->isList() ? found->list().size() : 0));
+    text = keyText(key);
+  } else if (counted.key == CountKey::kTimeRange && found &&
+             found->type() == Value::Type::kTimestamp) {
+    // Compared in microseconds, the store's precision, as the SQL stores do;
+    // as (seconds, microseconds) pairs, which cannot overflow.
+    auto toMicro = [](const Timestamp& t) { return Timestamp{t.seconds, t.nanoseconds / 1000}; };
+    auto at = toMicro(found->timestamp());
+    auto after = std::upper_bound(
+        counted.bounds.begin(), counted.bounds.end(), at,
+        [&](const Timestamp& value, const Timestamp& bound) { return value < toMicro(bound); });
+    range = after - counted.bounds.begin();
+    text = "r" + std::to_string(*range);
+  } else {
+    if (found) key = *found;
+    text = keyText(key);
+  }
+  auto& counts = out_[field];
+  auto [at, inserted] = index_[field].try_emplace(std::move(text), counts.size());
+  if (inserted) counts.push_back(ValueCount{std::move(key), 0, std::string(id), range});
+  ++counts[at->second].count;
 }
 
 ValueCounts countValuesIn(const std::vector<Document>& documents,
                           const std::vector<CountedField>& fields) {
-  ValueCounts out(fields.size());
-  for (std::size_t f = 0; f < fields.size(); ++f) {
-    const auto& counted = fields[f];
-    std::unordered_map<std::string, std::size_t> index;
-    auto& counts = out[f];
-    for (const auto& document : documents) {
-      const Value* found = document.data.find(counted.field.segments());
-      std::optional<Value> key;
-      if (counted.key == CountKey::kListSize) {
-        key = Value(static_cast<std::int64_t>(found && found->isList() ? found->list().size() : 0));
-      } else if (found) {
-        key = *found;
-      }
-      std::string text = keyText(key);
-      auto [at, inserted] = index.try_emplace(std::move(text), counts.size());
-      if (inserted) counts.push_back(ValueCount{std::move(key), 0, std::string(document.id())});
-      ++counts[at->second].count;
+  ValueCounter counter(fields);
+  for (const auto& document : documents) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      counter.add(document.id(), f, document.data.find(fields[f].field.segments()));
     }
   }
-  return out;
+  return counter.take();
 }
 
 // Stores without their own grouping read the counted fields and count them
