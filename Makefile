@@ -18,28 +18,30 @@ test: deps-test configure
 	cd $(BUILD) && ctest --output-on-failure -j 2
 	$(MAKE) --no-print-directory test-sanitizers test-fuzzers
 
-# C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, like the
-# normal build) in their own build folder, without the interface's and the desktop window's
-# suites; the interface is embedded from $(BUILD). Any finding fails its test. -O1 and line
-# tables only: the usual level for the sanitizers, and a quicker build.
+# Every C++ GoogleTest suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (GCC, like the normal build) in its own build folder; the interface is embedded from
+# $(BUILD). Any finding fails its test. -O1 and line tables only: the usual level for the
+# sanitizers, and a quicker build. The desktop program is configured only for its rules'
+# suite, which needs no display; the window's own checks (smoke, journeys) and the
+# interface's suites run in $(BUILD) alone.
 SAN_BUILD ?= build-asan
 SAN_FLAGS = -O1 -g1 -DNDEBUG
 # The runtime's type check probes memory through a pipe; a test that takes every descriptor
 # away leaves it none, and it then reports any logged object as of the wrong type.
 SAN_SKIP = OutOfDescriptors
-# The store's, the platform's, the product operations', the live protocol's and the accounts'
-# suites, on both databases where they have PostgreSQL cases. The smaller suites (ai, notify,
-# profiles, assets, city, the window's rules) are not yet run this way.
-SAN_TARGETS ?= store_test platform_test core_test live_test auth_test
-SAN_TESTS ?= ^(store|platform|core|live|auth)\.
+# Every suite under tests/ built from GoogleTest, on both databases where they have
+# PostgreSQL cases.
+SAN_TARGETS ?= store_test platform_test core_test live_test auth_test ai_test notify_test \
+	profiles_test asset_table_test ambient_audio_test city_test desktop_rules_test
+SAN_TESTS ?= ^(store|platform|core|live|auth|ai|notify|profiles|assets|city|desktop\.rules)\.
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitizers:
-	@test -f $(SAN_BUILD)/CMakeCache.txt || CC=gcc CXX=g++ cmake -S . -B $(SAN_BUILD) -G Ninja \
+	CC=gcc CXX=g++ cmake -S . -B $(SAN_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_WEB=OFF \
-	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=OFF \
-	  -DQUILLMERE_BUILD_BENCH=OFF
+	  -DQUILLMERE_WEB_DIST=$(abspath $(BUILD))/web/dist -DQUILLMERE_BUILD_SHELL=ON \
+	  -DQUILLMERE_BUILD_BENCH=OFF >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_TARGETS)
 	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j 2 -R '$(SAN_TESTS)' -E '$(SAN_SKIP)'
 

@@ -232,6 +232,7 @@ std::uint16_t Backend::start() {
       .max_result_documents = live.max_result_documents,
       .max_result_bytes = std::size_t{live.max_result_mb} << 20,
       .max_total_result_bytes = std::size_t{live.max_total_result_mb} << 20,
+      .max_account_result_bytes = std::size_t{live.max_account_result_mb} << 20,
       .listeners_per_connection = live.listeners_per_connection,
       .listeners_per_account = live.listeners_per_account,
       .connections_per_address = live.connections_per_address,
@@ -269,14 +270,15 @@ std::uint16_t Backend::start() {
       std::make_shared<live::LiveSocketHandler>(*hub_, *callers_, live_limits, clients_);
   // Live connections signed in with a session that ends sign out at once.
   accounts_->sessions().setEndedListener(
-      [live_socket](const std::string& uid) { live_socket->sessionsEnded(uid); });
-  // On a database other server processes share, their sign-outs reach this
-  // one's live connections through the store's change feed.
-  if (!server_.config().store_postgres.empty()) {
-    session_endings_ = std::make_unique<auth::SessionEndings>(*measured_, accounts_->sessions());
-    // Per-account limits count the calls made on every server.
-    core::ops_support::shareRateLimits(measured_.get());
-  }
+      [live_socket](const std::string& uid) { live_socket->accountChanged(uid); });
+  // Live connections of an account made or unmade an administrator are
+  // resolved again; on a database other server processes share, their
+  // sign-outs reach this one's live connections the same way.
+  const bool shared_store = !server_.config().store_postgres.empty();
+  session_endings_ =
+      std::make_unique<auth::SessionEndings>(*measured_, accounts_->sessions(), shared_store);
+  // Per-account limits count the calls made on every server.
+  if (shared_store) core::ops_support::shareRateLimits(measured_.get());
   server_.addWebSocketRoute("/v1/live", std::move(live_socket));
   // Shared links to an idea's public square preview the idea; a store that
   // fails here only costs the preview, never the page.

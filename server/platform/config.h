@@ -98,6 +98,7 @@ struct ServerConfig {
     unsigned max_result_documents = 10000;  // per listener
     unsigned max_result_mb = 8;             // per listener
     unsigned max_total_result_mb = 256;     // all listeners' results together
+    unsigned max_account_result_mb = 64;    // one account's listeners' results together
     unsigned listeners_per_connection = 100;
     unsigned listeners_per_account = 300;
     unsigned connections_per_address = 100;

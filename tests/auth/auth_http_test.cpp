@@ -321,6 +321,50 @@ TEST_F(AuthHttpTest, AccountRecordsAreHiddenFromEveryReader) {
   }
 }
 
+// Taking an account's administrator rights away reaches what it already
+// holds: its live listeners allowed only to an administrator end, its
+// connection listens as the account it now is, and its calls are no longer
+// an administrator's.
+TEST_F(AuthHttpTest, ADemotedAdministratorLosesItsRightsOnLiveConnectionsAndCalls) {
+  answer("/v1/auth/signUp",
+         R"({"email":"ada@example.com","password":"secret1","displayName":"Ada"})");
+  auth::setAdmin(backend_->store(), "ada@example.com", true);
+  auto token = answer("/v1/auth/signIn", R"({"email":"ada@example.com","password":"secret1"})")
+                   .find("session")
+                   ->find("token")
+                   ->string();
+  ASSERT_TRUE(whoAmI(token).find("admin")->boolean());
+  store::WriteBatch batch;
+  batch.set(store::DocumentPath::parse("analytics_events/e1"), Value::Map{{"name", "x"}});
+  batch.set(store::DocumentPath::parse("ideas/i1"),
+            Value::Map{{"visibility", "public"}, {"icUserId", "someone"}});
+  backend_->store().commit(batch);
+  const std::string events = R"({"collection":"analytics_events"})";
+  const std::string ideas = R"({"collection":"ideas","where":[["visibility","==","public"]]})";
+
+  auto ws = openLive();
+  send(*ws, R"({"t":"auth","token":")" + token + R"("})");
+  send(*ws, R"({"t":"listen","id":1,"query":)" + events + "}");
+  EXPECT_EQ(receive(*ws).find("docs")->list().size(), 1u);
+  send(*ws, R"({"t":"listen","id":2,"query":)" + ideas + "}");
+  EXPECT_EQ(receive(*ws).find("docs")->list().size(), 1u);
+
+  auth::setAdmin(backend_->store(), "ada@example.com", false);
+  auto ended = receive(*ws);
+  EXPECT_EQ(ended.find("id")->integer(), 1);
+  EXPECT_EQ(ended.find("code")->string(), "permission-denied");
+  // The connection then takes the account's new standing: what it may
+  // still follow starts again, and it stays signed in.
+  auto again = receive(*ws);
+  EXPECT_EQ(again.find("t")->string(), "snapshot");
+  EXPECT_EQ(again.find("id")->integer(), 2);
+  send(*ws, R"({"t":"listen","id":3,"query":)" + events + "}");
+  auto refused = receive(*ws);
+  EXPECT_EQ(refused.find("id")->integer(), 3);
+  EXPECT_EQ(refused.find("code")->string(), "permission-denied");
+  EXPECT_FALSE(whoAmI(token).find("admin")->boolean());
+}
+
 // Behind a reverse proxy every client arrives from the proxy's address: the
 // limits count the address the proxy forwards, but only from a configured
 // proxy, so a client cannot spread its calls over made-up addresses.

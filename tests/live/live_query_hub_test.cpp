@@ -31,6 +31,11 @@ class LiveQueryHubTest : public ::testing::Test {
   FrameSink collect(std::vector<Value>& frames) {
     return [&frames](std::string frame) { frames.push_back(store::decodeJson(frame)); };
   }
+  // An error frame's code; any other frame's type.
+  static std::string codeOf(const Value& frame) {
+    const auto* code = frame.find("code");
+    return code ? code->string() : frame.find("t")->string();
+  }
   static store::Query newestPublic() {
     return store::Query{store::CollectionPath::parse("ideas")}
         .where("visibility", store::FilterOp::kEqual, "public")
@@ -178,6 +183,99 @@ TEST_F(LiveQueryHubTest, TheHubsTotalRefusesNewResultsUntilOthersEnd) {
   hub_->listen(2, 1, Caller{}, oldest, collect(second));
   hub_->flush();
   EXPECT_EQ(second.back().find("t")->string(), "snapshot");
+}
+
+// What one account's listeners keep is bounded over all its feeds and
+// connections: a result they share counts once, a new one past the share is
+// refused, one that grows past it ends that account's listeners of it, and
+// other accounts and visitors following the same results go on.
+TEST_F(LiveQueryHubTest, AnAccountsListenersKeepAtMostItsShare) {
+  putIdea("a", "public", 1);
+  putIdea("b", "public", 2);
+  auto idea_a = store::DocumentPath::parse("ideas/a");
+  std::vector<Value> probe;
+  hub_->listen(9, 9, Caller{}, idea_a, collect(probe));
+  hub_->flush();
+  const auto one_idea = hub_->resultBytes();  // every idea here is as large
+  ASSERT_GT(one_idea, 0u);
+
+  hub_ = std::make_unique<LiveQueryHub>(store_, rules_,
+                                        LiveLimits{.max_account_result_bytes = 3 * one_idea});
+  const auto three = newestPublic().limitTo(3);
+  const Caller u{"u"};
+  std::vector<Value> first, second, single, refused, other, visitor;
+  hub_->listen(1, 1, u, three, collect(first));   // two ideas
+  hub_->listen(2, 1, u, three, collect(second));  // the same result: counted once
+  hub_->listen(2, 2, u, idea_a, collect(single));
+  hub_->flush();
+  hub_->listen(1, 2, u, newestPublic(), collect(refused));
+  hub_->listen(3, 1, Caller{"v"}, three, collect(other));
+  hub_->listen(4, 1, Caller{}, newestPublic().limitTo(5), collect(visitor));
+  hub_->flush();
+  for (const auto* frames : {&first, &second, &single, &other, &visitor}) {
+    ASSERT_EQ(frames->size(), 1u);
+    EXPECT_EQ(frames->front().find("t")->string(), "snapshot");
+  }
+  ASSERT_EQ(refused.size(), 1u);
+  ASSERT_EQ(codeOf(refused[0]), "resource-exhausted");
+  EXPECT_NE(refused[0].find("message")->string().find("too much live data"), std::string::npos);
+
+  putIdea("c", "public", 3);  // the shared result grows to three ideas
+  hub_->flush();
+  for (const auto* frames : {&first, &second}) {
+    ASSERT_EQ(frames->size(), 2u);
+    EXPECT_EQ(codeOf(frames->back()), "resource-exhausted");
+  }
+  ASSERT_EQ(other.size(), 2u);
+  EXPECT_EQ(other[1].find("t")->string(), "changes") << "another account goes on";
+  EXPECT_EQ(visitor.back().find("t")->string(), "changes");
+  EXPECT_EQ(single.size(), 1u) << "the account's other listener goes on";
+
+  // What ended no longer counts against the account.
+  hub_->listen(1, 2, u, newestPublic(), collect(refused));
+  hub_->flush();
+  EXPECT_EQ(refused.back().find("t")->string(), "snapshot");
+}
+
+// A listener allowed only because its caller is an administrator ends with
+// the commit that takes the account's rights away; other administrators and
+// the account's other listeners go on.
+TEST_F(LiveQueryHubTest, ADemotedAdministratorsAdminOnlyListenersEnd) {
+  auto setAdmin = [&](std::string_view uid, bool admin) {
+    store::WriteBatch batch;
+    batch.set(store::DocumentPath::parse("users/" + std::string(uid)),
+              Value::Map{{"displayName", "Admin"}, {"isAdmin", admin}});
+    store_.commit(batch);
+  };
+  auto event = [&](std::string_view id) {
+    store::WriteBatch batch;
+    batch.set(store::DocumentPath::parse("analytics_events/" + std::string(id)),
+              Value::Map{{"name", "idea_created"}});
+    store_.commit(batch);
+  };
+  setAdmin("boss", true);
+  setAdmin("other", true);
+  putIdea("a", "public", 1);
+  event("e1");
+  const auto events = store::Query{store::CollectionPath::parse("analytics_events")};
+  std::vector<Value> demoted, kept, ideas;
+  hub_->listen(1, 1, Caller{"boss", false, true}, events, collect(demoted));
+  hub_->listen(1, 2, Caller{"boss", false, true}, newestPublic(), collect(ideas));
+  hub_->listen(2, 1, Caller{"other", false, true}, events, collect(kept));
+  hub_->flush();
+  ASSERT_EQ(demoted.size(), 1u);
+  ASSERT_EQ(demoted[0].find("t")->string(), "snapshot");
+
+  setAdmin("boss", false);
+  event("e2");
+  putIdea("b", "public", 2);
+  hub_->flush();
+  ASSERT_EQ(demoted.size(), 2u) << "nothing after the demotion";
+  EXPECT_EQ(codeOf(demoted[1]), "permission-denied");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1].find("t")->string(), "changes");
+  ASSERT_EQ(ideas.size(), 2u);
+  EXPECT_EQ(ideas[1].find("t")->string(), "changes");
 }
 
 }  // namespace

@@ -1,14 +1,24 @@
 #include "session_endings.h"
 
 #include "auth_collections.h"
+#include "platform/api/caller_profile.h"
 
 namespace quillmere::auth {
 
-SessionEndings::SessionEndings(store::Store& store, Sessions& sessions) : sessions_(sessions) {
+SessionEndings::SessionEndings(store::Store& store, Sessions& sessions, bool other_processes)
+    : sessions_(sessions) {
   worker_ = std::thread([this] { run(); });
-  subscription_ = store.subscribe([this](const store::CommitResult& commit) {
+  subscription_ = store.subscribe([this, other_processes](const store::CommitResult& commit) {
     std::lock_guard lock(mutex_);
     for (const auto& change : commit.changes) {
+      if (auto uid = api::profileOwner(change.path)) {
+        auto admin = [](const std::optional<store::Document>& profile) {
+          return api::adminByProfile(profile ? &*profile : nullptr);
+        };
+        if (admin(change.before) != admin(change.after)) ended_.emplace_back("", *uid);
+        continue;
+      }
+      if (!other_processes) continue;
       if (!change.before || change.after || change.path.parent().str() != kSessions) continue;
       const auto* uid = change.before->data.find("uid");
       if (!uid || uid->type() != store::Value::Type::kString) continue;
@@ -36,7 +46,11 @@ void SessionEndings::run() {
     auto [digest, uid] = std::move(ended_.front());
     ended_.pop_front();
     lock.unlock();
-    sessions_.endedElsewhere(digest, uid);
+    if (digest.empty()) {
+      sessions_.standingChanged(uid);
+    } else {
+      sessions_.endedElsewhere(digest, uid);
+    }
     lock.lock();
   }
 }

@@ -5,6 +5,11 @@
 // cache and tells the ended listener (which signs the account's live
 // connections out), as a sign-out here does directly.
 //
+// It also watches every account's standing: a commit that makes or unmakes
+// an administrator (api::adminByProfile), in this process or another, goes
+// to Sessions::standingChanged, so that cached callers and the live
+// connections' callers are resolved again.
+//
 // The notices go out on a thread of its own: the listener resolves tokens
 // again, which may write to the store, and change sinks must not.
 //
@@ -26,7 +31,9 @@ namespace quillmere::auth {
 
 class SessionEndings {
  public:
-  SessionEndings(store::Store& store, Sessions& sessions);
+  // `other_processes`: whether other server processes share the store, so
+  // that session removals arriving through the feed are theirs.
+  SessionEndings(store::Store& store, Sessions& sessions, bool other_processes);
   ~SessionEndings();
   SessionEndings(const SessionEndings&) = delete;
   SessionEndings& operator=(const SessionEndings&) = delete;
@@ -37,7 +44,8 @@ class SessionEndings {
   Sessions& sessions_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string>> ended_;  // digest, uid
+  // (digest, uid) of a session ended elsewhere; ("", uid) for a change of standing.
+  std::deque<std::pair<std::string, std::string>> ended_;
   bool stopping_ = false;
   std::thread worker_;
   store::ChangeSubscription subscription_;

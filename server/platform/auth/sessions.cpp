@@ -2,6 +2,7 @@
 
 #include "auth_collections.h"
 #include "auth_error.h"
+#include "platform/api/caller_profile.h"
 #include "secrets.h"
 
 namespace quillmere::auth {
@@ -103,12 +104,19 @@ void Sessions::revokeAll(const std::string& uid) {
     store_.commit(batch);
     if (sessions.size() < store::kMaxBatchWrites) break;
   }
-  {
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    std::erase_if(cache_, [&](const auto& entry) { return entry.second.caller.uid == uid; });
-  }
+  forgetAccount(uid);
   ended(uid);
+}
+
+void Sessions::standingChanged(const std::string& uid) {
+  forgetAccount(uid);
+  ended(uid);
+}
+
+void Sessions::forgetAccount(const std::string& uid) {
+  std::lock_guard lock(mutex_);
+  ++generation_;
+  std::erase_if(cache_, [&](const auto& entry) { return entry.second.caller.uid == uid; });
 }
 
 void Sessions::endedElsewhere(const std::string& digest, const std::string& uid) {
@@ -155,8 +163,8 @@ api::Caller Sessions::caller(std::string_view token) {
   api::Caller caller;
   caller.uid = session->data.find("uid")->string();
   caller.guest = boolField(session->data, "anonymous");
-  auto profile = store_.get(CollectionPath::parse("users").document(caller.uid));
-  caller.admin = profile && boolField(profile->data, "isAdmin");
+  auto profile = store_.get(api::profilePath(caller.uid));
+  caller.admin = api::adminByProfile(profile ? &*profile : nullptr);
 
   std::lock_guard lock(mutex_);
   // A revocation that ran during the reads above may have removed what they

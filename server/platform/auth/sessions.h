@@ -10,7 +10,9 @@
 // Whoever holds on to a caller beyond one request (the live socket) learns of
 // ended sessions through the ended listener: it is told the account whose
 // session(s) ended at sign-out, at a password reset and when an expired
-// session is seen (which is then removed, so it is told once).
+// session is seen (which is then removed, so it is told once), and the
+// account whose administrator flag changed (its callers resolved before then
+// are out of date).
 //
 // Thread-safety: all methods may be called concurrently, except
 // setEndedListener (see there).
@@ -59,12 +61,17 @@ class Sessions {
   // A session (by its token's digest) of `uid` ended in another process:
   // forgets it here and tells the ended listener.
   void endedElsewhere(const std::string& digest, const std::string& uid);
+  // The account's profile made or unmade it an administrator (here or in
+  // another process): forgets its cached callers and tells the ended
+  // listener, so that callers held beyond a request are resolved again.
+  void standingChanged(const std::string& uid);
 
   // The caller a token belongs to; a signed-out visitor when it is not a live session.
   api::Caller caller(std::string_view token);
 
-  // Called with the account's uid after one or all of its sessions ended,
-  // outside any lock of this object (it may call caller()). Set before
+  // Called with the account's uid after one or all of its sessions ended or
+  // its standing changed, outside any lock of this object (it may call
+  // caller()). Set before
   // serving and cleared after serving stops: it is not synchronized.
   using EndedListener = std::function<void(const std::string& uid)>;
   void setEndedListener(EndedListener listener) { ended_ = std::move(listener); }
@@ -76,6 +83,8 @@ class Sessions {
     TimePoint cachedUntil;  // of this entry
   };
   void forget(const std::string& digest);
+  // Drops the account's cached callers.
+  void forgetAccount(const std::string& uid);
   void ended(const std::string& uid) const {
     if (ended_) ended_(uid);
   }

@@ -17,6 +17,11 @@ struct LiveLimits {
   // All results the hub keeps together: a new result that would pass it is
   // refused; those already kept go on.
   std::size_t max_total_result_bytes = 256u << 20;
+  // The results one signed-in account's listeners keep, over all its
+  // connections (a result its listeners share counts once): a new result
+  // that would pass it is refused, and a result that grows past it ends
+  // that account's listeners of it.
+  std::size_t max_account_result_bytes = 64u << 20;
 
   std::size_t listeners_per_connection = 100;
   std::size_t listeners_per_account = 300;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "live_frames.h"
+#include "platform/api/caller_profile.h"
 #include "platform/store/index_policy.h"
 #include "platform/store/store_error.h"
 #include "result_diff.h"
@@ -141,11 +142,67 @@ void LiveQueryHub::checkResultSize(const std::vector<store::Document>& result,
 }
 
 void LiveQueryHub::endAll(Feed& feed, const store::StoreError& error) {
-  for (auto& [key, subscriber] : feed.subscribers) {
-    subscriber.sink(errorFrame(key.second, error.codeName(), error.what()));
-    feed_of_.erase(key);
+  while (!feed.subscribers.empty()) {
+    end(feed, feed.subscribers.begin()->first, error.codeName(), error.what());
   }
-  feed.subscribers.clear();
+}
+
+void LiveQueryHub::end(Feed& feed, Key key, std::string_view code, std::string_view message) {
+  auto found = feed.subscribers.find(key);
+  if (found == feed.subscribers.end()) return;
+  found->second.sink(errorFrame(key.second, code, message));
+  unlink(key, feed.key, found->second.caller.uid);
+  feed.subscribers.erase(found);
+}
+
+void LiveQueryHub::link(const Key& key, const std::string& feed_key, const std::string& uid) {
+  feed_of_.emplace(key, feed_key);
+  if (!uid.empty()) ++account_feeds_[uid][feed_key];
+}
+
+void LiveQueryHub::unlink(const Key& key, const std::string& feed_key, const std::string& uid) {
+  feed_of_.erase(key);
+  auto account = account_feeds_.find(uid);
+  if (account == account_feeds_.end()) return;
+  auto feed = account->second.find(feed_key);
+  if (feed != account->second.end() && --feed->second == 0) account->second.erase(feed);
+  if (account->second.empty()) account_feeds_.erase(account);
+}
+
+std::size_t LiveQueryHub::accountBytes(const std::string& uid) const {
+  std::size_t bytes = 0;
+  if (auto account = account_feeds_.find(uid); account != account_feeds_.end()) {
+    for (const auto& [feed_key, listeners] : account->second) bytes += feeds_.at(feed_key).bytes;
+  }
+  return bytes;
+}
+
+namespace {
+
+std::string accountLimitMessage(std::size_t limit) {
+  return "This account is following too much live data (more than " + std::to_string(limit >> 20) +
+         " MiB over all its windows). Close some views or narrow what they follow.";
+}
+
+}  // namespace
+
+void LiveQueryHub::enforceAccountLimit(Feed& feed, std::size_t next_bytes) {
+  if (next_bytes <= feed.bytes) return;
+  std::vector<Key> over;
+  std::map<std::string, bool, std::less<>> verdict;  // per account
+  for (const auto& [key, subscriber] : feed.subscribers) {
+    const auto& uid = subscriber.caller.uid;
+    if (uid.empty()) continue;
+    auto [entry, fresh] = verdict.try_emplace(uid, false);
+    if (fresh) {
+      entry->second =
+          accountBytes(uid) - feed.bytes + next_bytes > limits_.max_account_result_bytes;
+    }
+    if (entry->second) over.push_back(key);
+  }
+  if (over.empty()) return;
+  auto message = accountLimitMessage(limits_.max_account_result_bytes);
+  for (const auto& key : over) end(feed, key, "resource-exhausted", message);
 }
 
 std::string LiveQueryHub::feedKey(const api::Caller& caller, const ListenTarget& target) const {
@@ -235,10 +292,21 @@ void LiveQueryHub::start(const Key& key, api::Caller caller, ListenTarget target
     if (!admit(key, caller, target, sink)) return;
     auto feed_key = feedKey(caller, target);
     auto& feed = openFeed(feed_key, target);
+    if (caller.signedIn()) {
+      // A feed the account already follows costs it nothing more.
+      auto account = account_feeds_.find(caller.uid);
+      bool follows = account != account_feeds_.end() && account->second.contains(feed_key);
+      if (!follows && accountBytes(caller.uid) + feed.bytes > limits_.max_account_result_bytes) {
+        closeFeedIfUnused(feed_key);
+        sink(errorFrame(key.second, "resource-exhausted",
+                        accountLimitMessage(limits_.max_account_result_bytes)));
+        return;
+      }
+    }
     // The feed is current as of the last commit handled, like a fresh read.
     sink(snapshotFrame(key.second, feed.result, rules_, caller));
+    link(key, feed_key, caller.uid);
     feed.subscribers.emplace(key, Subscriber{std::move(caller), std::move(sink)});
-    feed_of_.emplace(key, std::move(feed_key));
   } catch (const store::StoreError& error) {
     sink(errorFrame(key.second, error.codeName(), error.what()));
   }
@@ -247,10 +315,32 @@ void LiveQueryHub::start(const Key& key, api::Caller caller, ListenTarget target
 void LiveQueryHub::stop(const Key& key) {
   auto found = feed_of_.find(key);
   if (found == feed_of_.end()) return;
-  auto feed_key = std::move(found->second);
-  feed_of_.erase(found);
-  if (auto feed = feeds_.find(feed_key); feed != feeds_.end()) feed->second.subscribers.erase(key);
+  auto feed_key = found->second;
+  if (auto feed = feeds_.find(feed_key); feed != feeds_.end()) {
+    if (auto subscriber = feed->second.subscribers.find(key);
+        subscriber != feed->second.subscribers.end()) {
+      unlink(key, feed_key, subscriber->second.caller.uid);
+      feed->second.subscribers.erase(subscriber);
+    }
+  }
+  feed_of_.erase(key);
   closeFeedIfUnused(feed_key);
+}
+
+void LiveQueryHub::refreshAdminFlags(const store::CommitResult& commit) {
+  for (const auto& change : commit.changes) {
+    auto uid = api::profileOwner(change.path);
+    if (!uid) continue;
+    bool admin = api::adminByProfile(change.after ? &*change.after : nullptr);
+    if (admin == api::adminByProfile(change.before ? &*change.before : nullptr)) continue;
+    auto account = account_feeds_.find(*uid);
+    if (account == account_feeds_.end()) continue;
+    for (const auto& [feed_key, listeners] : account->second) {
+      for (auto& [key, subscriber] : feeds_.at(feed_key).subscribers) {
+        if (subscriber.caller.uid == *uid) subscriber.caller.admin = admin;
+      }
+    }
+  }
 }
 
 void LiveQueryHub::recheckAccess() {
@@ -272,11 +362,7 @@ void LiveQueryHub::recheckAccess() {
       }
       if (!allowed) refused.push_back(key);
     }
-    for (const auto& key : refused) {
-      feed.subscribers.at(key).sink(errorFrame(key.second, "permission-denied", kDenied));
-      feed.subscribers.erase(key);
-      feed_of_.erase(key);
-    }
+    for (const auto& key : refused) end(feed, key, "permission-denied", kDenied);
     if (feed.subscribers.empty()) emptied.push_back(feed_key);
   }
   for (const auto& feed_key : emptied) closeFeedIfUnused(feed_key);
@@ -293,6 +379,7 @@ void LiveQueryHub::apply(const store::CommitResult& commit) {
   // checking every listener again then is cheap overall.
   if (std::ranges::any_of(commit.changes,
                           [&](const auto& change) { return rules_.changesAccess(change); })) {
+    refreshAdminFlags(commit);
     recheckAccess();
   }
   // Which feeds this commit touches, with the changes each must see, in
@@ -346,12 +433,9 @@ void LiveQueryHub::update(Feed& feed, const std::vector<const store::DocumentCha
     for (const auto& [key, subscriber] : feed.subscribers) {
       if (!rules_.canRead(subscriber.caller, next.front(), store_)) refused.push_back(key);
     }
-    for (const auto& key : refused) {
-      feed.subscribers.at(key).sink(errorFrame(key.second, "permission-denied", kDenied));
-      feed.subscribers.erase(key);
-      feed_of_.erase(key);
-    }
+    for (const auto& key : refused) end(feed, key, "permission-denied", kDenied);
   }
+  enforceAccountLimit(feed, next_bytes);
 
   auto diff = diffResults(feed.result, next);
   if (!diff.empty() && !feed.subscribers.empty()) {

@@ -16,7 +16,14 @@
 //
 // What a feed may hold is bounded (LiveLimits): a result past the limit for
 // one listener ends its listeners with "resource-exhausted", and a new result
-// that would take the hub past its total is refused the same way.
+// that would take the hub past its total, or an account's listeners past
+// theirs, is refused the same way.
+//
+// A listener keeps the caller it started with, except for the administrator
+// flag: a commit that changes an account's profile standing (api::
+// adminByProfile) updates it on that account's listeners before their access
+// is checked again, so one allowed only to an administrator ends with the
+// commit that demotes it.
 //
 // Thread-safety: listen, unlisten and disconnect may be called from any
 // thread. Frames go out through each listener's sink on the worker thread.
@@ -33,6 +40,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -118,6 +126,20 @@ class LiveQueryHub {
   void checkResultSize(const std::vector<store::Document>& result, std::size_t bytes) const;
   // Ends every listener of the feed with the error.
   void endAll(Feed& feed, const store::StoreError& error);
+  // Ends one listener of the feed with an "error" frame.
+  void end(Feed& feed, Key key, std::string_view code, std::string_view message);
+  // Adds and drops a listener's entries in feed_of_ and account_feeds_ (not
+  // the feed's subscribers).
+  void link(const Key& key, const std::string& feed_key, const std::string& uid);
+  void unlink(const Key& key, const std::string& feed_key, const std::string& uid);
+  // The bytes of the feeds the account's listeners keep, each feed once.
+  std::size_t accountBytes(const std::string& uid) const;
+  // Sets the administrator flag of the listeners of each account whose
+  // profile the commit made or unmade an administrator.
+  void refreshAdminFlags(const store::CommitResult& commit);
+  // Ends, with "resource-exhausted", the signed-in followers of the feed for
+  // whom a result of `next_bytes` would take their account past its limit.
+  void enforceAccountLimit(Feed& feed, std::size_t next_bytes);
   std::vector<store::Document> recompute(const Feed& feed,
                                          const std::vector<const store::DocumentChange*>& changes);
   // Whether the caller may follow the target; sends the error frame if not.
@@ -137,6 +159,8 @@ class LiveQueryHub {
   std::map<Key, std::string> feed_of_;                                 // listener -> feed
   std::map<std::string, std::set<Feed*>, std::less<>> by_collection_;  // query feeds
   std::map<std::string, std::set<Feed*>, std::less<>> by_document_;    // document feeds
+  // Signed-in account -> the feeds its listeners follow -> how many of them.
+  std::map<std::string, std::map<std::string, std::size_t>, std::less<>> account_feeds_;
 
   std::size_t total_bytes_ = 0;                 // the feeds' bytes together
   std::atomic<std::size_t> listener_count_{0};  // feed_of_'s size after each task

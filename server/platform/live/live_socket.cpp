@@ -116,7 +116,7 @@ bool LiveSocketHandler::authenticate(std::uint64_t connection, std::string token
     auto caller = callers_.fromToken(token);
     std::lock_guard lock(mutex_);
     // A session that ended while the token was resolved may be this one, and
-    // sessionsEnded() did not see it on this connection yet: resolve again.
+    // accountChanged() did not see it on this connection yet: resolve again.
     if (seen != sessions_ended_) continue;
     auto found = connections_.find(connection);
     if (found == connections_.end()) return true;  // refused or closed meanwhile
@@ -138,7 +138,7 @@ bool LiveSocketHandler::authenticate(std::uint64_t connection, std::string token
   }
 }
 
-void LiveSocketHandler::sessionsEnded(const std::string& uid) {
+void LiveSocketHandler::accountChanged(const std::string& uid) {
   std::vector<std::pair<std::uint64_t, std::string>> signed_in;  // connection, token
   {
     std::lock_guard lock(mutex_);
@@ -151,21 +151,30 @@ void LiveSocketHandler::sessionsEnded(const std::string& uid) {
   // report ended sessions.
   for (auto& [id, token] : signed_in) {
     auto caller = callers_.fromToken(token);
-    if (caller.uid == uid) continue;  // another session of the account, still live
     std::lock_guard lock(mutex_);
     auto found = connections_.find(id);
     if (found == connections_.end() || found->second.token != token ||
         found->second.caller.uid != uid) {
       continue;  // closed or signed in again meanwhile
     }
-    unlinkAccount(id, uid);
-    if (!caller.uid.empty()) per_account_[caller.uid].insert(id);
-    found->second.caller = caller;
+    auto& held = found->second.caller;
+    const bool signed_out = caller.uid != uid;
+    // Another session of the account, still live and unchanged.
+    if (!signed_out && caller.admin == held.admin && caller.guest == held.guest) continue;
+    if (signed_out) {
+      unlinkAccount(id, uid);
+      if (!caller.uid.empty()) per_account_[caller.uid].insert(id);
+    }
+    held = caller;
     // Under the lock, so that no listen of the old caller is queued after it.
     // The notice follows the listeners' own frames, which say what still holds.
-    hub_.reauthorize(id, std::move(caller), [socket = found->second.socket] {
-      if (auto live = socket.lock()) live->send(R"({"t":"signedOut"})");
-    });
+    std::function<void()> notice;
+    if (signed_out) {
+      notice = [socket = found->second.socket] {
+        if (auto live = socket.lock()) live->send(R"({"t":"signedOut"})");
+      };
+    }
+    hub_.reauthorize(id, std::move(caller), std::move(notice));
   }
 }
 
@@ -210,7 +219,7 @@ void LiveSocketHandler::onMessage(const std::shared_ptr<platform::WebSocketConne
       // An "error" frame ends the listener in the hub, so it stops counting
       // against the connection's limit. The handler outlives the hub's
       // deliveries: the backend stops the hub before it drops its routes.
-      // Queued under the lock, in order with sessionsEnded()'s reauthorize.
+      // Queued under the lock, in order with accountChanged()'s reauthorize.
       std::weak_ptr<platform::WebSocketConnection> weak = connection;
       hub_.listen(connection->id(), *id, state.caller, std::move(target),
                   [this, weak, connection_id = connection->id(), listen_id = *id](std::string out) {

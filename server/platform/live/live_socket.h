@@ -8,10 +8,12 @@
 // browser cannot put headers on a WebSocket). A listener keeps the caller it
 // started with; after signing in or out the client listens again. When the
 // session itself ends (sign-out elsewhere, a password reset, expiry), the
-// session layer calls sessionsEnded() and the connection drops back to a
-// signed-out visitor at once: a notice rather than re-resolving tokens on
-// each heartbeat, which would leave a revoked session listening for up to a
-// heartbeat (25 s) and cost a store read per connection per heartbeat.
+// session layer calls accountChanged() and the connection drops back to a
+// signed-out visitor at once; when the account is made or unmade an
+// administrator, its connections take the new standing the same way. A
+// notice rather than re-resolving tokens on each heartbeat, which would leave
+// a revoked session listening for up to a heartbeat (25 s) and cost a store
+// read per connection per heartbeat.
 //
 // Connections and listeners are bounded (LiveLimits): a connection past the
 // limits for its client address, its account or the server gets an "error"
@@ -50,13 +52,16 @@ class LiveSocketHandler : public platform::WebSocketHandler {
                  std::string_view text) override;
   void onClose(const std::shared_ptr<platform::WebSocketConnection>& connection) override;
 
-  // Sessions of the account `uid` ended. Each connection signed in as `uid`
-  // whose token no longer resolves to it becomes a signed-out visitor's, and
-  // its listeners go on only where a visitor may read (LiveQueryHub::reauthorize)
-  // and it is sent {"t":"signedOut"} so the interface signs out at once (a
-  // ban, a deleted account, a sign-out elsewhere); connections of the
-  // account's other sessions are left alone.
-  void sessionsEnded(const std::string& uid);
+  // Sessions of the account `uid` ended, or its standing changed. Each
+  // connection signed in as `uid` whose token no longer resolves to it
+  // becomes a signed-out visitor's, and its listeners go on only where a
+  // visitor may read (LiveQueryHub::reauthorize) and it is sent
+  // {"t":"signedOut"} so the interface signs out at once (a ban, a deleted
+  // account, a sign-out elsewhere). A connection whose token still resolves
+  // to `uid`, but no longer as an administrator (or now as one), goes on
+  // with its listeners started again as the caller it now is; the other
+  // connections of the account are left alone.
+  void accountChanged(const std::string& uid);
 
  private:
   static const platform::ClientAddressPolicy& defaultClients();
@@ -91,7 +96,7 @@ class LiveSocketHandler : public platform::WebSocketHandler {
   std::map<std::uint64_t, ConnectionState> connections_;
   std::map<std::string, std::size_t> per_address_;              // open connections
   std::map<std::string, std::set<std::uint64_t>> per_account_;  // signed-in connections
-  std::uint64_t sessions_ended_ = 0;  // counts sessionsEnded() calls, see authenticate()
+  std::uint64_t sessions_ended_ = 0;  // counts accountChanged() calls, see authenticate()
 };
 
 }  // namespace quillmere::live

@@ -213,7 +213,8 @@ TEST_F(ProfileOperationsTest, UpdateLastActiveAtStampsNow) {
   putProfile("ann", {{"displayName", "Ann"}});
   auto before = store::Timestamp::now();
   EXPECT_EQ(*call("updateLastActiveAt", "{}", "token-of-ann").find("result"), Value(Value::Map{}));
-  const auto* stamped = profile("ann").find("lastActiveAt");
+  auto stored = profile("ann");  // kept: find() points into it
+  const auto* stamped = stored.find("lastActiveAt");
   ASSERT_NE(stamped, nullptr);
   EXPECT_GE(stamped->timestamp(), before);
 }
