@@ -367,13 +367,7 @@ std::vector<Document> PostgresStore::queryFields(const Query& query,
 ValueCounts PostgresStore::countValues(const Query& query,
                                        const std::vector<CountedField>& fields) {
   validateCounts(query, fields);
-  std::vector<FieldPath> distinct;
-  std::vector<std::size_t> column_of;  // each counted field's selected column
-  for (const auto& counted : fields) {
-    auto at = std::find(distinct.begin(), distinct.end(), counted.field);
-    column_of.push_back(static_cast<std::size_t>(at - distinct.begin()));
-    if (at == distinct.end()) distinct.push_back(counted.field);
-  }
+  auto [distinct, column_of] = countedReads(fields);
   FieldSelection selection(distinct);
   auto connection = state_->pool.acquire();
   auto compiled = state_->prepareQuery(query, *connection, &selection);

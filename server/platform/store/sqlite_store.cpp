@@ -247,13 +247,7 @@ std::vector<Document> SqliteStore::queryFields(const Query& query,
 
 ValueCounts SqliteStore::countValues(const Query& query, const std::vector<CountedField>& fields) {
   validateCounts(query, fields);
-  std::vector<FieldPath> distinct;
-  std::vector<std::size_t> column_of;  // each counted field's decoded value
-  for (const auto& counted : fields) {
-    auto at = std::find(distinct.begin(), distinct.end(), counted.field);
-    column_of.push_back(static_cast<std::size_t>(at - distinct.begin()));
-    if (at == distinct.end()) distinct.push_back(counted.field);
-  }
+  auto [distinct, column_of] = countedReads(fields);
   auto reader = state_->readers.acquire();
   auto compiled = state_->prepareQuery(query, *reader);
   auto statement = reader->prepare(compiled.sql);

@@ -34,6 +34,16 @@ std::string keyText(const std::optional<Value>& key) {
 
 }  // namespace
 
+CountedReads countedReads(const std::vector<CountedField>& fields) {
+  CountedReads reads;
+  for (const auto& counted : fields) {
+    auto at = std::find(reads.distinct.begin(), reads.distinct.end(), counted.field);
+    reads.column_of.push_back(static_cast<std::size_t>(at - reads.distinct.begin()));
+    if (at == reads.distinct.end()) reads.distinct.push_back(counted.field);
+  }
+  return reads;
+}
+
 void validateCounts(const Query& query, const std::vector<CountedField>& fields) {
   validateQuery(query);
   if (!query.order_by.empty() || query.limit || query.start_after) {

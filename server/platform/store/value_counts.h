@@ -66,6 +66,14 @@ using ValueCounts = std::vector<std::vector<ValueCount>>;
 // Throws StoreError(invalid-argument) unless `query` and `fields` follow the rules above.
 void validateCounts(const Query& query, const std::vector<CountedField>& fields);
 
+// The distinct fields to read for `fields` (a field counted twice is read
+// once), and for each counted field the index of its read field.
+struct CountedReads {
+  std::vector<FieldPath> distinct;
+  std::vector<std::size_t> column_of;
+};
+CountedReads countedReads(const std::vector<CountedField>& fields);
+
 // The counts over `documents` (each document once), each field's groups in
 // the order first met and `first_id` the id of that first document: as a
 // store answers when `documents` are in id order, as its reads give them.
