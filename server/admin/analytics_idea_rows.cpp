@@ -6,6 +6,7 @@
 #include "admin/analytics_summary.h"
 #include "admin/stored_fields.h"
 #include "core/ops_support/iso_time.h"
+#include "platform/ascii_text.h"
 
 namespace quillmere::admin {
 namespace {
@@ -103,16 +104,8 @@ Value rowOf(const Cells& cells, std::int64_t now_ms) {
   return row;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool holds(std::string_view haystack, std::string_view lowered_needle) {
-  return lowered(haystack).find(lowered_needle) != std::string::npos;
+  return platform::asciiLower(haystack).find(lowered_needle) != std::string::npos;
 }
 
 // One idea's place in the order: a text key (lowered, then as stored) or a
@@ -151,7 +144,7 @@ Value ideaRowsPage(const std::vector<store::Document>& users,
                    const std::vector<store::Document>& ideas, const IdeaRowsRequest& request,
                    std::int64_t now_ms) {
   auto people = rowPeople(users);
-  auto needle = lowered(request.search);
+  auto needle = platform::asciiLower(request.search);
   std::vector<Cells> kept;
   kept.reserve(ideas.size());
   for (const auto& idea : ideas) {
@@ -176,7 +169,7 @@ Value ideaRowsPage(const std::vector<store::Document>& users,
                    : column == "stage"       ? std::string(cells.stage)
                    : column == "status"      ? std::string(cells.status)
                                              : cells.domain();
-      keyed.lowered_text = lowered(keyed.text);
+      keyed.lowered_text = platform::asciiLower(keyed.text);
     } else if (column == "joinsCount") {
       keyed.number = static_cast<double>(cells.team);
     } else if (column == "teamSize") {

@@ -7,6 +7,7 @@
 
 #include "admin/analytics_summary.h"
 #include "admin/stored_fields.h"
+#include "platform/ascii_text.h"
 
 namespace quillmere::admin {
 namespace {
@@ -132,14 +133,6 @@ std::unordered_map<std::string_view, Tally> tallyIdeas(const std::vector<store::
   return tallies;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Whether `user` stays under `filter` and the lowered, trimmed `needle`.
 bool kept(const store::Document& user, const Tally& tally, std::string_view filter,
           std::string_view needle) {
@@ -152,8 +145,9 @@ bool kept(const store::Document& user, const Tally& tally, std::string_view filt
   if (filter == "banned" && moderationStatus(data) != "banned") return false;
   if (filter == "warned" && moderationStatus(data) != "warned") return false;
   if (needle.empty()) return true;
-  return lowered(textOr(data, "displayName", "Unknown")).find(needle) != std::string::npos ||
-         lowered(textOr(data, "email", "No email")).find(needle) != std::string::npos;
+  return platform::asciiLower(textOr(data, "displayName", "Unknown")).find(needle) !=
+             std::string::npos ||
+         platform::asciiLower(textOr(data, "email", "No email")).find(needle) != std::string::npos;
 }
 
 std::string trimmed(std::string_view text) {
@@ -182,7 +176,7 @@ Value::Map userMetricsPage(const std::vector<store::Document>& users,
                            const std::vector<store::Document>& ideas, std::int64_t now_ms,
                            const UserMetricsPageRequest& request) {
   auto tallies = tallyIdeas(users, ideas, now_ms);
-  auto needle = lowered(trimmed(request.search));
+  auto needle = platform::asciiLower(trimmed(request.search));
   std::vector<const store::Document*> matching;
   matching.reserve(users.size());
   for (const auto& user : users) {
