@@ -252,6 +252,16 @@ std::vector<store::CountedField> userCountedFields(const SummaryClock& clock) {
            asTimestamps({activeSince(clock)})}};
 }
 
+KeptSummaryCounts::KeptSummaryCounts()
+    : users(
+          store::CollectionPath::parse("users"),
+          [] {
+            auto fields = userCountedFields({});
+            fields.push_back({store::FieldPath::parse("isAnonymous"), store::CountKey::kValue, {}});
+            return fields;
+          }()),
+      ideas(store::CollectionPath::parse("ideas"), ideaCountedFields({})) {}
+
 const store::FieldSelection& summaryEventFields() {
   static const store::FieldSelection fields{"eventType", "events"};
   return fields;

@@ -15,6 +15,7 @@
 
 #include "platform/store/document.h"
 #include "platform/store/field_selection.h"
+#include "platform/store/kept_counts.h"
 #include "platform/store/store.h"
 #include "platform/store/value_counts.h"
 
@@ -67,11 +68,21 @@ store::Value summaryFiguresFromStore(store::Store& store, const SummaryTallies& 
 // The fields readAndSummarise reads of the event documents.
 const store::FieldSelection& summaryEventFields();
 
-// Counts the users and ideas of `store` in the store and reads its newest
-// 1,000 event documents, and answers their summaryFigures. Throws
-// OperationError("Failed to fetch ideas: ...") when the ideas cannot be
-// counted; unreadable users or events count as none.
-store::Value readAndSummarise(store::Store& store, const SummaryClock& clock);
+// The users' and ideas' counted fields (and the guests' flag) kept in
+// memory between summaries (store::KeptCounts): the first summary reads both
+// collections, later ones count what is kept, which the store's change feed
+// keeps current.
+struct KeptSummaryCounts {
+  KeptSummaryCounts();
+  store::KeptCounts users, ideas;
+};
+
+// Counts the users and ideas of `store` (from `kept` when given, else in the
+// store) and reads its newest 1,000 event documents, and answers their
+// summaryFigures. Throws OperationError("Failed to fetch ideas: ...") when
+// the ideas cannot be counted; unreadable users or events count as none.
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock,
+                              KeptSummaryCounts* kept = nullptr);
 
 // A stored creation time (a timestamp, or an ISO date or date-time text) in
 // milliseconds since the epoch; nullopt when there is none.

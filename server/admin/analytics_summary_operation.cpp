@@ -1,5 +1,6 @@
-// getComprehensiveAnalytics: reads every user and idea and the newest 1,000
-// usage-event documents, and answers the summary's figures
+// getComprehensiveAnalytics: counts every user and idea (kept in memory
+// between calls) and reads the newest 1,000 usage-event documents, and
+// answers the summary's figures
 // (analytics_summary.h). getAnalyticsIdeaRows: one page of the ideas table
 // (analytics_idea_rows.h). Administrators only.
 #include <spdlog/spdlog.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -46,7 +48,8 @@ std::vector<store::Document> newestEvents(store::Store& store) {
   }
 }
 
-Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) {
+Value getComprehensiveAnalytics(KeptSummaryCounts& kept, const ops::CallContext& ctx,
+                                const Value& data) {
   Arguments args(data, {"utcOffsetMinutes"});
   auto offset = args.optionalInteger("utcOffsetMinutes", -kMaxOffsetMinutes, kMaxOffsetMinutes);
   requireSignedIn(ctx.caller);
@@ -58,7 +61,7 @@ Value getComprehensiveAnalytics(const ops::CallContext& ctx, const Value& data) 
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
   clock.utc_offset_minutes = offset.value_or(0);
-  return readAndSummarise(ctx.store, clock);
+  return readAndSummarise(ctx.store, clock, &kept);
 }
 
 std::int64_t nowMs() {
@@ -94,19 +97,27 @@ Value getAnalyticsIdeaRows(const ops::CallContext& ctx, const Value& data) {
 
 }  // namespace
 
-store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
+store::Value readAndSummarise(store::Store& store, const SummaryClock& clock,
+                              KeptSummaryCounts* kept) {
+  auto count = [&store](store::KeptCounts* from, const store::Query& query,
+                        const std::vector<store::CountedField>& fields) {
+    return from ? from->count(store, query, fields) : store.countValues(query, fields);
+  };
+  auto* kept_users = kept ? &kept->users : nullptr;
+  auto* kept_ideas = kept ? &kept->ideas : nullptr;
   auto user_fields = userCountedFields(clock);
   // The users are counted beside the ideas: each count is a scan of its
   // own collection, which the store can run on another connection (and
   // core) at the same time.
-  auto user_counts = std::async(std::launch::async, [&store, &user_fields] {
+  auto user_counts = std::async(std::launch::async, [&count, kept_users, &user_fields] {
     std::pair<store::ValueCounts, store::ValueCounts> counts{
         store::ValueCounts(user_fields.size()), store::ValueCounts(user_fields.size())};
     try {
       auto users = store::CollectionPath::parse("users");
-      auto all = store.countValues(store::Query{users}, user_fields);
-      counts.second = store.countValues(
-          store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true), user_fields);
+      auto all = count(kept_users, store::Query{users}, user_fields);
+      counts.second =
+          count(kept_users, store::Query{users}.where("isAnonymous", store::FilterOp::kEqual, true),
+                user_fields);
       counts.first = std::move(all);
     } catch (const store::StoreError& error) {
       spdlog::error("analytics: users unreadable, counting none: {}", error.what());
@@ -117,8 +128,8 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
   SummaryTallies tallies;
   auto events = newestEvents(store);
   try {
-    tallies.ideas = store.countValues(store::Query{store::CollectionPath::parse("ideas")},
-                                      ideaCountedFields(clock));
+    tallies.ideas = count(kept_ideas, store::Query{store::CollectionPath::parse("ideas")},
+                          ideaCountedFields(clock));
   } catch (const store::StoreError& error) {
     std::string reason = error.what();
     throw ops::OperationError(
@@ -129,7 +140,11 @@ store::Value readAndSummarise(store::Store& store, const SummaryClock& clock) {
 }
 
 void addAnalyticsSummaryOperations(ops::Operations& ops) {
-  ops.add("getComprehensiveAnalytics", getComprehensiveAnalytics);
+  // One per server, so that summaries asked again count what is kept.
+  auto kept = std::make_shared<KeptSummaryCounts>();
+  ops.add("getComprehensiveAnalytics", [kept](const ops::CallContext& ctx, const Value& data) {
+    return getComprehensiveAnalytics(*kept, ctx, data);
+  });
   ops.add("getAnalyticsIdeaRows", getAnalyticsIdeaRows);
 }
 

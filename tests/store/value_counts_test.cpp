@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/store/kept_counts.h"
 #include "platform/store/value_json.h"
 #include "postgres_test_support.h"
 #include "store_backends.h"
@@ -194,6 +195,98 @@ TEST_P(ValueCountsTest, RefusesWhatCannotReachTheSqlSafely) {
        }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(errorCodeOf(call), "invalid-argument") << name;
+}
+
+// Counts kept in memory answer as the store counts, across creations,
+// updates, fields removed, deletions, other collections' writes and many
+// values no document holds any more.
+TEST_P(ValueCountsTest, KeptCountsFollowCommitsAsTheStoreCounts) {
+  if (!store_) return;
+  const std::int64_t base = 1'700'000'000;
+  commit(
+      {{"ideas/c", M{{"stage", "MVP"},
+                     {"team", L{"u1", "u2"}},
+                     {"at", ts(base)},
+                     {"flag", true},
+                     {"crew", L{"a", "b", "c"}},
+                     {"profile", M{{"city", "Oslo"}}}}},
+       {"ideas/a", M{{"stage", "Launch"}, {"team", L{}}, {"at", ts(base - 10)}, {"flag", false}}},
+       {"ideas/e",
+        M{{"stage", "MVP"}, {"team", "not a list"}, {"at", "2026-02-10"}, {"flag", true}}},
+       {"ideas/b", M{{"stage", 7}, {"at", ts(base + 10, 500'000)}}},
+       {"other/x", M{{"stage", "MVP"}}}});
+  // "crew" is kept as list sizes only; read again in pages of 100.
+  KeptCounts kept(coll("ideas"),
+                  {value("stage"), value("team"), value("at"), value("flag"), value("profile.city"),
+                   size("crew")},
+                  100);
+  const std::vector<CountedField> fields{
+      value("stage"),        size("team"),
+      value("team"),         ranges("at", {instant(base - 5), instant(base + 10)}),
+      value("profile.city"), value("flag"),
+      size("crew")};
+  const std::vector<std::pair<std::string, Query>> queries{
+      {"all", Query{coll("ideas")}},
+      {"flagged", Query{coll("ideas")}.where("flag", FilterOp::kEqual, true)},
+      {"since base", Query{coll("ideas")}
+                         .where("at", FilterOp::kGreaterOrEqual, ts(base))
+                         .where("at", FilterOp::kLess, ts(base + 20))},
+      {"in", Query{coll("ideas")}.where("stage", FilterOp::kIn, L{"MVP", 7})},
+  };
+  auto expectSame = [&](const std::string& when) {
+    for (const auto& [name, query] : queries) {
+      auto expected = store_->countValues(query, fields);
+      auto counted = kept.count(*store_, query, fields);
+      ASSERT_EQ(counted.size(), expected.size());
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        EXPECT_EQ(encoded(counted[f]), encoded(expected[f]))
+            << when << ", " << name << ", field " << f;
+      }
+    }
+  };
+  expectSame("first read");
+
+  WriteBatch changes;
+  changes.set(doc("ideas/d"), M{{"stage", "Launch"},
+                                {"team", L{"u3"}},
+                                {"at", ts(base + 5)},
+                                {"flag", true},
+                                {"profile", M{{"city", "Rome"}}}});
+  changes.set(doc("ideas/c"),
+              M{{"stage", "Launch"}, {"team", L{"u1"}}, {"at", ts(base)}, {"crew", L{"a"}}});
+  changes.remove(doc("ideas/a"));
+  changes.set(doc("other/y"), M{{"stage", "Gone"}});
+  store_->commit(changes);
+  expectSame("after changes");
+
+  // A thousand values met and dropped again: the kept dictionaries shrink
+  // back, and the counts stay right.
+  for (int round = 0; round < 2; ++round) {
+    WriteBatch many;
+    for (int i = 0; i < 450; ++i) {
+      many.set(doc("ideas/m" + std::to_string(round * 450 + i)),
+               M{{"stage", "stage " + std::to_string(round * 450 + i)}, {"at", ts(base + i)}});
+    }
+    store_->commit(many);
+  }
+  expectSame("with many");
+  // Kept counts first read with many documents, in pages of 100.
+  KeptCounts fresh(coll("ideas"), {value("stage"), value("at")}, 100);
+  EXPECT_EQ(encoded(fresh.count(*store_, Query{coll("ideas")}, {value("stage"), value("at")})[1]),
+            encoded(store_->countValues(Query{coll("ideas")}, {value("stage"), value("at")})[1]));
+  for (int round = 0; round < 2; ++round) {
+    WriteBatch gone;
+    for (int i = 0; i < 450; ++i) gone.remove(doc("ideas/m" + std::to_string(round * 450 + i)));
+    store_->commit(gone);
+  }
+  commit({{"ideas/b", M{{"stage", "MVP"}}}});
+  expectSame("after dropping them");
+
+  // Fields it does not keep (or keeps only the sizes of) are the store's to count.
+  for (const auto& other : {value("title"), value("crew")}) {
+    EXPECT_EQ(encoded(kept.count(*store_, Query{coll("ideas")}, {other})[0]),
+              encoded(store_->countValues(Query{coll("ideas")}, {other})[0]));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ValueCountsTest, ::testing::Values(sqliteBackend()),

@@ -63,6 +63,8 @@ class ChangeSubscription {
   ~ChangeSubscription() { reset(); }
 
   void reset();
+  // Whether this still names a subscription of a living store.
+  bool active() const { return id_ != 0 && !feed_.expired(); }
 
  private:
   std::weak_ptr<ChangeFeed> feed_;

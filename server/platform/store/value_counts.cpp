@@ -15,24 +15,31 @@ namespace {
   throw StoreError(ErrorCode::kInvalidArgument, message);
 }
 
-// A text equal for equal values and apart for different ones: texts, flags
-// and integers (the common keys) directly, anything else as its JSON text;
-// "" for a missing field. The first letter keeps the kinds apart.
-std::string keyText(const std::optional<Value>& key) {
-  if (!key) return {};
-  switch (key->type()) {
+}  // namespace
+
+std::string countKeyText(const Value& key) {
+  // Texts, flags and integers (the common keys) directly, anything else as
+  // its JSON text; the first letter keeps the kinds apart.
+  switch (key.type()) {
     case Value::Type::kString:
-      return "s" + key->string();
+      return "s" + key.string();
     case Value::Type::kBool:
-      return key->boolean() ? "b1" : "b0";
+      return key.boolean() ? "b1" : "b0";
     case Value::Type::kInt:
-      return "i" + std::to_string(key->integer());
+      return "i" + std::to_string(key.integer());
     default:
-      return "j" + encodeJson(*key);
+      return "j" + encodeJson(key);
   }
 }
 
-}  // namespace
+std::int64_t timeRangeOf(const CountedField& counted, const Timestamp& at) {
+  // As (seconds, microseconds) pairs, which cannot overflow.
+  auto toMicro = [](const Timestamp& t) { return Timestamp{t.seconds, t.nanoseconds / 1000}; };
+  auto after = std::upper_bound(
+      counted.bounds.begin(), counted.bounds.end(), toMicro(at),
+      [&](const Timestamp& value, const Timestamp& bound) { return value < toMicro(bound); });
+  return after - counted.bounds.begin();
+}
 
 CountedReads countedReads(const std::vector<CountedField>& fields) {
   CountedReads reads;
@@ -78,36 +85,59 @@ void validateCounts(const Query& query, const std::vector<CountedField>& fields)
   }
 }
 
+namespace {
+
+// The group a value falls in when counted as `counted` (`found` nullptr when
+// the field is missing): a key equal for the same group, and the group's
+// entry with no count and no first_id yet.
+struct CountGroup {
+  std::string key;
+  ValueCount entry;
+};
+
+CountGroup countGroup(const CountedField& counted, const Value* found) {
+  CountGroup group;
+  if (counted.key == CountKey::kListSize) {
+    Value size(static_cast<std::int64_t>(found && found->isList() ? found->list().size() : 0));
+    group.key = countKeyText(size);
+    group.entry.value = std::move(size);
+  } else if (counted.key == CountKey::kTimeRange && found &&
+             found->type() == Value::Type::kTimestamp) {
+    group.entry.range = timeRangeOf(counted, found->timestamp());
+    group.key = "r" + std::to_string(*group.entry.range);
+  } else if (found) {
+    // A missing field's key is "" (every other key has a kind letter).
+    group.key = countKeyText(*found);
+    group.entry.value = *found;
+  }
+  return group;
+}
+
+}  // namespace
+
 ValueCounter::ValueCounter(const std::vector<CountedField>& fields)
     : fields_(fields), index_(fields.size()), out_(fields.size()) {}
 
 void ValueCounter::add(std::string_view id, std::size_t field, const Value* found) {
-  const auto& counted = fields_[field];
-  std::optional<Value> key;
-  std::optional<std::int64_t> range;
-  std::string text;
-  if (counted.key == CountKey::kListSize) {
-    key = Value(static_cast<std::int64_t>(found && found->isList() ? found->list().size() : 0));
-    text = keyText(key);
-  } else if (counted.key == CountKey::kTimeRange && found &&
-             found->type() == Value::Type::kTimestamp) {
-    // Compared in microseconds, the store's precision, as the SQL stores do;
-    // as (seconds, microseconds) pairs, which cannot overflow.
-    auto toMicro = [](const Timestamp& t) { return Timestamp{t.seconds, t.nanoseconds / 1000}; };
-    auto at = toMicro(found->timestamp());
-    auto after = std::upper_bound(
-        counted.bounds.begin(), counted.bounds.end(), at,
-        [&](const Timestamp& value, const Timestamp& bound) { return value < toMicro(bound); });
-    range = after - counted.bounds.begin();
-    text = "r" + std::to_string(*range);
-  } else {
-    if (found) key = *found;
-    text = keyText(key);
-  }
+  auto [key, entry] = countGroup(fields_[field], found);
   auto& counts = out_[field];
-  auto [at, inserted] = index_[field].try_emplace(std::move(text), counts.size());
-  if (inserted) counts.push_back(ValueCount{std::move(key), 0, std::string(id), range});
+  auto [at, inserted] = index_[field].try_emplace(std::move(key), counts.size());
+  if (inserted) {
+    entry.first_id = std::string(id);
+    counts.push_back(std::move(entry));
+  } else if (id < counts[at->second].first_id) {
+    // A query ordered by another field meets the documents out of id order.
+    counts[at->second].first_id = std::string(id);
+  }
   ++counts[at->second].count;
+}
+
+ValueCounts ValueCounter::take() {
+  for (auto& counts : out_) {
+    std::sort(counts.begin(), counts.end(),
+              [](const ValueCount& a, const ValueCount& b) { return a.first_id < b.first_id; });
+  }
+  return std::move(out_);
 }
 
 ValueCounts countValuesIn(const std::vector<Document>& documents,

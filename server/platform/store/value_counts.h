@@ -51,7 +51,7 @@ struct ValueCount {
   std::optional<Value> value;
   std::int64_t count = 0;
   // The smallest id among those documents: the order they were first met in
-  // a read of the collection in id order.
+  // a read of the collection in id order, whatever order the query reads.
   std::string first_id;
   // Time-range counts of timestamps: how many of the bounds are at or before
   // them (0 before the first bound, bounds.size() from the last on).
@@ -80,6 +80,14 @@ CountedReads countedReads(const std::vector<CountedField>& fields);
 ValueCounts countValuesIn(const std::vector<Document>& documents,
                           const std::vector<CountedField>& fields);
 
+// A text equal for equal values and apart for different ones: values with
+// the same text are counted together.
+std::string countKeyText(const Value& value);
+
+// A timestamp's range among a time-range count's bounds: how many of them are
+// at or before it, compared in microseconds (the store's precision).
+std::int64_t timeRangeOf(const CountedField& counted, const Timestamp& at);
+
 // Counts documents met one at a time (countValuesIn, and stores that count
 // while reading rows without keeping them).
 class ValueCounter {
@@ -90,7 +98,8 @@ class ValueCounter {
   // of the document `id`.
   void add(std::string_view id, std::size_t field, const Value* found);
 
-  ValueCounts take() { return std::move(out_); }
+  // The counts, each field's groups ordered by first_id.
+  ValueCounts take();
 
  private:
   const std::vector<CountedField>& fields_;

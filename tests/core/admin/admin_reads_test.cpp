@@ -154,6 +154,35 @@ TEST_P(AdminReads, TheSummaryEqualsTheOneOverWholeDocuments) {
   EXPECT_EQ(summary.find("confidentialIdeas")->integer(), 1);
 }
 
+// Kept counts give the same summary, and stay right as users and ideas
+// change after they were first read.
+TEST_P(AdminReads, KeptCountsGiveTheSameSummaryAsCommitsGoOn) {
+  if (!store_) return;
+  admin::KeptSummaryCounts kept;
+  admin::SummaryClock clock{kNowMs, 0};
+  auto same = [&](const char* when) {
+    EXPECT_EQ(store::encodeJson(admin::readAndSummarise(*store_, clock, &kept)),
+              store::encodeJson(admin::readAndSummarise(*store_, clock)))
+        << when;
+  };
+  same("first read");
+  auto ideas = wholeDocuments(*store_, "ideas");
+  auto users = wholeDocuments(*store_, "users");
+  ASSERT_GE(ideas.size(), 2u);
+  ASSERT_GE(users.size(), 1u);
+  store::WriteBatch batch;
+  auto idea = ideas[0].data.map();
+  idea["progressStage"] = "Launch";
+  idea["isConfidential"] = true;
+  batch.set(ideas[0].path, idea);
+  batch.remove(ideas[1].path);
+  auto user = users[0].data.map();
+  user["isAnonymous"] = true;
+  batch.set(users[0].path, user);
+  store_->commit(batch);
+  same("after changes");
+}
+
 // Every sort and filter, read in pages of two from the store, gives the rows
 // of the same request over whole documents in one page, and those rows are
 // the summary's own rows for the same ideas.
