@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// The admin panel's idea health and user management tabs in headless Chromium with N rows each.
+// The admin panel's idea health and user management tabs, and the analytics dashboard's overview
+// and ideas table, in headless Chromium with N rows each.
 //
 //   node bench/admin/panel_bench.mjs [--rows N] [--runs R]
 //
@@ -7,8 +8,9 @@
 // the panel feeds them once the server answered) and measures at 1280x800, R runs on a fresh page
 // each: opening each tab until the frame after its rows are drawn, scrolling its list through
 // 40 steps of 600 px, choosing a filter, and (users) typing a search; each with the longest
-// frame (gap between animation frames) and longest task in its window. Prints a table and one
-// JSON line.
+// frame (gap between animation frames) and longest task in its window; then the analytics
+// overview (cards and charts of a summary) and its ideas table (opened, scrolled, sorted by
+// title). Prints a table and one JSON line.
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ms, option, run } from '../browserBench.mjs';
@@ -18,13 +20,13 @@ const here = dirname(fileURLToPath(import.meta.url));
 const ROWS = option('--rows', 100_000);
 const RUNS = option('--runs', 5);
 
-/** In the page: mounts a tab and answers at the frame after its first row is drawn. */
-function openTab(tab) {
+/** In the page: mounts a tab and answers at the frame after `shown` (its first row) is drawn. */
+function openTab([tab, shown]) {
   return new Promise((done) => {
     const started = performance.now();
     window.panelBench.mount(tab);
     const check = () => {
-      if (document.querySelector('[data-testid="virtual-rows"] [role="row"]')) requestAnimationFrame(() => done(performance.now() - started));
+      if (document.querySelector(shown)) requestAnimationFrame(() => done(performance.now() - started));
       else requestAnimationFrame(check);
     };
     requestAnimationFrame(check);
@@ -32,9 +34,9 @@ function openTab(tab) {
 }
 
 /** In the page: scrolls the list 40 times by 600 px, one step a frame. */
-function scrollList() {
+function scrollList(selector) {
   return new Promise((done) => {
-    const list = document.querySelector('[data-testid="virtual-rows"]');
+    const list = document.querySelector(selector);
     const started = performance.now();
     let steps = 0;
     const step = () => {
@@ -68,11 +70,12 @@ async function measure(page, origin) {
   await page.waitForFunction(() => window.panelBench !== undefined);
   await settle(page);
   const result = {};
-  await step(page, result, 'openHealth', openTab, 'health');
-  await step(page, result, 'scrollHealth', scrollList);
+  const rows = '[data-testid="virtual-rows"]';
+  await step(page, result, 'openHealth', openTab, ['health', `${rows} [role="row"]`]);
+  await step(page, result, 'scrollHealth', scrollList, rows);
   await step(page, result, 'filterHealth', clickButton, '🔴 Dead');
-  await step(page, result, 'openUsers', openTab, 'users');
-  await step(page, result, 'scrollUsers', scrollList);
+  await step(page, result, 'openUsers', openTab, ['users', `${rows} [role="row"]`]);
+  await step(page, result, 'scrollUsers', scrollList, rows);
   await step(page, result, 'filterUsers', clickButton, 'Power Users');
   await resetMarks(page);
   const started = Date.now();
@@ -80,6 +83,11 @@ async function measure(page, origin) {
   await page.getByTestId('user-row').first().waitFor();
   await settle(page);
   result.searchUsers = { ms: Date.now() - started, ...(await readMarks(page)) };
+  const ideas = '[data-testid="ideas-table-body"]';
+  await step(page, result, 'openOverview', openTab, ['overview', '.recharts-surface']);
+  await step(page, result, 'openIdeas', openTab, ['ideas', `${ideas} [role="row"]`]);
+  await step(page, result, 'scrollIdeas', scrollList, ideas);
+  await step(page, result, 'sortIdeas', clickButton, 'Title');
   return result;
 }
 
@@ -95,8 +103,12 @@ async function main() {
       ['scrollUsers', 'scroll users 40 x 600 px'],
       ['filterUsers', 'filter: power users'],
       ['searchUsers', 'type a 9-letter search'],
+      ['openOverview', 'open analytics overview'],
+      ['openIdeas', 'open analytics ideas table'],
+      ['scrollIdeas', 'scroll ideas 40 x 600 px'],
+      ['sortIdeas', 'sort ideas by title'],
     ];
-    const summary = printMedians(`admin panel tabs: ${ROWS} rows each; median of ${RUNS} runs`, steps, runs);
+    const summary = printMedians(`admin panel tabs and analytics dashboard: ${ROWS} rows each; median of ${RUNS} runs`, steps, runs);
     const worstFrame = Math.max(...runs.flatMap((r) => steps.map(([key]) => r[key].longestFrame)));
     console.log(`  worst frame over every run and step: ${ms(worstFrame)}`);
     console.log(JSON.stringify({ bench: 'admin-panel', rows: ROWS, runs: RUNS, summary, worstFrame }));

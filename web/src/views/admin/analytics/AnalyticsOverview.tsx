@@ -111,10 +111,10 @@ export function AnalyticsOverview({ summary: s }: { summary: ComprehensiveAnalyt
 
       <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
         <Panel title="User Growth (Last 30 Days)">
-          <GrowthChart points={s.userGrowthOverTime} color="#06b6d4" />
+          <GrowthChart points={s.userGrowthOverTime} color="#06b6d4" order={0} />
         </Panel>
         <Panel title="Idea Growth (Last 30 Days)">
-          <GrowthChart points={s.ideaGrowthOverTime} color="#8b5cf6" />
+          <GrowthChart points={s.ideaGrowthOverTime} color="#8b5cf6" order={1} />
         </Panel>
       </div>
 
@@ -134,7 +134,7 @@ export function AnalyticsOverview({ summary: s }: { summary: ComprehensiveAnalyt
 
       <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
         <Panel title="Confidential vs Non-Confidential Ideas - Shows the proportion of ideas marked as confidential compared to non-confidential to assess submission sensitivity">
-          <ConfidentialRing confidential={s.confidentialIdeas} total={s.totalIdeas} />
+          <ConfidentialRing confidential={s.confidentialIdeas} total={s.totalIdeas} order={2} />
         </Panel>
         <Panel title="Contributor Involvement Breakdown - Displays the number of idea submitters with and without ongoing involvement">
           <div className="space-y-3">
@@ -162,7 +162,7 @@ export function AnalyticsOverview({ summary: s }: { summary: ComprehensiveAnalyt
       </div>
 
       <Panel title="Idea Submission Trend Over Time - Number of ideas submitted by submission date to reveal peaks and lulls in activity">
-        <GrowthChart points={s.ideaGrowthOverTime} color="#06b6d4" />
+        <GrowthChart points={s.ideaGrowthOverTime} color="#06b6d4" order={3} />
       </Panel>
 
       <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
