@@ -126,6 +126,8 @@ test.describe('accounts in the browser', () => {
 
     await page.goto('/#/profile');
     await page.getByRole('button', { name: /Join as an Idea Contributor/ }).click();
+    // The role choice moves to the dashboard once the role is saved; going on sooner lands there.
+    await expect(page).toHaveURL(/#\/$/);
     await page.goto('/#/profile');
     await page.getByRole('button', { name: 'Logout' }).click();
     await signIn(page);

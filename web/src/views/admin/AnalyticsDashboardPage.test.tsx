@@ -56,8 +56,8 @@ describe('AnalyticsDashboardPage', () => {
   });
 
   it.each([
-    [new StoreError('permission-denied', 'x'), 'Permission denied. Please ensure you have admin access and Firestore read permissions.'],
-    [new StoreError('unavailable', 'x'), 'Firestore is temporarily unavailable. Please try again in a moment.'],
+    [new StoreError('permission-denied', 'x'), 'Permission denied. Please ensure you have admin access and read permissions on the Quillmere server.'],
+    [new StoreError('unavailable', 'x'), 'The Quillmere server is temporarily unavailable. Please try again in a moment.'],
     [new Error('Failed to fetch ideas: disk'), 'Error: Failed to fetch ideas: disk'],
     ['odd', 'Failed to load analytics. Please try again.'],
   ])('turns a failed first load into its message and a Retry (%s)', async (error, message) => {

@@ -24,8 +24,8 @@ const FIELD =
 
 function errorMessage(error: unknown): string {
   const code = (error as { code?: unknown } | null)?.code;
-  if (code === 'permission-denied') return 'Permission denied. Please ensure you have admin access and Firestore read permissions.';
-  if (code === 'unavailable') return 'Firestore is temporarily unavailable. Please try again in a moment.';
+  if (code === 'permission-denied') return 'Permission denied. Please ensure you have admin access and read permissions on the Quillmere server.';
+  if (code === 'unavailable') return 'The Quillmere server is temporarily unavailable. Please try again in a moment.';
   const message = error instanceof Error ? error.message : '';
   return message !== '' ? `Error: ${message}` : 'Failed to load analytics. Please try again.';
 }

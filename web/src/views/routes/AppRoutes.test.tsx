@@ -31,6 +31,9 @@ vi.mock('../studios/VisionStudioPage', () => standIn('Vision studio'));
 vi.mock('../research/ResearchLabPage', () => standIn('Research lab'));
 vi.mock('../monetization/MonetizationHubPage', () => standIn('Monetization hub'));
 vi.mock('../calm/CalmRoomPage', () => standIn('Calm room'));
+// The analytics page itself decides who may see it, so it stays real; only its charting library,
+// slow to load and never drawn here, is left out.
+vi.mock('../admin/analytics/AnalyticsCharts', () => ({ ConfidentialRing: () => null, GrowthChart: () => null }));
 
 const ic: UserProfile = { id: 'u1', displayName: 'Ada', email: 'ada@x.io', role: 'ic' };
 const noRole: UserProfile = { ...ic, role: '' };

@@ -41,7 +41,7 @@ describe('bulk deletion texts', () => {
 
   it.each([
     [Object.assign(new Error('x'), { code: 'permission-denied' }), 'Permission denied. Please ensure you have admin access.'],
-    [Object.assign(new Error('x'), { code: 'unavailable' }), 'Firestore is temporarily unavailable. Please try again.'],
+    [Object.assign(new Error('x'), { code: 'unavailable' }), 'The Quillmere server is temporarily unavailable. Please try again.'],
     [new Error('disk full'), 'Failed to delete idea: disk full'],
     ['odd', 'Failed to delete idea.'],
   ])('a failed step %# reads its message', (error, message) => {

@@ -27,7 +27,7 @@ export function deleteOutcomeToast(deleted: number, failed: number): Toast {
 export function deleteFailureMessage(error: unknown): string {
   const code = (error as { code?: unknown } | null)?.code;
   if (code === 'permission-denied') return 'Permission denied. Please ensure you have admin access.';
-  if (code === 'unavailable') return 'Firestore is temporarily unavailable. Please try again.';
+  if (code === 'unavailable') return 'The Quillmere server is temporarily unavailable. Please try again.';
   const message = error instanceof Error ? error.message : '';
   return message !== '' ? `Failed to delete idea: ${message}` : 'Failed to delete idea.';
 }
@@ -35,8 +35,8 @@ export function deleteFailureMessage(error: unknown): string {
 /** The analytics tab's failure text, the same as the analytics page's. */
 export function analyticsFailureMessage(error: unknown): string {
   const code = (error as { code?: unknown } | null)?.code;
-  if (code === 'permission-denied') return 'Permission denied. Please ensure you have admin access and Firestore read permissions.';
-  if (code === 'unavailable') return 'Firestore is temporarily unavailable. Please try again in a moment.';
+  if (code === 'permission-denied') return 'Permission denied. Please ensure you have admin access and read permissions on the Quillmere server.';
+  if (code === 'unavailable') return 'The Quillmere server is temporarily unavailable. Please try again in a moment.';
   const message = error instanceof Error ? error.message : '';
   return message !== '' ? `Error: ${message}` : 'Failed to load analytics. Please try again.';
 }
