@@ -79,12 +79,12 @@ struct KeptCounts::State {
   State(CollectionPath kept_collection, std::vector<Column> kept_columns, std::int64_t page)
       : collection(std::move(kept_collection)),
         columns(std::move(kept_columns)),
-        read_page(page),
         selection([&] {
           std::vector<FieldPath> fields;
           for (const auto& column : columns) fields.push_back(column.field);
           return FieldSelection(std::move(fields));
-        }()) {}
+        }()),
+        read_page(page) {}
 
   const CollectionPath collection;
   const std::vector<Column> columns;
@@ -239,7 +239,7 @@ namespace {
 // each group met so far, by dictionary number, or by list size or time range.
 struct Groups {
   std::vector<std::int64_t> by_number;
-  std::unordered_map<std::int64_t, std::size_t> by_other;
+  std::unordered_map<std::int64_t, std::int64_t> by_other;  // -1 until met
   std::vector<std::int64_t> range_of;  // time ranges: by dictionary number, -1 if not a time
 };
 
@@ -315,37 +315,34 @@ ValueCounts KeptCounts::count(Store& store, const Query& query,
       const auto column = counted_columns[f];
       const std::uint32_t cell = row[column];
       auto& field_groups = groups[f];
+      // List sizes and time ranges are groups of their own; any other value
+      // is grouped by its dictionary number.
+      std::optional<std::int64_t> size;
+      std::optional<std::int64_t> range;
       std::int64_t* slot = nullptr;
-      ValueCount entry;
       if (fields[f].key == CountKey::kListSize) {
-        auto size =
-            state.columns[column].sizes_only
-                ? cell
-                : listSize(cell == kMissing ? nullptr : &state.dictionaries[column].values[cell]);
-        auto [at, inserted] = field_groups.by_other.try_emplace(size, out[f].size());
-        if (inserted) {
-          entry.value = Value(static_cast<std::int64_t>(size));
-        } else {
-          ++out[f][at->second].count;
-          continue;
-        }
+        size = state.columns[column].sizes_only
+                   ? cell
+                   : listSize(cell == kMissing ? nullptr : &state.dictionaries[column].values[cell]);
+        slot = &field_groups.by_other.try_emplace(*size, -1).first->second;
       } else if (!field_groups.range_of.empty() && field_groups.range_of[cell] >= 0) {
-        auto range = field_groups.range_of[cell];
-        auto [at, inserted] = field_groups.by_other.try_emplace(range, out[f].size());
-        if (inserted) {
-          entry.range = range;
-        } else {
-          ++out[f][at->second].count;
-          continue;
-        }
+        range = field_groups.range_of[cell];
+        slot = &field_groups.by_other.try_emplace(*range, -1).first->second;
       } else {
         slot = &field_groups.by_number[cell];
-        if (*slot >= 0) {
-          ++out[f][static_cast<std::size_t>(*slot)].count;
-          continue;
-        }
-        *slot = static_cast<std::int64_t>(out[f].size());
-        if (cell != kMissing) entry.value = state.dictionaries[column].values[cell];
+      }
+      if (*slot >= 0) {
+        ++out[f][static_cast<std::size_t>(*slot)].count;
+        continue;
+      }
+      *slot = static_cast<std::int64_t>(out[f].size());
+      ValueCount entry;
+      if (size) {
+        entry.value = Value(*size);
+      } else if (range) {
+        entry.range = *range;
+      } else if (cell != kMissing) {
+        entry.value = state.dictionaries[column].values[cell];
       }
       entry.count = 1;
       entry.first_id = id;
