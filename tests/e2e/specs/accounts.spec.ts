@@ -22,6 +22,8 @@ test.describe('accounts in the browser', () => {
     await expect(page.getByLabel('Display Name')).toHaveValue('Ada Builder');
 
     await page.getByRole('button', { name: 'Logout' }).click();
+    // Signing out ends the session on the server first, then shows the sign-in view.
+    await expect(page).toHaveURL(/#\/login/);
     await page.goto('/#/profile');
     await expect(page).toHaveURL(/#\/login/);
 
@@ -130,6 +132,7 @@ test.describe('accounts in the browser', () => {
     await expect(page).toHaveURL(/#\/$/);
     await page.goto('/#/profile');
     await page.getByRole('button', { name: 'Logout' }).click();
+    await expect(page).toHaveURL(/#\/login/);
     await signIn(page);
     await expect(page.getByRole('button', { name: 'Notifications' })).toBeVisible();
   });
