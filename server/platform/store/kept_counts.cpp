@@ -307,7 +307,8 @@ ValueCounts KeptCounts::count(Store& store, const Query& query,
 
   // The rows in id order: each group's first document is its smallest id.
   ValueCounts out(fields.size());
-  for (const auto& [id, row] : state.rows) {
+  for (const auto& [id, kept_row] : state.rows) {
+    const auto& row = kept_row;  // a plain name: lambdas may not capture a structured binding
     bool kept = std::all_of(passes.begin(), passes.end(),
                             [&](const auto& entry) { return entry.second[row[entry.first]]; });
     if (!kept) continue;
