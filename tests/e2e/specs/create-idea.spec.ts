@@ -266,8 +266,10 @@ test.describe('create an idea', () => {
     });
 
     // Someone else's idea, or one no longer a draft, is not opened for editing.
+    // The page first reads the user's ideas and this idea from the server; on a loaded machine
+    // that has taken longer than the usual five seconds.
     await page.goto(`/#/create-idea/${draft.id}`);
-    await expect(page).toHaveURL(/#\/$/);
+    await expect(page).toHaveURL(/#\/$/, { timeout: 15_000 });
   });
 
   test('a sixth file is refused, and a draft keeps five files of 5 MB through the file store', async ({ page, request }) => {
