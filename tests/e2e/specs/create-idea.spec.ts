@@ -101,6 +101,8 @@ test.describe('create an idea', () => {
   });
 
   test('a new idea with five 5 MB attachments publishes and its files download intact', async ({ page, request }) => {
+    // 29 MB go up and 25 MB come back down; on a loaded machine that outlasts the usual 30 s.
+    test.slow();
     const bea = await signUpOverApi(request, 'Bea Files', 'ic');
     await signInPage(page, bea);
     await openFullForm(page);
